@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Runs every test: installs what is missing, builds the x86-64 and the i686 program (the i686 one is
+# built only: these machines cannot run 32-bit code), then runs all test programs under Wine.
+#   TVX_BUILD   build folder (default: build)      extra arguments go to ctest (for example -R app)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${TVX_BUILD:-$root/build}
+
+"$root/scripts/setup.sh"
+
+echo "== building x86-64"
+"$root/scripts/build.sh" x86_64 "$build/x86_64" -DTVX_NEWS_URL=http://127.0.0.1:8765/MsgboxText.txt
+echo "== building i686 (compile only)"
+"$root/scripts/build.sh" i686 "$build/i686" -DTVX_BUILD_TESTS=OFF
+
+export TVX_PREFIX="$build/wine-test"
+. "$root/scripts/wine-env.sh"
+tvx_ensure_prefix
+# One Wine server for the whole run: test programs start faster and share one virtual desktop.
+wineserver -p 600
+trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+
+echo "== running the tests (display $DISPLAY, prefix $WINEPREFIX)"
+cd "$build/x86_64"
+ctest --output-on-failure "$@"

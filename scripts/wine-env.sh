@@ -1,0 +1,56 @@
+# Sourced by the run and test scripts: an X display, a Wine prefix of our own, a Chinese locale.
+#   TVX_PREFIX   the Wine prefix to use (required)
+# After sourcing, WINEPREFIX, DISPLAY, LANG and WINEDEBUG are exported and the prefix is ready.
+
+export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml="}
+export WINEPREFIX="$TVX_PREFIX"
+
+tvx_display_alive() { [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; }
+
+tvx_ensure_display() {
+  if tvx_display_alive; then return 0; fi
+  local n i
+  for n in 99 98 97 96 95; do
+    if [ -e "/tmp/.X${n}-lock" ]; then
+      export DISPLAY=":$n"                      # a display left by an earlier run: reuse it if it answers
+      tvx_display_alive && return 0
+      continue
+    fi
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    export DISPLAY=":$n"
+    for i in $(seq 1 50); do tvx_display_alive && return 0; sleep 0.1; done
+  done
+  echo "wine-env: no X display could be started" >&2
+  return 1
+}
+
+# Registry of a fresh prefix: every program in one virtual desktop (so Wine draws the frames and
+# processes see each other's windows and hotkeys), and CJK faces for the fonts the forms ask for.
+tvx_prefix_settings() {
+  local reg="$WINEPREFIX/tvx-settings.reg" face="WenQuanYi Micro Hei" f
+  {
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n'
+    printf '[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\r\n"Desktop"="Default"\r\n\r\n'
+    printf '[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\r\n"Default"="1024x768"\r\n\r\n'
+    printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
+    for f in "宋体" "SimSun" "楷体_GB2312" "KaiTi_GB2312" "新宋体" "NSimSun"; do
+      printf '"%s"="%s"\r\n' "$f" "$face"
+    done
+  } | iconv -f UTF-8 -t UTF-16 > "$reg"    # UTF-16 with a byte-order mark: regedit reads it without a code page
+  wine regedit /S "$(winepath -w "$reg")" >/dev/null 2>&1
+}
+
+tvx_ensure_prefix() {
+  tvx_ensure_display || return 1
+  if [ ! -f "$WINEPREFIX/.tvx-ready" ]; then
+    echo "wine-env: creating the Wine prefix $WINEPREFIX (once; takes a little while)"
+    mkdir -p "$WINEPREFIX"
+    wineboot -i >/dev/null 2>&1 || true
+    wineserver -w
+    tvx_prefix_settings
+    wineserver -w
+    touch "$WINEPREFIX/.tvx-ready"
+  fi
+}

@@ -1,0 +1,36 @@
+#include "app/Module1.h"
+
+#include "app/SettingsStore.h"
+#include "runtime/Dialogs.h"
+#include "runtime/MessageLoop.h"
+#include "ui/main/FormMain.h"
+
+namespace tvx {
+
+std::array<bool, kSlotCount> SlotEnabled{};
+std::array<bool, kFixedCount> FixedEnabled{};
+HWND MainWindowHandle = nullptr;
+WNDPROC PreviousWindowProc = nullptr;
+bool HotkeysSuspended = false;
+
+void LoadEnableFlags() {
+    SettingsStore& store = AppSettings();
+    for (int n = 0; n < kSlotCount; ++n) SlotEnabled[n] = ReadsAsEnabled(store.GetValue(keys::SlotEnable(n), defaults::kEnable));
+    for (int f = 0; f < kFixedCount; ++f)
+        FixedEnabled[f] = ReadsAsEnabled(store.GetValue(keys::FixedEnable(f), defaults::kEnable));
+}
+
+int RunProgram() {
+    // The two directory queries only check that the system is sane; their answers are not kept.
+    wchar_t directory[256];
+    if (::GetWindowsDirectoryW(directory, 255) == 0) ShowMessage(L"程序启动出错，请重新启动计算机，或查毒", MB_OK);
+    if (::GetSystemDirectoryW(directory, 255) == 0) ShowMessage(L"程序启动出错，请重新启动计算机，或查毒", MB_OK);
+
+    LoadEnableFlags();
+
+    FormMain& form = FormMain::Instance();
+    if (!form.Load()) return 1;
+    return RunMessageLoop();
+}
+
+}  // namespace tvx

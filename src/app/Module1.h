@@ -1,0 +1,29 @@
+#pragma once
+// Start-up and the program-wide values that every part of the program reads.
+
+#include "app/SettingsKeys.h"
+
+#include <windows.h>
+
+#include <array>
+
+namespace tvx {
+
+// In-memory enable flags: registration and dispatch decide from these, not from the store.
+extern std::array<bool, kSlotCount> SlotEnabled;
+extern std::array<bool, kFixedCount> FixedEnabled;
+// The main window, once its load sequence has recorded it.
+extern HWND MainWindowHandle;
+// The procedure that MainWindowProc replaced on the main window.
+extern WNDPROC PreviousWindowProc;
+// True while the tray menu has every hotkey suspended.
+extern bool HotkeysSuspended;
+
+// Start-up steps 3 and 4: the enable flags from the store.
+void LoadEnableFlags();
+
+// The whole start-up: the directory checks, the enable flags, then the main window is loaded.
+// Returns the exit code of the message loop.
+int RunProgram();
+
+}  // namespace tvx

@@ -1,0 +1,61 @@
+#pragma once
+// The slot model and every key of the settings store, with the default each reader uses.
+// No system dependency.
+
+#include <array>
+#include <string>
+
+namespace tvx {
+
+constexpr int kSlotCount = 20;   // program slots 0 to 19
+constexpr int kFixedCount = 3;   // fixed hotkeys: 0 shut down, 1 restart, 2 open the web address
+constexpr int kModifierChoices = 10;
+
+namespace keys {
+
+inline std::wstring SlotEnable(int n) { return std::to_wstring(n); }
+inline std::wstring SlotPath(int n) { return std::to_wstring(100 + n); }
+inline std::wstring SlotModifier(int n) { return std::to_wstring(700 + n); }
+inline std::wstring SlotKey(int n) { return std::to_wstring(1000 + n); }
+inline std::wstring FixedEnable(int f) { return std::to_wstring(5000 + f); }
+inline std::wstring FixedModifier(int f) { return std::to_wstring(6000 + f); }
+inline std::wstring FixedKey(int f) { return std::to_wstring(7000 + f); }
+
+inline const wchar_t kShowMode[] = L"ShowMode";
+inline const wchar_t kAskBeforeLaunch[] = L"Kjxw";
+inline const wchar_t kWebAddress[] = L"TxtIetNr";
+
+}  // namespace keys
+
+namespace defaults {
+
+inline const wchar_t kEnable[] = L"0";
+inline const wchar_t kSlotPath[] = L"";
+inline const wchar_t kSlotModifier[] = L"0";    // "Alt"
+inline const wchar_t kFixedModifier[] = L"3";   // "Win"
+inline const wchar_t kShowMode[] = L"1";        // default window state
+inline const wchar_t kAskBeforeLaunch[] = L"0";
+
+// Keys "0" to "9" for slots 0 to 9; numeric keypad 0 to 9 (96 to 105) for slots 10 to 19.
+constexpr int SlotKeyCode(int n) { return n < 10 ? 48 + n : 86 + n; }
+// F10, F11, F12.
+constexpr int FixedKeyCode(int f) { return 121 + f; }
+
+inline std::wstring SlotKey(int n) { return std::to_wstring(SlotKeyCode(n)); }
+inline std::wstring FixedKey(int f) { return std::to_wstring(FixedKeyCode(f)); }
+
+}  // namespace defaults
+
+// The two modifier lists; a stored choice indexes the list of its own kind.
+inline const std::array<const wchar_t*, kModifierChoices> kSlotModifierNames = {
+    L"Alt", L"Ctrl", L"Shift", L"Win", L"Alt+Shift", L"Alt+Ctrl", L"Alt+Win", L"Ctrl+Win", L"Shift+Win", L"无"};
+inline const std::array<const wchar_t*, kModifierChoices> kFixedModifierNames = {
+    L"Alt", L"Shift", L"Ctrl", L"Win", L"Alt+Ctrl", L"Alt+Shift", L"Alt+Win", L"Ctrl+Win", L"Shift+Win", L"无"};
+
+// The window states of launched programs, by "ShowMode".
+inline const std::array<const wchar_t*, 3> kShowModeNames = {L"最大化", L"缺省", L"最小化"};
+
+// An enable value counts as enabled when it holds a non-zero number; anything else is disabled.
+bool ReadsAsEnabled(const std::wstring& value);
+
+}  // namespace tvx

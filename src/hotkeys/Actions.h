@@ -1,0 +1,27 @@
+#pragma once
+// What a pressed hotkey does. The texts and codes are pure; the actions go through the seams.
+
+#include <optional>
+#include <string>
+
+namespace tvx {
+
+// The stored "ShowMode" as a show code and the word used in the launch question. Not a number:
+// nothing (the press launches nothing); a number outside 0 to 2: the default window state.
+struct ShowModeChoice {
+    int showCode;
+    const wchar_t* word;
+};
+std::optional<ShowModeChoice> ShowModeFromStored(const std::wstring& stored);
+
+// "真的要以" word "方式启动" CR LF path "吗？"
+std::wstring LaunchQuestion(const wchar_t* word, const std::wstring& path);
+
+// Only exactly "1" asks.
+inline bool AsksBeforeLaunch(const std::wstring& stored) { return stored == L"1"; }
+
+// The actions of a press; each reads the store at the time of the press.
+void LaunchSlot(int n);
+void RunFixedHotkey(int f);
+
+}  // namespace tvx

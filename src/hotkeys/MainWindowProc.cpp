@@ -1,0 +1,41 @@
+#include "hotkeys/MainWindowProc.h"
+
+#include "app/Module1.h"
+#include "hotkeys/Actions.h"
+#include "hotkeys/HotkeyIds.h"
+
+namespace tvx {
+namespace {
+
+TrayIconHandlers g_tray;
+
+void Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_HOTKEY) {
+        // On x86-64 the id arrives sign-extended; its low 32 bits are the id.
+        HotkeyTarget target = ClassifyHotkeyId(static_cast<int32_t>(static_cast<uint32_t>(wParam)));
+        if (target.kind == HotkeyTarget::Slot && SlotEnabled[target.index]) LaunchSlot(target.index);
+        else if (target.kind == HotkeyTarget::Fixed && FixedEnabled[target.index]) RunFixedHotkey(target.index);
+    } else if (msg == kTrayCallbackMessage) {
+        if (lParam == WM_RBUTTONDOWN) {
+            if (g_tray.showTrayMenu) g_tray.showTrayMenu();
+        } else if (lParam == WM_LBUTTONDBLCLK) {
+            if (g_tray.showMainWindow) g_tray.showMainWindow();
+            ::SetForegroundWindow(MainWindowHandle);
+        }
+    }
+}
+
+}  // namespace
+
+void SetTrayIconHandlers(const TrayIconHandlers& handlers) { g_tray = handlers; }
+
+LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    try {
+        Handle(msg, wParam, lParam);
+    } catch (...) {
+        // A failure ends the handling of this message without an action; the message still goes on.
+    }
+    return ::CallWindowProcW(PreviousWindowProc, hwnd, msg, wParam, lParam);
+}
+
+}  // namespace tvx

@@ -1,0 +1,52 @@
+#include "runtime/MessageLoop.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace tvx {
+namespace {
+std::vector<HWND> g_dialogs;
+
+bool ToDialog(MSG& msg) {
+    for (HWND dialog : g_dialogs) {
+        if (::IsWindow(dialog) && (dialog == msg.hwnd || ::IsChild(dialog, msg.hwnd)) && ::IsDialogMessageW(dialog, &msg))
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
+void AddModelessDialog(HWND dialog) {
+    if (std::find(g_dialogs.begin(), g_dialogs.end(), dialog) == g_dialogs.end()) g_dialogs.push_back(dialog);
+}
+
+void RemoveModelessDialog(HWND dialog) {
+    g_dialogs.erase(std::remove(g_dialogs.begin(), g_dialogs.end(), dialog), g_dialogs.end());
+}
+
+int RunMessageLoop() {
+    MSG msg;
+    BOOL got;
+    while ((got = ::GetMessageW(&msg, nullptr, 0, 0)) != 0) {
+        if (got == -1) return -1;
+        if (ToDialog(msg)) continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}
+
+void DoEvents() {
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        if (ToDialog(msg)) continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}
+
+}  // namespace tvx

@@ -1,0 +1,44 @@
+#include "runtime/SystemActions.h"
+
+#include <shellapi.h>
+
+namespace tvx {
+namespace {
+
+// Newer Windows refuses ExitWindowsEx to a process that has not enabled the shutdown privilege.
+void EnableShutdownPrivilege() {
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) return;
+    TOKEN_PRIVILEGES tp{};
+    if (::LookupPrivilegeValueW(nullptr, SE_SHUTDOWN_NAME, &tp.Privileges[0].Luid)) {
+        tp.PrivilegeCount = 1;
+        tp.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+        ::AdjustTokenPrivileges(token, FALSE, &tp, 0, nullptr, nullptr);
+    }
+    ::CloseHandle(token);
+}
+
+class RealSystemActions final : public ISystemActions {
+public:
+    INT_PTR Execute(HWND owner, const wchar_t* verb, const std::wstring& file, const wchar_t* parameters,
+                         const wchar_t* directory, int showCode) override {
+        return reinterpret_cast<INT_PTR>(::ShellExecuteW(owner, verb, file.c_str(), parameters, directory, showCode));
+    }
+    bool EndSession(UINT flags) override {
+        EnableShutdownPrivilege();
+        return ::ExitWindowsEx(flags, 0) != FALSE;
+    }
+    void About(HWND owner, const std::wstring& app, const std::wstring& otherStuff, HICON icon) override {
+        ::ShellAboutW(owner, app.c_str(), otherStuff.c_str(), icon);
+    }
+};
+
+RealSystemActions g_real;
+ISystemActions* g_current = &g_real;
+
+}  // namespace
+
+ISystemActions& SystemActions() { return *g_current; }
+void SetSystemActions(ISystemActions* actions) { g_current = actions ? actions : &g_real; }
+
+}  // namespace tvx

@@ -1,0 +1,28 @@
+#pragma once
+// Everything the program does that acts on the system outside its own windows (starting programs,
+// opening documents and addresses, ending the Windows session, the about box) goes through this
+// seam, so tests record the calls instead of acting.
+
+#include <windows.h>
+
+#include <string>
+
+namespace tvx {
+
+class ISystemActions {
+public:
+    virtual ~ISystemActions() = default;
+    // ShellExecuteW; verb, parameters and directory may be null. Returns the call's result.
+    virtual INT_PTR Execute(HWND owner, const wchar_t* verb, const std::wstring& file, const wchar_t* parameters,
+                                 const wchar_t* directory, int showCode) = 0;
+    // ExitWindowsEx with the shutdown privilege taken first.
+    virtual bool EndSession(UINT flags) = 0;
+    // ShellAboutW.
+    virtual void About(HWND owner, const std::wstring& app, const std::wstring& otherStuff, HICON icon) = 0;
+};
+
+ISystemActions& SystemActions();
+// Replaces the actions (tests); nullptr puts the real ones back.
+void SetSystemActions(ISystemActions* actions);
+
+}  // namespace tvx

@@ -1,0 +1,36 @@
+#pragma once
+// The subclassing dispatcher: several clients see chosen messages of one window, in registration
+// order, with the previous window procedure called before them, after them or not at all.
+
+#include "winmsg/ISubclass.h"
+
+#include <windows.h>
+
+namespace tvx {
+namespace MSubclass {
+
+// Registers iwp for iMsg of hwnd. Throws ComponentError 13081 to 13084.
+void AttachMessage(ISubclass* iwp, HWND hwnd, UINT iMsg);
+// Removes that registration; an unknown one changes nothing. Never throws.
+void DetachMessage(ISubclass* iwp, HWND hwnd, UINT iMsg);
+// The message being dispatched (meaningful inside a client's MsgResponse or WindowProc).
+UINT CurrentMessage();
+// The previous procedure of the window being dispatched, called with these arguments.
+LRESULT CallOldWindowProc(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam);
+// The procedure installed on every subclassed window.
+LRESULT CALLBACK DispatchWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+}  // namespace MSubclass
+
+// Facade forwarding the four public operations unchanged.
+class GSubclass {
+public:
+    void AttachMessage(ISubclass* iwp, HWND hwnd, UINT iMsg) { MSubclass::AttachMessage(iwp, hwnd, iMsg); }
+    void DetachMessage(ISubclass* iwp, HWND hwnd, UINT iMsg) { MSubclass::DetachMessage(iwp, hwnd, iMsg); }
+    UINT CurrentMessage() const { return MSubclass::CurrentMessage(); }
+    LRESULT CallOldWindowProc(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam) {
+        return MSubclass::CallOldWindowProc(hwnd, iMsg, wParam, lParam);
+    }
+};
+
+}  // namespace tvx

@@ -1,0 +1,26 @@
+#include "support/Recorders.h"
+
+namespace tvx::test {
+
+int RecordingMessageBoxes::Show(HWND, const std::wstring& text, const std::wstring& title, UINT style) {
+    shown.push_back({text, title, style});
+    if (answers.empty()) return defaultAnswer;
+    int answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+std::vector<std::wstring> RecordingMessageBoxes::Texts() const {
+    std::vector<std::wstring> texts;
+    for (const auto& box : shown) texts.push_back(box.text);
+    return texts;
+}
+
+INT_PTR RecordingSystemActions::Execute(HWND owner, const wchar_t* verb, const std::wstring& file,
+                                             const wchar_t* parameters, const wchar_t* directory, int showCode) {
+    shell.push_back({owner, verb ? verb : L"", file, parameters ? parameters : L"", directory ? directory : L"",
+                     verb != nullptr, parameters != nullptr, directory != nullptr, showCode});
+    return shellResult;
+}
+
+}  // namespace tvx::test

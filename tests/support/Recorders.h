@@ -1,0 +1,85 @@
+#pragma once
+// Recording stand-ins for the program's seams, installed for the lifetime of the object.
+
+#include "hotkeys/Registration.h"
+#include "runtime/Dialogs.h"
+#include "runtime/SystemActions.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace tvx::test {
+
+struct ShownBox {
+    std::wstring text, title;
+    UINT style;
+};
+
+// Records every message box; answers from a queue, then with defaultAnswer.
+class RecordingMessageBoxes final : public IMessageBoxes {
+public:
+    RecordingMessageBoxes() { SetMessageBoxes(this); }
+    ~RecordingMessageBoxes() override { SetMessageBoxes(nullptr); }
+    int Show(HWND, const std::wstring& text, const std::wstring& title, UINT style) override;
+
+    std::vector<ShownBox> shown;
+    std::deque<int> answers;
+    int defaultAnswer = IDOK;
+    std::vector<std::wstring> Texts() const;
+};
+
+struct ShellCall {
+    HWND owner;
+    std::wstring verb, file, parameters, directory;
+    bool hasVerb, hasParameters, hasDirectory;
+    int showCode;
+};
+
+class RecordingSystemActions final : public ISystemActions {
+public:
+    RecordingSystemActions() { SetSystemActions(this); }
+    ~RecordingSystemActions() override { SetSystemActions(nullptr); }
+    INT_PTR Execute(HWND owner, const wchar_t* verb, const std::wstring& file, const wchar_t* parameters,
+                         const wchar_t* directory, int showCode) override;
+    bool EndSession(UINT flags) override {
+        exits.push_back(flags);
+        return true;
+    }
+    void About(HWND, const std::wstring& app, const std::wstring& otherStuff, HICON icon) override {
+        abouts.push_back({app, otherStuff});
+        aboutIcon = icon;
+    }
+
+    std::vector<ShellCall> shell;
+    std::vector<UINT> exits;
+    std::vector<std::pair<std::wstring, std::wstring>> abouts;
+    HICON aboutIcon = nullptr;
+    INT_PTR shellResult = 42;
+};
+
+struct HotkeyCall {
+    bool reg;  // true: Register, false: Unregister
+    int id;
+    UINT modifiers, key;
+    bool operator==(const HotkeyCall& o) const {
+        return reg == o.reg && id == o.id && modifiers == o.modifiers && key == o.key;
+    }
+};
+
+class RecordingHotkeyApi final : public IHotkeyApi {
+public:
+    RecordingHotkeyApi() { SetHotkeyApi(this); }
+    ~RecordingHotkeyApi() override { SetHotkeyApi(nullptr); }
+    bool Register(HWND, int id, UINT modifiers, UINT key) override {
+        calls.push_back({true, id, modifiers, key});
+        return true;
+    }
+    bool Unregister(HWND, int id) override {
+        calls.push_back({false, id, 0, 0});
+        return true;
+    }
+    std::vector<HotkeyCall> calls;
+};
+
+}  // namespace tvx::test

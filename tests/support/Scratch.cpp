@@ -1,0 +1,43 @@
+#include "support/Scratch.h"
+
+#include "app/Module1.h"
+
+#include <atomic>
+
+namespace tvx::test {
+namespace {
+std::atomic<int> g_serial{0};
+const wchar_t kScratchRoot[] = L"Software\\TolvenixTests";
+}  // namespace
+
+ScratchStore::ScratchStore() {
+    app_ = std::wstring(kScratchRoot) + L"\\p" + std::to_wstring(::GetCurrentProcessId()) + L"_" +
+           std::to_wstring(++g_serial) + L"\\Tolvenix";
+    store_ = std::make_unique<SettingsStore>(HKEY_CURRENT_USER, app_);
+    SetAppSettings(store_.get());
+}
+
+ScratchStore::~ScratchStore() {
+    SetAppSettings(nullptr);
+    std::wstring parent = app_.substr(0, app_.rfind(L'\\'));
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, parent.c_str());
+    ::RegDeleteKeyW(HKEY_CURRENT_USER, parent.c_str());
+}
+
+void ScratchStore::PutRaw(const std::wstring& name, DWORD type, const void* data, DWORD bytes) {
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, store_->SectionPath().c_str(), 0, nullptr, 0,
+                                               KEY_SET_VALUE, nullptr, &key, nullptr));
+    ::RegSetValueExW(key, name.c_str(), 0, type, static_cast<const BYTE*>(data), bytes);
+    ::RegCloseKey(key);
+}
+
+void ResetProgramValues() {
+    SlotEnabled.fill(false);
+    FixedEnabled.fill(false);
+    MainWindowHandle = nullptr;
+    PreviousWindowProc = nullptr;
+    HotkeysSuspended = false;
+}
+
+}  // namespace tvx::test
