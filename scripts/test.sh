@@ -13,7 +13,7 @@ echo "== building x86-64"
 echo "== building i686 (compile only)"
 "$root/scripts/build.sh" i686 "$build/i686" -DTVX_BUILD_TESTS=OFF
 
-export TVX_PREFIX="$build/wine-test"
+export TVX_PREFIX="$build/x86_64/wine-prefix"
 . "$root/scripts/wine-env.sh"
 tvx_ensure_prefix
 # One Wine server for the whole run: test programs start faster and share one virtual desktop.

@@ -12,6 +12,13 @@ tvx_display_alive() { [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; }
 tvx_ensure_display() {
   if tvx_display_alive; then return 0; fi
   local n i
+  if [[ "${DISPLAY:-}" =~ ^:([0-9]+)$ ]]; then
+    # A display was named but does not answer: start it under that number.
+    n=${BASH_REMATCH[1]}
+    rm -f "/tmp/.X${n}-lock" "/tmp/.X11-unix/X${n}"
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    for i in $(seq 1 50); do tvx_display_alive && return 0; sleep 0.1; done
+  fi
   for n in 99 98 97 96 95; do
     if [ -e "/tmp/.X${n}-lock" ]; then
       export DISPLAY=":$n"                      # a display left by an earlier run: reuse it if it answers

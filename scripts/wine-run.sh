@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # Runs one Windows program under Wine in the test prefix (ctest's emulator).
-# TVX_PREFIX names the prefix; the test script sets it and prepares the prefix and the display.
+#   wine-run.sh --prefix=FOLDER program.exe [arguments]
+# The build names its own prefix (FOLDER) in the emulator setting; the display is $DISPLAY, started
+# as Xvfb when it does not answer.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-: "${TVX_PREFIX:=$root/build/wine-test}"
+if [[ "${1:-}" == --prefix=* ]]; then
+  TVX_PREFIX=${1#--prefix=}
+  shift
+fi
+: "${TVX_PREFIX:=$root/build/x86_64/wine-prefix}"
 export TVX_PREFIX
 . "$root/scripts/wine-env.sh"
 tvx_ensure_prefix || exit 1
