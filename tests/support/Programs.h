@@ -1,0 +1,65 @@
+#pragma once
+// End-to-end helpers: start a real program of the build (Tolvenix.exe, tvx_marker.exe) in this
+// Wine desktop, find its windows, read and answer its message boxes, and press keys.
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tvx::test {
+
+// The folder of this test program, where every executable of the build lies.
+std::wstring BinDir();
+
+class RunningProgram {
+public:
+    // Starts exePath (full path) with the given command-line arguments; the program's working
+    // directory is its own folder. Check started() afterwards.
+    explicit RunningProgram(const std::wstring& exePath, const std::wstring& arguments = L"");
+    ~RunningProgram();  // ends the program if it still runs (TerminateProcess), waits for it
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    bool started() const { return process_ != nullptr; }
+    DWORD pid() const { return pid_; }
+    HANDLE process() const { return process_; }
+    // A top-level window of this program with that class name (visible or not), within ms.
+    HWND WaitForWindow(const wchar_t* className, DWORD ms) const;
+    // Every top-level window of this program with that class name, now.
+    std::vector<HWND> Windows(const wchar_t* className) const;
+    bool WaitForExit(DWORD ms) const;
+    bool Running() const;
+    void Kill();
+
+private:
+    HANDLE process_ = nullptr;
+    DWORD pid_ = 0;
+};
+
+// A message box of another process: window "#32770" whose static control 0xFFFF holds the text.
+struct ForeignBox {
+    HWND hwnd = nullptr;
+    std::wstring title;
+    std::wstring text;
+};
+// The first message box that process pid shows within ms (nullopt when none appears).
+std::optional<ForeignBox> WaitForMessageBox(DWORD pid, DWORD ms);
+// Presses a button of the box (IDOK, IDYES, IDNO) by sending it WM_COMMAND.
+void AnswerMessageBox(const ForeignBox& box, int buttonId);
+// True when no message box of pid appears within ms.
+bool NoMessageBoxFor(DWORD pid, DWORD ms);
+
+// Sends a key combination with SendInput: modifier keys down (MOD_ALT/MOD_CONTROL/MOD_SHIFT/MOD_WIN),
+// the key down and up, modifiers up.
+void PressKeys(UINT modifiers, UINT vk);
+
+// Whether another process holds this hotkey combination: tries RegisterHotKey itself and releases
+// it again when that succeeds.
+bool CombinationTaken(UINT modifiers, UINT vk);
+
+// Full-window text of a window (WM_GETTEXT).
+std::wstring WindowText(HWND hwnd);
+
+}  // namespace tvx::test
