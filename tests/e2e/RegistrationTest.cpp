@@ -1,0 +1,113 @@
+// The real program under Wine: exactly the enabled combinations are taken while it runs, a pressed
+// combination reaches its window, and everything is free again after it ends.
+
+#include "app/SettingsStore.h"
+#include "support/Programs.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace tvx {
+namespace {
+
+using test::BinDir;
+using test::CombinationTaken;
+using test::RunningProgram;
+
+std::string ReadFile(const std::wstring& path) {
+    std::ifstream in(path.c_str());
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool WaitFor(const std::function<bool()>& done, DWORD ms) {
+    DWORD start = ::GetTickCount();
+    while (!done()) {
+        if (::GetTickCount() - start > ms) return false;
+        ::Sleep(25);
+    }
+    return true;
+}
+
+class RealProgram : public ::testing::Test {
+protected:
+    void SetUp() override { store.DeleteAll(); }
+    void TearDown() override { store.DeleteAll(); }
+
+    SettingsStore store;  // the program's own store in the test prefix
+};
+
+TEST_F(RealProgram, TakesExactlyTheEnabledCombinationsAndFreesThemAtTheEnd) {
+    struct Combination {
+        UINT modifiers, key;
+        bool enabled;
+    };
+    // Slot 0: Ctrl+Q; slot 12: defaults (Alt + keypad 2); slot 5: disabled (Alt+5 stays free);
+    // fixed 1 (restart): defaults (Win+F11); fixed 2: Alt+Ctrl+W, disabled.
+    store.SaveValue(L"0", L"1");
+    store.SaveValue(L"700", L"1");
+    store.SaveValue(L"1000", L"81");
+    store.SaveValue(L"12", L"1");
+    store.SaveValue(L"5", L"0");
+    store.SaveValue(L"5001", L"1");
+    store.SaveValue(L"5002", L"0");
+    store.SaveValue(L"6002", L"4");
+    store.SaveValue(L"7002", L"87");
+    const Combination combinations[] = {{MOD_CONTROL, 'Q', true},
+                                        {MOD_ALT, VK_NUMPAD2, true},
+                                        {MOD_ALT, '5', false},
+                                        {MOD_WIN, VK_F11, true},
+                                        {MOD_ALT | MOD_CONTROL, 'W', false},
+                                        {MOD_WIN, VK_F10, false}};
+    for (const auto& c : combinations) ASSERT_FALSE(CombinationTaken(c.modifiers, c.key)) << c.key << " taken before start";
+
+    {
+        RunningProgram program(BinDir() + L"\\Tolvenix.exe");
+        ASSERT_TRUE(program.started());
+        HWND main = program.WaitForWindow(L"TolvenixFormMain", 15000);
+        ASSERT_NE(nullptr, main);
+        ASSERT_TRUE(WaitFor([] { return CombinationTaken(MOD_CONTROL, 'Q'); }, 15000));
+        for (const auto& c : combinations)
+            EXPECT_EQ(c.enabled, CombinationTaken(c.modifiers, c.key)) << "key " << c.key << " mods " << c.modifiers;
+        // Closing from outside (as the task manager does) unloads without a question.
+        ::PostMessageW(main, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(program.WaitForExit(15000));
+    }
+    // Released a moment after the owner ends.
+    for (const auto& c : combinations)
+        EXPECT_TRUE(WaitFor([&] { return !CombinationTaken(c.modifiers, c.key); }, 5000)) << c.key << " still taken";
+}
+
+TEST_F(RealProgram, APressedHotkeyLaunchesTheSlotsProgram) {
+    std::wstring marker = BinDir() + L"\\e2e-slot0-marker.exe";
+    ASSERT_TRUE(::CopyFileW((BinDir() + L"\\tvx_marker.exe").c_str(), marker.c_str(), FALSE));
+    std::wstring log = marker + L".log";
+    ::DeleteFileW(log.c_str());
+    store.SaveValue(L"0", L"1");
+    store.SaveValue(L"700", L"1");  // Ctrl
+    store.SaveValue(L"1000", L"81");  // Q
+    store.SaveValue(L"100", marker);
+    store.SaveValue(L"ShowMode", L"2");
+
+    RunningProgram program(BinDir() + L"\\Tolvenix.exe");
+    ASSERT_TRUE(program.started());
+    HWND main = program.WaitForWindow(L"TolvenixFormMain", 15000);
+    ASSERT_NE(nullptr, main);
+    ASSERT_TRUE(WaitFor([] { return CombinationTaken(MOD_CONTROL, 'Q'); }, 15000));
+
+    test::PressKeys(MOD_CONTROL, 'Q');
+    ASSERT_TRUE(WaitFor([&] { return ::GetFileAttributesW(log.c_str()) != INVALID_FILE_ATTRIBUTES; }, 15000))
+        << "the marker program was not started";
+    EXPECT_TRUE(WaitFor([&] { return ReadFile(log).find("started show=2") != std::string::npos; }, 5000)) << ReadFile(log);
+
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(program.WaitForExit(15000));
+    ::DeleteFileW(log.c_str());
+    ::DeleteFileW(marker.c_str());
+}
+
+}  // namespace
+}  // namespace tvx

@@ -1,0 +1,157 @@
+#include "support/Programs.h"
+
+#include <vector>
+
+namespace tvx::test {
+namespace {
+
+std::wstring ClassOf(HWND hwnd) {
+    wchar_t name[256] = {};
+    ::GetClassNameW(hwnd, name, 255);
+    return name;
+}
+
+DWORD ProcessOf(HWND hwnd) {
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hwnd, &pid);
+    return pid;
+}
+
+struct WindowQuery {
+    DWORD pid;
+    std::wstring className;
+    bool visibleOnly;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM lParam) {
+    auto* query = reinterpret_cast<WindowQuery*>(lParam);
+    if (ProcessOf(hwnd) == query->pid && ClassOf(hwnd) == query->className &&
+        (!query->visibleOnly || ::IsWindowVisible(hwnd)))
+        query->found.push_back(hwnd);
+    return TRUE;
+}
+
+std::vector<HWND> TopWindows(DWORD pid, const wchar_t* className, bool visibleOnly) {
+    WindowQuery query{pid, className, visibleOnly, {}};
+    ::EnumWindows(&CollectWindow, reinterpret_cast<LPARAM>(&query));
+    return query.found;
+}
+
+void KeyInput(INPUT& input, WORD vk, bool up) {
+    input = INPUT{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+}
+
+}  // namespace
+
+std::wstring BinDir() {
+    wchar_t path[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring dir = path;
+    return dir.substr(0, dir.find_last_of(L"\\/"));
+}
+
+RunningProgram::RunningProgram(const std::wstring& exePath, const std::wstring& arguments) {
+    std::wstring commandLine = L"\"" + exePath + L"\"";
+    if (!arguments.empty()) commandLine += L" " + arguments;
+    std::wstring directory = exePath.substr(0, exePath.find_last_of(L"\\/"));
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi{};
+    if (::CreateProcessW(exePath.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, directory.c_str(),
+                         &si, &pi)) {
+        ::CloseHandle(pi.hThread);
+        process_ = pi.hProcess;
+        pid_ = pi.dwProcessId;
+    }
+}
+
+RunningProgram::~RunningProgram() {
+    if (!process_) return;
+    Kill();
+    ::CloseHandle(process_);
+}
+
+HWND RunningProgram::WaitForWindow(const wchar_t* className, DWORD ms) const {
+    DWORD start = ::GetTickCount();
+    do {
+        auto found = TopWindows(pid_, className, false);
+        if (!found.empty()) return found.front();
+        ::Sleep(20);
+    } while (::GetTickCount() - start < ms);
+    return nullptr;
+}
+
+std::vector<HWND> RunningProgram::Windows(const wchar_t* className) const { return TopWindows(pid_, className, false); }
+
+bool RunningProgram::WaitForExit(DWORD ms) const {
+    return process_ && ::WaitForSingleObject(process_, ms) == WAIT_OBJECT_0;
+}
+
+bool RunningProgram::Running() const { return process_ && ::WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
+
+void RunningProgram::Kill() {
+    if (Running()) {
+        ::TerminateProcess(process_, 99);
+        ::WaitForSingleObject(process_, 5000);
+    }
+}
+
+std::optional<ForeignBox> WaitForMessageBox(DWORD pid, DWORD ms) {
+    DWORD start = ::GetTickCount();
+    do {
+        for (HWND box : TopWindows(pid, L"#32770", true)) {
+            HWND textControl = ::GetDlgItem(box, 0xFFFF);
+            if (!textControl) continue;
+            return ForeignBox{box, WindowText(box), WindowText(textControl)};
+        }
+        ::Sleep(20);
+    } while (::GetTickCount() - start < ms);
+    return std::nullopt;
+}
+
+void AnswerMessageBox(const ForeignBox& box, int buttonId) {
+    HWND button = ::GetDlgItem(box.hwnd, buttonId);
+    ::PostMessageW(box.hwnd, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    // Wait until the box is gone, so the next WaitForMessageBox finds the next box.
+    for (int i = 0; i < 250 && ::IsWindow(box.hwnd); ++i) ::Sleep(20);
+}
+
+bool NoMessageBoxFor(DWORD pid, DWORD ms) { return !WaitForMessageBox(pid, ms).has_value(); }
+
+void PressKeys(UINT modifiers, UINT vk) {
+    std::vector<WORD> mods;
+    if (modifiers & MOD_CONTROL) mods.push_back(VK_CONTROL);
+    if (modifiers & MOD_ALT) mods.push_back(VK_MENU);
+    if (modifiers & MOD_SHIFT) mods.push_back(VK_SHIFT);
+    if (modifiers & MOD_WIN) mods.push_back(VK_LWIN);
+    std::vector<INPUT> inputs(mods.size() * 2 + 2);
+    size_t i = 0;
+    for (WORD m : mods) KeyInput(inputs[i++], m, false);
+    KeyInput(inputs[i++], static_cast<WORD>(vk), false);
+    KeyInput(inputs[i++], static_cast<WORD>(vk), true);
+    for (auto it = mods.rbegin(); it != mods.rend(); ++it) KeyInput(inputs[i++], *it, true);
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+bool CombinationTaken(UINT modifiers, UINT vk) {
+    constexpr int kProbeId = 0x3A5C;
+    if (::RegisterHotKey(nullptr, kProbeId, modifiers, vk)) {
+        ::UnregisterHotKey(nullptr, kProbeId);
+        return false;
+    }
+    return true;
+}
+
+std::wstring WindowText(HWND hwnd) {
+    wchar_t text[4096] = {};
+    DWORD_PTR copied = 0;
+    ::SendMessageTimeoutW(hwnd, WM_GETTEXT, 4095, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, &copied);
+    return text;
+}
+
+}  // namespace tvx::test
