@@ -23,6 +23,8 @@ import math
 import os
 import struct
 
+from make_icons import inside_polygon, inside_round_rect
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "bitmaps")
 
@@ -76,24 +78,6 @@ def ground_boundary(x):
 def panel_left(y):
     """First column of the button panel in row y (the sweep rises to the top edge)."""
     return 158 + 18 * (1 - smoothstep(y / float(HALF)))
-
-
-def inside_round_rect(x, y, x0, y0, x1, y1, r):
-    cx = min(max(x, x0 + r), x1 - r)
-    cy = min(max(y, y0 + r), y1 - r)
-    return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
-
-
-def inside_polygon(x, y, pts):
-    inside = False
-    j = len(pts) - 1
-    for i in range(len(pts)):
-        xi, yi = pts[i]
-        xj, yj = pts[j]
-        if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-            inside = not inside
-        j = i
-    return inside
 
 
 def caption_pixel(x, y, s):
