@@ -4,16 +4,61 @@
 #include "app/ResourceIds.h"
 #include "hotkeys/MainWindowProc.h"
 #include "runtime/Dialogs.h"
+#include "ui/main/AutoStart.h"
+#include "ui/main/Information.h"
+#include "ui/main/NewsBulletin.h"
+#include "ui/settings/SettingsDialog.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <string>
 
 namespace tvx {
 namespace {
 
 constexpr wchar_t kClassName[] = L"TolvenixFormMain";
 constexpr wchar_t kCaption[] = L"     Solmira－Praxilon";
-constexpr COLORREF kBackColor = 0xFFC0C0;  // BGR, as the form stores it
+constexpr COLORREF kBackColor = 0xFFC0C0;   // BGR, as the form stores it
+constexpr COLORREF kTextBackColor = 0xFF8080;
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr wchar_t kExitQuestion[] = L"退出后将无法使用快捷键，真的要退出吗？";
 
-// 15 twips to a pixel at 96 DPI.
-int TwipsToPixels(int twips) { return twips / 15; }
+// Layout in twips, 15 to a pixel at 96 DPI.
+int Px(int twips) { return twips / 15; }
+
+struct ButtonSpec {
+    int id;
+    const wchar_t* caption;
+    int x, y, w, h;  // twips
+    COLORREF face;
+};
+const ButtonSpec kButtons[] = {
+    {kCommand1 + 0, L"设置自启动", 4080, 2730, 1125, 405, 0x8080FF},
+    {kCommand1 + 1, L"撤消自启动", 4080, 3180, 1125, 405, 0x80FF80},
+    {kCommand1 + 2, L"热键设置", 2400, 2730, 1125, 405, 0xFF00FF},
+    {kCommand1 + 3, L"清除设置", 2400, 3180, 1125, 405, 0xC0C0},
+    {kCommand2, L"隐藏", 3600, 2730, 405, 855, 0xFF},
+};
+const RECT kImage2Twips = {120, 120, 120 + 1875, 120 + 3615};
+const RECT kText1Twips = {2280, 660, 2280 + 2985, 660 + 1635};
+
+RECT PxRect(const RECT& twips) { return RECT{Px(twips.left), Px(twips.top), Px(twips.right), Px(twips.bottom)}; }
+
+// A font of the form runtime: face, points, bold, GB2312.
+HFONT MakeFont(int points, bool bold) {
+    return ::CreateFontW(-::MulDiv(points, 96, 72), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                         GB2312_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                         DEFAULT_PITCH | FF_DONTCARE, L"宋体");
+}
+
+HICON LoadIconSized(int id, int size) {
+    return static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, 0));
+}
+
+// Where the skin will hook in: the caption painter is created and attached here.
+void AttachFormSkin(HWND) {}
 
 }  // namespace
 
@@ -22,56 +67,347 @@ FormMain& FormMain::Instance() {
     return form;
 }
 
-bool FormMain::Load() {
-    HINSTANCE instance = ::GetModuleHandleW(nullptr);
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = &FormMain::WindowProc;
-    wc.hInstance = instance;
-    wc.hIcon = ::LoadIconW(instance, MAKEINTRESOURCEW(IDI_TVX_MAIN));
-    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = ::CreateSolidBrush(kBackColor);
-    wc.lpszClassName = kClassName;
-    ::RegisterClassExW(&wc);
-
-    int width = TwipsToPixels(5550), height = TwipsToPixels(4095);
-    int x = (::GetSystemMetrics(SM_CXSCREEN) - width) / 2, y = (::GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-    hwnd_ = ::CreateWindowExW(0, kClassName, kCaption, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, x, y,
-                              width, height, nullptr, nullptr, instance, this);
-    if (!hwnd_) return false;
-
-    MainWindowHandle = hwnd_;                                                         // step 2
-    if (!RegHk()) ShowMessage(L"无法注册快捷键", MB_OK, L"Tolvenix");                  // step 3
-    if (!RegPowIe()) ShowMessage(L"无法注册开关机与Internet快捷键", MB_OK, L"Tolvenix");  // step 4
-    PreviousWindowProc = reinterpret_cast<WNDPROC>(                                   // step 5
-        ::SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MainWindowProc)));
-    HotkeysSuspended = false;  // step 7
-    ::ShowWindow(hwnd_, SW_SHOW);  // step 9
-    ::UpdateWindow(hwnd_);
-    return true;
-}
-
 bool FormMain::RegHk() { return tvx::RegHk(); }
 bool FormMain::UnRegHk() { return tvx::UnRegHk(); }
 bool FormMain::RegPowIe() { return tvx::RegPowIe(); }
 bool FormMain::UnRegPowIe() { return tvx::UnRegPowIe(); }
 
+bool FormMain::Load() {
+    if (hwnd_) return true;
+    backColor_ = kBackColor;
+    trayAdded_ = false;
+    trayActive_ = true;
+    closeFromControlMenu_ = clickStarted_ = false;
+    if (!CreateFormWindow()) return false;
+
+    trayAdded_ = AddTrayIcon(hwnd_, iconSmall_.get());  // step 1
+    if (!trayAdded_) {
+        ShowMessage(L"无法向任务栏加入图标", MB_OK, L"Tolvenix");
+        ::ShowWindow(hwnd_, SW_SHOW);
+    }
+    MainWindowHandle = hwnd_;                                                         // step 2
+    if (!RegHk()) ShowMessage(L"无法注册快捷键", MB_OK, L"Tolvenix");                  // step 3
+    if (!RegPowIe()) ShowMessage(L"无法注册开关机与Internet快捷键", MB_OK, L"Tolvenix");  // step 4
+    PreviousWindowProc = reinterpret_cast<WNDPROC>(                                   // step 5
+        ::SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MainWindowProc)));
+    MsgboxTextGC();            // step 6
+    HotkeysSuspended = false;  // step 7
+    AttachSkin();              // step 8
+    ::ShowWindow(hwnd_, SW_SHOW);  // step 9
+    ::UpdateWindow(hwnd_);
+    return true;
+}
+
+bool FormMain::CreateFormWindow() {
+    HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    INITCOMMONCONTROLSEX icc{};
+    icc.dwSize = sizeof(icc);
+    icc.dwICC = ICC_WIN95_CLASSES;
+    ::InitCommonControlsEx(&icc);
+
+    WNDCLASSEXW wc{};
+    if (!::GetClassInfoExW(instance, kClassName, &wc)) {
+        wc = WNDCLASSEXW{};
+        wc.cbSize = sizeof(wc);
+        wc.lpfnWndProc = &FormMain::WindowProc;
+        wc.hInstance = instance;
+        wc.hIcon = ::LoadIconW(instance, MAKEINTRESOURCEW(IDI_TVX_MAIN));
+        wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        wc.lpszClassName = kClassName;
+        if (!::RegisterClassExW(&wc)) return false;
+    }
+    CreateResources();
+    CreateMenus();
+
+    // Outer size 5550 twips wide. The height is 4095 twips unless this system's caption and menu
+    // bar are taller than the form was laid out for; then it grows so the lower buttons and the
+    // picture stay whole, while Text2 stays below the visible client area.
+    RECT outer = {0, 0, Px(5550) - 2 * ::GetSystemMetrics(SM_CXFIXEDFRAME), Px(3870)};
+    ::AdjustWindowRectEx(&outer, kStyle, TRUE, 0);
+    int width = Px(5550), height = std::max(Px(4095), static_cast<int>(outer.bottom - outer.top));
+    int x = (::GetSystemMetrics(SM_CXSCREEN) - width) / 2, y = (::GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    hwnd_ = ::CreateWindowExW(0, kClassName, kCaption, kStyle, x, y, width, height, nullptr, mainMenu_.get(), instance,
+                              this);
+    if (!hwnd_) return false;
+    taskbarCreated_ = ::RegisterWindowMessageW(L"TaskbarCreated");
+    ::SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(iconLarge_.get()));
+    ::SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(iconSmall_.get()));
+    ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(formFont_.get()), FALSE);
+    CreateControls();
+    return true;
+}
+
+void FormMain::CreateResources() {
+    iconLarge_.reset(LoadIconSized(IDI_TVX_MAIN, ::GetSystemMetrics(SM_CXICON)));
+    iconSmall_.reset(LoadIconSized(IDI_TVX_MAIN, ::GetSystemMetrics(SM_CXSMICON)));
+    suspendedIcon_.reset(LoadIconSized(IDI_TVX_SUSPENDED, ::GetSystemMetrics(SM_CXSMICON)));
+    formFont_.reset(MakeFont(12, false));
+    buttonFont_.reset(MakeFont(9, true));
+    hideButtonFont_.reset(MakeFont(12, true));
+    textFont_.reset(MakeFont(9, false));
+    textBrush_.reset(::CreateSolidBrush(kTextBackColor));
+    picture_ = Picture::FromResource(IDB_TVX_INFO);
+}
+
+void FormMain::CreateMenus() {
+    HMENU settings = ::CreatePopupMenu();
+    ::AppendMenuW(settings, MF_STRING, kCmdSetAutoStart, L"设置自启动");
+    ::AppendMenuW(settings, MF_STRING, kCmdCancelAutoStart, L"撤消自启动");
+    ::AppendMenuW(settings, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(settings, MF_STRING, kCmdClearSettings, L"清除设置");
+    ::AppendMenuW(settings, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(settings, MF_STRING, kCmdOpenSettings, L"快捷键设置...");
+    HMENU help = ::CreatePopupMenu();
+    ::AppendMenuW(help, MF_STRING, kCmdHelp, L"帮助");
+    ::AppendMenuW(help, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(help, MF_STRING, kCmdAbout, L"关于...");
+    HMENU bar = ::CreateMenu();
+    ::AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(settings), L"设置(&S)");
+    ::AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(help), L"帮助(&B)");
+    mainMenu_.reset(bar);
+
+    // TaskBMn: never in the menu bar, shown as a popup from the tray icon.
+    HMENU task = ::CreatePopupMenu();
+    ::AppendMenuW(task, MF_STRING, kCmdTaskToggle, kSuspendCaption);
+    ::AppendMenuW(task, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(task, MF_STRING, kCmdTaskSetAutoStart, L"设置自启动");
+    ::AppendMenuW(task, MF_STRING, kCmdTaskCancelAutoStart, L"撤消自启动");
+    ::AppendMenuW(task, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(task, MF_STRING, kCmdTaskClearSettings, L"清除设置");
+    ::AppendMenuW(task, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(task, MF_STRING, kCmdTaskSettings, L"快捷键设置");
+    ::AppendMenuW(task, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(task, MF_STRING, kCmdTaskHelp, L"帮助");
+    ::AppendMenuW(task, MF_STRING, kCmdTaskAbout, L"关于...");
+    ::AppendMenuW(task, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(task, MF_STRING, kCmdTaskExit, L"退出程序");
+    trayMenu_.reset(task);
+}
+
+void FormMain::CreateControls() {
+    HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    auto child = [&](const wchar_t* cls, const wchar_t* text, DWORD style, const RECT& r, int id, HFONT font) {
+        HWND h = ::CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
+                                   r.bottom - r.top, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
+                                   nullptr);
+        ::SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        return h;
+    };
+    child(WC_STATICW, L"", SS_OWNERDRAW | SS_NOTIFY, PxRect(kImage2Twips), kImage2, formFont_.get());
+    child(WC_EDITW, IntroductionText().c_str(), ES_MULTILINE, PxRect(kText1Twips), kText1, textFont_.get());
+    for (const ButtonSpec& b : kButtons) {
+        RECT r = {Px(b.x), Px(b.y), Px(b.x + b.w), Px(b.y + b.h)};
+        child(WC_BUTTONW, b.caption, WS_TABSTOP | BS_OWNERDRAW, r, b.id,
+              b.id == kCommand2 ? hideButtonFont_.get() : buttonFont_.get());
+    }
+    child(WC_EDITW, L"Text2", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, RECT{Px(1200), Px(4080), Px(1200 + 240), Px(4080 + 360)},
+          kText2, formFont_.get());
+
+    tooltip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, instance, nullptr);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = hwnd_;
+    tool.uId = reinterpret_cast<UINT_PTR>(control(kImage2));
+    tool.lpszText = const_cast<wchar_t*>(L"关于我们......");
+    ::SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+// The skin is attached here: it owns the window's frame and menu bar from now on and may leave
+// its own background colour, which the next paint replaces.
+void FormMain::AttachSkin() { AttachFormSkin(hwnd_); }
+
+void FormMain::MsgboxTextGC() {
+    NewsPlaces places = CurrentNewsPlaces();
+    if (!DownloadBulletin(places.address, places.downloadFile)) return;
+    if (auto text = BulletinToShow(places.downloadFile, places.shownCopy)) ShowMessage(*text, MB_OK, kBulletinTitle);
+}
+
 void FormMain::Unload() {
+    // Every step runs whatever the earlier ones did.
     UnRegHk();
     UnRegPowIe();
     if (PreviousWindowProc) {
         ::SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PreviousWindowProc));
         PreviousWindowProc = nullptr;
     }
+    if (trayAdded_) RemoveTrayIcon(hwnd_);
+    trayAdded_ = false;
+    CloseSettingsDialog();
+    // The menus are ours to destroy, not the window's.
+    ::SetMenu(hwnd_, nullptr);
+    mainMenu_.reset();
+    trayMenu_.reset();
+    MainWindowHandle = nullptr;
+    ::PostQuitMessage(0);
+}
+
+void FormMain::ShowTrayMenu() {
+    if (!hwnd_ || !trayMenu_) return;
+    POINT at{};
+    ::GetCursorPos(&at);
+    // The window must be in front, or the menu does not close when the user clicks elsewhere.
+    ::SetForegroundWindow(hwnd_);
+    UINT chosen = static_cast<UINT>(
+        ::TrackPopupMenu(trayMenu_.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, hwnd_, nullptr));
+    ::PostMessageW(hwnd_, WM_NULL, 0, 0);
+    if (chosen) RunCommand(chosen);
+}
+
+void FormMain::ShowFromTray() {
+    if (hwnd_) ::ShowWindow(hwnd_, SW_SHOW);
+}
+
+void FormMain::Hide() { ::ShowWindow(hwnd_, SW_HIDE); }
+
+void FormMain::RunCommand(UINT id) {
+    switch (id) {
+        case kCmdSetAutoStart:
+        case kCmdTaskSetAutoStart:
+        case kCommand1 + 0: SetAutoStartCommand(SystemAutoStartPlaces()); break;
+        case kCmdCancelAutoStart:
+        case kCmdTaskCancelAutoStart:
+        case kCommand1 + 1: CancelAutoStartCommand(SystemAutoStartPlaces()); break;
+        case kCmdOpenSettings:
+        case kCmdTaskSettings:
+        case kCommand1 + 2: OpenSettingsDialog(*this); break;
+        case kCmdClearSettings:
+        case kCmdTaskClearSettings:
+        case kCommand1 + 3: ClearSettingsCommand(); break;
+        case kCommand2: Hide(); break;
+        case kCmdHelp:
+        case kCmdTaskHelp:
+            Hide();
+            OpenHelp(hwnd_);
+            break;
+        case kCmdAbout:
+        case kCmdTaskAbout: ShowAbout(hwnd_, iconLarge_.get()); break;
+        case kCmdTaskToggle: ToggleHotkeys(*this, *this); break;
+        case kCmdTaskExit: ConfirmExit(); break;
+        case kImage2: OpenPublisherHome(); break;
+        default: break;
+    }
+}
+
+void FormMain::SetToggleCaption(const wchar_t* caption) {
+    ::ModifyMenuW(trayMenu_.get(), kCmdTaskToggle, MF_BYCOMMAND | MF_STRING, kCmdTaskToggle, caption);
+}
+
+void FormMain::UpdateTrayIcon(bool active) {
+    trayActive_ = active;
+    tvx::UpdateTrayIcon(hwnd_, active ? iconSmall_.get() : suspendedIcon_.get());
+}
+
+void FormMain::ConfirmExit() {
+    if (ShowMessage(kExitQuestion, MB_YESNO | MB_ICONQUESTION, L"退出程序") == IDYES) ::DestroyWindow(hwnd_);
+}
+
+void FormMain::OnClose() {
+    bool ask = closeFromControlMenu_;
+    closeFromControlMenu_ = false;
+    if (ask && ShowMessage(kExitQuestion, MB_YESNO | MB_ICONQUESTION, L"退出程序") != IDYES) {
+        ShowMessage(L"你只要单击窗体的空白处即可隐藏窗体", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    ::DestroyWindow(hwnd_);
+}
+
+void FormMain::PaintClient(HDC dc, const RECT& area) const {
+    UniqueBrush back(::CreateSolidBrush(backColor_));
+    ::FillRect(dc, &area, back.get());
+    // A double frame around the picture, and rules above and below the introduction text.
+    UniquePen dark(::CreatePen(PS_SOLID, 1, 0x800000));
+    UniquePen light(::CreatePen(PS_SOLID, 1, 0xFFFFFF));
+    SelectGuard noFill(dc, ::GetStockObject(NULL_BRUSH));
+    RECT image = PxRect(kImage2Twips), text = PxRect(kText1Twips);
+    {
+        SelectGuard pen(dc, dark.get());
+        ::Rectangle(dc, image.left - 3, image.top - 3, image.right + 3, image.bottom + 3);
+        ::MoveToEx(dc, text.left, text.top - 6, nullptr);
+        ::LineTo(dc, text.right, text.top - 6);
+        ::MoveToEx(dc, text.left, text.bottom + 6, nullptr);
+        ::LineTo(dc, text.right, text.bottom + 6);
+    }
+    SelectGuard pen(dc, light.get());
+    ::Rectangle(dc, image.left - 2, image.top - 2, image.right + 2, image.bottom + 2);
+    ::MoveToEx(dc, text.left, text.top - 5, nullptr);
+    ::LineTo(dc, text.right, text.top - 5);
+    ::MoveToEx(dc, text.left, text.bottom + 7, nullptr);
+    ::LineTo(dc, text.right, text.bottom + 7);
+}
+
+void FormMain::OnPaint() {
+    // The form's own colour wins over whatever the skin left.
+    backColor_ = kBackColor;
+    PAINTSTRUCT ps;
+    HDC dc = ::BeginPaint(hwnd_, &ps);
+    RECT client;
+    ::GetClientRect(hwnd_, &client);
+    PaintClient(dc, client);
+    ::EndPaint(hwnd_, &ps);
+}
+
+bool FormMain::DrawItem(const DRAWITEMSTRUCT& item) {
+    HDC dc = item.hDC;
+    RECT r = item.rcItem;
+    if (item.CtlType == ODT_STATIC && item.CtlID == kImage2) {
+        SIZE size = picture_.Size();
+        UniqueMemoryDC source(::CreateCompatibleDC(dc));
+        if (source && picture_) {
+            SelectGuard bitmap(source.get(), picture_.Handle());
+            ::SetStretchBltMode(dc, HALFTONE);
+            ::StretchBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, source.get(), 0, 0, size.cx, size.cy,
+                         SRCCOPY);
+        }
+        return true;
+    }
+    if (item.CtlType != ODT_BUTTON) return false;
+    const ButtonSpec* spec = nullptr;
+    for (const ButtonSpec& b : kButtons)
+        if (static_cast<UINT>(b.id) == item.CtlID) spec = &b;
+    if (!spec) return false;
+    bool pressed = (item.itemState & ODS_SELECTED) != 0;
+    UniqueBrush face(::CreateSolidBrush(spec->face));
+    ::FillRect(dc, &r, face.get());
+    ::DrawEdge(dc, &r, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+    RECT text = r;
+    ::InflateRect(&text, -3, -3);
+    if (pressed) ::OffsetRect(&text, 1, 1);
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, (item.itemState & ODS_DISABLED) ? ::GetSysColor(COLOR_GRAYTEXT) : RGB(0, 0, 0));
+    std::wstring caption = spec->caption;
+    SIZE extent{};
+    ::GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+    if (extent.cx > text.right - text.left) {
+        // Too narrow for one line (the tall "隐藏" button): one character under the other.
+        std::wstring stacked;
+        for (wchar_t c : caption) {
+            if (!stacked.empty()) stacked += L'\n';
+            stacked += c;
+        }
+        RECT measure = text;
+        ::DrawTextW(dc, stacked.c_str(), -1, &measure, DT_CENTER | DT_CALCRECT);
+        int offset = ((text.bottom - text.top) - (measure.bottom - measure.top)) / 2;
+        text.top += offset;
+        ::DrawTextW(dc, stacked.c_str(), -1, &text, DT_CENTER);
+    } else {
+        ::DrawTextW(dc, caption.c_str(), -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+    if (item.itemState & ODS_FOCUS) {
+        RECT focus = r;
+        ::InflateRect(&focus, -4, -4);
+        ::DrawFocusRect(dc, &focus);
+    }
+    return true;
 }
 
 LRESULT CALLBACK FormMain::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     try {
-        if (msg == WM_NCCREATE) {
-            auto* form = static_cast<FormMain*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-            form->hwnd_ = hwnd;
-        }
-        return Instance().OnMessage(msg, wParam, lParam);
+        FormMain& form = Instance();
+        if (msg == WM_NCCREATE) form.hwnd_ = hwnd;
+        if (hwnd != form.hwnd_) return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+        return form.OnMessage(msg, wParam, lParam);
     } catch (...) {
         return ::DefWindowProcW(hwnd, msg, wParam, lParam);
     }
@@ -79,14 +415,83 @@ LRESULT CALLBACK FormMain::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
 
 LRESULT FormMain::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
+        case WM_CREATE:
+            SetTrayIconHandlers({[] { Instance().ShowTrayMenu(); }, [] { Instance().ShowFromTray(); }});
+            return 0;
+        case WM_COMMAND: {
+            int id = LOWORD(wParam), code = HIWORD(wParam);
+            if (lParam == 0) {
+                RunCommand(static_cast<UINT>(id));  // menu item
+            } else if (id == kText1 && code == EN_SETFOCUS) {
+                ::SetFocus(control(kText2));  // the introduction never keeps the focus
+            } else if (code == BN_CLICKED) {
+                RunCommand(static_cast<UINT>(id));  // buttons; STN_CLICKED of Image2 has the same code
+            }
+            return 0;
+        }
+        case WM_DRAWITEM:
+            return DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)) ? TRUE : FALSE;
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORSTATIC:
+            if (reinterpret_cast<HWND>(lParam) == control(kText1)) {
+                HDC dc = reinterpret_cast<HDC>(wParam);
+                ::SetBkColor(dc, kTextBackColor);
+                ::SetTextColor(dc, RGB(0, 0, 0));
+                return reinterpret_cast<LRESULT>(textBrush_.get());
+            }
+            break;
+        case WM_SETCURSOR:
+            if (reinterpret_cast<HWND>(wParam) == control(kImage2)) {
+                ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
+                return TRUE;
+            }
+            break;
+        case WM_ERASEBKGND:
+            return 1;  // the paint fills the whole client area
+        case WM_PAINT:
+            OnPaint();
+            return 0;
+        case WM_LBUTTONDOWN:
+            clickStarted_ = true;
+            return 0;
+        case WM_LBUTTONUP:
+            // A click on the empty client area hides the window.
+            if (clickStarted_) Hide();
+            clickStarted_ = false;
+            return 0;
+        case WM_SYSCOMMAND:
+            // The close box, the system menu and Alt+F4 all close through here; only they ask.
+            if ((wParam & 0xFFF0) == SC_CLOSE) {
+                closeFromControlMenu_ = true;
+                LRESULT result = ::DefWindowProcW(hwnd_, msg, wParam, lParam);
+                closeFromControlMenu_ = false;
+                return result;
+            }
+            break;
+        case WM_CLOSE:
+            OnClose();
+            return 0;
+        case WM_QUERYENDSESSION:
+            return TRUE;  // Windows ending: unload without asking
+        case WM_ENDSESSION:
+            if (wParam) ::DestroyWindow(hwnd_);
+            return 0;
         case WM_DESTROY:
             Unload();
-            MainWindowHandle = nullptr;
-            ::PostQuitMessage(0);
             return 0;
+        case WM_NCDESTROY:
+            hwnd_ = nullptr;
+            tooltip_ = nullptr;
+            break;
         default:
-            return ::DefWindowProcW(hwnd_, msg, wParam, lParam);
+            if (msg == taskbarCreated_ && taskbarCreated_ != 0) {
+                // The shell (re)started and has no icon of ours; without it a hidden window is lost.
+                trayAdded_ = AddTrayIcon(hwnd_, trayActive_ ? iconSmall_.get() : suspendedIcon_.get());
+                return 0;
+            }
+            break;
     }
+    return ::DefWindowProcW(hwnd_, msg, wParam, lParam);
 }
 
 }  // namespace tvx

@@ -1,18 +1,49 @@
 #pragma once
-// The main window: owner of the hotkey registrations, the dispatching procedure and (later) the
-// tray icon and the skinned frame.
+// The main window: an information panel with five buttons and two menus, and the owner of
+// everything that lives for the whole run (hotkey registrations, the dispatching procedure, the
+// tray icon and its menu, later the skinned frame).
 
 #include "hotkeys/Registration.h"
+#include "runtime/Handles.h"
+#include "runtime/Picture.h"
+#include "ui/main/TrayIcon.h"
 
 #include <windows.h>
 
 namespace tvx {
 
-class FormMain final : public IHotkeyRegistrar {
+// Command ids: menu items, tray menu items and the buttons.
+enum FormMainCommand : UINT {
+    kCmdSetAutoStart = 1001,  // szzqd
+    kCmdCancelAutoStart,      // cxzqd
+    kCmdClearSettings,        // QS
+    kCmdOpenSettings,         // OP
+    kCmdHelp,                 // Hp
+    kCmdAbout,                // Ab
+    kCmdTaskToggle = 1101,    // TaskQxKjj
+    kCmdTaskSetAutoStart,     // TaskSzzqd
+    kCmdTaskCancelAutoStart,  // TaskCxzqd
+    kCmdTaskClearSettings,    // TaskQcsz
+    kCmdTaskSettings,         // TaskXx
+    kCmdTaskHelp,             // TaskHelp
+    kCmdTaskAbout,            // TaskAbout
+    kCmdTaskExit,             // TaskExP
+};
+// Control ids.
+enum FormMainControl : int {
+    kCommand1 = 2000,  // Command1(0) to Command1(3): 2000 to 2003
+    kCommand2 = 2010,
+    kText1 = 2020,
+    kText2 = 2021,
+    kImage2 = 2030,
+};
+
+class FormMain final : public IHotkeyRegistrar, private ITrayToggleView {
 public:
     static FormMain& Instance();
 
-    // The load sequence. False only when the window could not be created.
+    // The load sequence: tray icon, hotkeys, the dispatching procedure, the news check, the
+    // window shown. False only when the window could not be created.
     bool Load();
     HWND hwnd() const { return hwnd_; }
 
@@ -21,14 +52,60 @@ public:
     bool UnRegHk() override;
     bool RegPowIe() override;
     bool UnRegPowIe() override;
+    // The news check of every start.
+    void MsgboxTextGC();
+
+    // The tray icon's events (MainWindowProc calls these).
+    void ShowTrayMenu();
+    void ShowFromTray();
+
+    // Runs a menu, tray-menu or button command as its Click would.
+    void RunCommand(UINT id);
+    // Draws the client area (background, the frames around the picture and the text) into dc.
+    void PaintClient(HDC dc, const RECT& area) const;
+
+    HMENU mainMenu() const { return mainMenu_.get(); }
+    HMENU trayMenu() const { return trayMenu_.get(); }
+    HWND control(int id) const { return hwnd_ ? ::GetDlgItem(hwnd_, id) : nullptr; }
+    bool trayIconAdded() const { return trayAdded_; }
+    bool trayIconActive() const { return trayActive_; }
+    COLORREF backColor() const { return backColor_; }
+    // The skin sets its own background; the next paint puts the form's colour back.
+    void SetBackColor(COLORREF color) { backColor_ = color; }
 
 private:
     FormMain() = default;
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    bool CreateFormWindow();
+    void CreateResources();
+    void CreateControls();
+    void CreateMenus();
+    void AttachSkin();
     void Unload();
+    void OnClose();
+    void ConfirmExit();
+    void Hide();
+    void OnPaint();
+    bool DrawItem(const DRAWITEMSTRUCT& item);
+    // ITrayToggleView
+    void SetToggleCaption(const wchar_t* caption) override;
+    void UpdateTrayIcon(bool active) override;
 
     HWND hwnd_ = nullptr;
+    HWND tooltip_ = nullptr;
+    UniqueMenu mainMenu_;
+    UniqueMenu trayMenu_;
+    UniqueIcon iconLarge_, iconSmall_, suspendedIcon_;
+    UniqueFont formFont_, buttonFont_, hideButtonFont_, textFont_;
+    UniqueBrush textBrush_;
+    Picture picture_;  // Image2
+    COLORREF backColor_ = 0;
+    bool trayAdded_ = false;
+    bool trayActive_ = true;
+    bool closeFromControlMenu_ = false;
+    bool clickStarted_ = false;
+    UINT taskbarCreated_ = 0;
 };
 
 }  // namespace tvx

@@ -1,0 +1,62 @@
+#include "ui/main/TrayIcon.h"
+
+#include "app/Module1.h"
+#include "hotkeys/MainWindowProc.h"
+
+#include <shellapi.h>
+
+#include <cwchar>
+
+namespace tvx {
+namespace {
+
+NOTIFYICONDATAW Record(HWND window) {
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof(data);
+    data.hWnd = window;
+    data.uID = kTrayIconId;
+    return data;
+}
+
+NOTIFYICONDATAW FullRecord(HWND window, HICON icon) {
+    NOTIFYICONDATAW data = Record(window);
+    data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    data.uCallbackMessage = kTrayCallbackMessage;
+    data.hIcon = icon;
+    wcsncpy(data.szTip, kTrayTip, sizeof(data.szTip) / sizeof(data.szTip[0]) - 1);
+    return data;
+}
+
+}  // namespace
+
+bool AddTrayIcon(HWND window, HICON icon) {
+    NOTIFYICONDATAW data = FullRecord(window, icon);
+    return ::Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
+}
+
+bool UpdateTrayIcon(HWND window, HICON icon) {
+    NOTIFYICONDATAW data = FullRecord(window, icon);
+    return ::Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+}
+
+bool RemoveTrayIcon(HWND window) {
+    NOTIFYICONDATAW data = Record(window);
+    return ::Shell_NotifyIconW(NIM_DELETE, &data) != FALSE;
+}
+
+void ToggleHotkeys(IHotkeyRegistrar& registrar, ITrayToggleView& view) {
+    HotkeysSuspended = !HotkeysSuspended;
+    if (HotkeysSuspended) {
+        if (!registrar.UnRegHk()) return;
+        if (!registrar.UnRegPowIe()) return;
+        view.SetToggleCaption(kResumeCaption);
+        view.UpdateTrayIcon(false);
+    } else {
+        if (!registrar.RegHk()) return;
+        if (!registrar.RegPowIe()) return;
+        view.SetToggleCaption(kSuspendCaption);
+        view.UpdateTrayIcon(true);
+    }
+}
+
+}  // namespace tvx
