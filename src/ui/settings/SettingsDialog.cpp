@@ -1,9 +1,12 @@
 #include "ui/settings/SettingsDialog.h"
 
+#include "app/Module1.h"
+#include "ui/settings/FormPei.h"
+
 namespace tvx {
 
-// The dialog itself is still to come; until then opening it does nothing.
-void OpenSettingsDialog(IHotkeyRegistrar&) {}
-void CloseSettingsDialog() {}
+void OpenSettingsDialog(IHotkeyRegistrar& registrar) { FormPei::Open(registrar, MainWindowHandle); }
+
+void CloseSettingsDialog() { FormPei::Close(); }
 
 }  // namespace tvx

@@ -1,0 +1,73 @@
+#pragma once
+// What the settings dialog shows and writes, apart from its controls: loading every value from the
+// store when the dialog opens, and the apply step that writes them all and re-registers.
+
+#include "app/SettingsKeys.h"
+#include "hotkeys/Registration.h"
+
+#include <windows.h>
+
+#include <array>
+#include <functional>
+#include <string>
+
+namespace tvx {
+
+struct SlotValues {
+    bool enabled = false;
+    std::wstring path;
+    int modifier = 0;   // index in the program-slot modifier list
+    int keyCode = 0;
+};
+
+struct FixedValues {
+    bool enabled = false;
+    int modifier = 3;   // index in the fixed-hotkey modifier list
+    std::wstring keyText;  // the key code as the key box shows it
+};
+
+struct DialogValues {
+    int showMode = 1;        // 0 maximised, 1 default, 2 minimised
+    bool askBeforeLaunch = false;
+    std::wstring webAddress;
+    std::array<SlotValues, kSlotCount> slots;
+    std::array<FixedValues, kFixedCount> fixed;
+};
+
+// Which groups of hotkeys need registering again at apply.
+struct ChangeFlags {
+    bool slotKeys = false;    // a slot's key box got a key-down or its modifier list a selection
+    bool slotEnable = false;  // a slot's enable box was clicked
+    bool fixed = false;       // anything of a fixed hotkey was touched
+};
+
+// Reads what the dialog shows when it opens: slot enable states from SlotEnabled, everything else
+// from the store. A stored modifier choice, show mode or key code that the program never writes
+// (not a number, or out of range) is replaced by the default of its key; *repaired (optional)
+// tells which hotkey groups had such a value, so that apply registers them again.
+DialogValues LoadDialogValues(ChangeFlags* repaired = nullptr);
+
+// Writes one value; false when the store refused it.
+using ValueWriter = std::function<bool(const std::wstring& key, const std::wstring& value)>;
+
+// The apply step: writes all 92 values in their fixed order, rewrites SlotEnabled and FixedEnabled,
+// re-registers the groups whose flags are set, then announces success. When a write fails the
+// remaining values are still written and the hotkeys still re-registered, but instead of the success
+// message the user is told which settings could not be saved, and the result is false (the dialog
+// then stays open with the edits). Message boxes are owned by owner while it exists.
+bool ApplySettings(const DialogValues& values, const ChangeFlags& changes, IHotkeyRegistrar& registrar,
+                   const ValueWriter& write, HWND owner);
+
+// The writer into the program's store.
+ValueWriter StoreWriter();
+
+// Message texts of the apply step.
+inline const wchar_t kApplyDoneText[] = L"设置完毕，设置内容将立刻执行";
+inline const wchar_t kApplyDoneTitle[] = L"成功";
+inline const wchar_t kStudioTitle[] = L"【Solmira工作室】";
+inline const wchar_t kReRegisterSlotsText[] = L"需要重新注册快捷键，单击确定继续";
+inline const wchar_t kReRegisterFixedText[] = L"需要重新注册开关机与Internet快捷键，单击确定继续";
+inline const wchar_t kReRegisterFailedText[] = L"快捷键重新注册不成功！建议重新启动计算机来更新快捷键";
+inline const wchar_t kReRegisterDoneText[] = L"快捷键重新注册成功！";
+
+}  // namespace tvx

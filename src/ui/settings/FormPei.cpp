@@ -1,0 +1,512 @@
+#include "ui/settings/FormPei.h"
+
+#include "app/ResourceIds.h"
+#include "runtime/Dialogs.h"
+#include "runtime/MessageLoop.h"
+#include "runtime/Text.h"
+#include "ui/settings/KeyName.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include <vector>
+
+namespace tvx {
+namespace {
+
+constexpr wchar_t kPageClass[] = L"TolvenixPeiPage";
+constexpr int kClientWidth = 600, kClientHeight = 404;
+constexpr int kRowPitch = 33;
+// A key-down in a key box, handed to the dialog: wParam the box's id, lParam the key code.
+constexpr UINT kCaptureMessage = WM_APP + 1;
+
+// The tabs, their keys and the page each one shows.
+struct TabInfo {
+    const wchar_t* caption;
+    const wchar_t* key;
+};
+constexpr TabInfo kTabs[3] = {{L"通用设定", L"TYSD"}, {L"快捷键1-10", L"KJJ"}, {L"快捷键11-20", L"KJJ2"}};
+constexpr wchar_t kFirstTabTip[] = L"设置一些通用选项";
+
+const wchar_t* const kFixedCaptions[kFixedCount] = {L"(3).关机热键", L"(4).重启热键", L"(5).上网热键"};
+// LblPow index of the "+" of each fixed row.
+constexpr int kFixedPlusLabel[kFixedCount] = {0, 1, 5};
+
+FormPei* g_current = nullptr;
+
+std::wstring TextOf(HWND hwnd) {
+    int length = ::GetWindowTextLengthW(hwnd);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    int got = ::GetWindowTextW(hwnd, text.data(), length + 1);
+    text.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    return text;
+}
+
+bool Checked(HWND button) { return ::SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+void SetChecked(HWND button, bool on) { ::SendMessageW(button, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0); }
+int Selection(HWND list) { return static_cast<int>(::SendMessageW(list, CB_GETCURSEL, 0, 0)); }
+void Select(HWND list, int index) { ::SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0); }
+
+// Shift, Ctrl and Alt on their own: the first half of a combination such as Shift+A, not a key.
+bool IsModifierKey(int code) { return (code >= VK_SHIFT && code <= VK_MENU) || (code >= VK_LSHIFT && code <= VK_RMENU); }
+
+HFONT MakeFont(const wchar_t* face, int points, int weight) {
+    WindowDC screen(nullptr);
+    int height = -::MulDiv(points, ::GetDeviceCaps(screen.get(), LOGPIXELSY), 72);
+    return ::CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
+                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
+}
+
+}  // namespace
+
+FormPei* FormPei::Current() { return g_current; }
+
+FormPei* FormPei::Open(IHotkeyRegistrar& registrar, HWND owner) {
+    if (g_current) {
+        HWND hwnd = g_current->hwnd_;
+        ::ShowWindow(hwnd, ::IsIconic(hwnd) ? SW_RESTORE : SW_SHOW);
+        ::SetForegroundWindow(hwnd);
+        return g_current;
+    }
+    auto* form = new FormPei(registrar);
+    g_current = form;
+    if (!form->Create(owner)) {
+        // Without a window nothing else will delete it.
+        if (g_current == form) g_current = nullptr;
+        if (!form->hwnd_) delete form;
+        return nullptr;
+    }
+    return form;
+}
+
+void FormPei::Close() {
+    if (!g_current) return;
+    if (g_current->busy_) {
+        // A message box or the file dialog of this dialog is still on the stack; the window goes
+        // when that handler returns.
+        g_current->closePending_ = true;
+        ::ShowWindow(g_current->hwnd_, SW_HIDE);
+        return;
+    }
+    ::DestroyWindow(g_current->hwnd_);
+}
+
+void FormPei::RegisterClasses() {
+    static bool registered = false;
+    if (registered) return;
+    INITCOMMONCONTROLSEX icc{};
+    icc.dwSize = sizeof(icc);
+    icc.dwICC = ICC_TAB_CLASSES | ICC_STANDARD_CLASSES;
+    ::InitCommonControlsEx(&icc);
+
+    HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = &FormPei::WindowProc;
+    wc.hInstance = instance;
+    wc.hIcon = ::LoadIconW(instance, MAKEINTRESOURCEW(IDI_TVX_MAIN));
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = kFormPeiClass;
+    ::RegisterClassExW(&wc);
+
+    WNDCLASSEXW page{};
+    page.cbSize = sizeof(page);
+    page.lpfnWndProc = &FormPei::PageProc;
+    page.hInstance = instance;
+    page.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    page.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    page.lpszClassName = kPageClass;
+    ::RegisterClassExW(&page);
+    registered = true;
+}
+
+bool FormPei::Create(HWND owner) {
+    RegisterClasses();
+    font_.reset(MakeFont(L"宋体", 12, FW_NORMAL));
+    okFont_.reset(MakeFont(L"楷体_GB2312", 12, FW_BOLD));
+
+    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    const DWORD exStyle = WS_EX_CONTROLPARENT;
+    RECT frame{0, 0, kClientWidth, kClientHeight};
+    ::AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    int x = (::GetSystemMetrics(SM_CXSCREEN) - width) / 2, y = (::GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    ::CreateWindowExW(exStyle, kFormPeiClass, kFormPeiCaption, style, x, y, width, height, owner, nullptr,
+                      ::GetModuleHandleW(nullptr), this);
+    if (!hwnd_) return false;
+
+    CreateControls();
+    Load();
+    AddModelessDialog(hwnd_);
+    ::ShowWindow(hwnd_, SW_SHOW);
+    ::UpdateWindow(hwnd_);
+    ::SetForegroundWindow(hwnd_);
+    return true;
+}
+
+HWND FormPei::Make(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int w, int h,
+                   int id, HFONT font) {
+    DWORD exStyle = 0;
+    if (lstrcmpiW(cls, L"EDIT") == 0) exStyle = WS_EX_CLIENTEDGE;
+    HWND hwnd = ::CreateWindowExW(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr),
+                                  nullptr);
+    ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font ? font : font_.get()), FALSE);
+    return hwnd;
+}
+
+void FormPei::CreateControls() {
+    tab_ = Make(hwnd_, WC_TABCONTROLW, L"", WS_CLIPSIBLINGS | WS_TABSTOP | TCS_TOOLTIPS, 8, 10, kClientWidth - 16,
+                kClientHeight - 18, pei::kTab);
+    for (int i = 0; i < 3; ++i) {
+        TCITEMW item{};
+        item.mask = TCIF_TEXT | TCIF_PARAM;
+        item.pszText = const_cast<wchar_t*>(kTabs[i].caption);
+        item.lParam = i;
+        ::SendMessageW(tab_, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
+    }
+    ::SendMessageW(tab_, TCM_SETCURSEL, 0, 0);
+
+    // The pages fill the tab strip's display area.
+    RECT area;
+    ::GetClientRect(tab_, &area);
+    ::SendMessageW(tab_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+    ::MapWindowPoints(tab_, hwnd_, reinterpret_cast<POINT*>(&area), 2);
+    for (int p = 0; p < 3; ++p) {
+        pages_[p] = ::CreateWindowExW(WS_EX_CONTROLPARENT, kPageClass, L"", WS_CHILD | WS_CLIPSIBLINGS | (p == 0 ? WS_VISIBLE : 0),
+                                      area.left, area.top, area.right - area.left, area.bottom - area.top, hwnd_,
+                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(pei::kPage + p)),
+                                      ::GetModuleHandleW(nullptr), nullptr);
+    }
+    CreateGeneralPage(pages_[0]);
+    CreateSlotPage(pages_[1], 0, 1);
+    CreateSlotPage(pages_[2], kSlotCount - 1, -1);
+
+    // At the right end of the tab row, above the strip, reachable from every page.
+    Make(hwnd_, L"BUTTON", L"设置完毕", BS_PUSHBUTTON | WS_TABSTOP, kClientWidth - 8 - 116, 4, 116, 30, pei::kOk,
+         okFont_.get());
+    // The strip lies under the pages and the button, and clips them out when it paints.
+    ::SetWindowPos(tab_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void FormPei::CreateGeneralPage(HWND page) {
+    const DWORD list = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+    const DWORD rightBox = BS_AUTOCHECKBOX | BS_LEFTTEXT | WS_TABSTOP;
+    Make(page, L"STATIC", L"(1)由快捷键启动的程序以:", SS_LEFT, 12, 19, 206, 20, pei::kShowModeLead);
+    HWND showMode = Make(page, L"COMBOBOX", L"", list, 220, 14, 100, 200, pei::kShowMode);
+    for (const wchar_t* name : kShowModeNames) ::SendMessageW(showMode, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    Make(page, L"STATIC", L"方式启动", SS_LEFT, 326, 19, 90, 20, pei::kShowModeTail);
+    Make(page, L"BUTTON", L"(2)用快捷键启动程序前始终询问；", rightBox, 12, 56, 300, 24, pei::kAsk);
+
+    for (int f = 0; f < kFixedCount; ++f) {
+        int y = 100 + 40 * f;
+        Make(page, L"BUTTON", kFixedCaptions[f], rightBox, 12, y, 134, 24, pei::kFixedEnable + f);
+        HWND modifier = Make(page, L"COMBOBOX", L"", list | WS_DISABLED, 154, y, 112, 260, pei::kFixedModifier + f);
+        for (const wchar_t* name : kFixedModifierNames)
+            ::SendMessageW(modifier, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+        Make(page, L"STATIC", L"+", SS_CENTER, 268, y + 4, 16, 20, pei::kFixedLabel + kFixedPlusLabel[f]);
+        HWND key = Make(page, L"EDIT", L"", ES_READONLY | ES_CENTER | WS_TABSTOP | WS_DISABLED, 286, y, 64, 24,
+                        pei::kFixedKey + f);
+        ::SetWindowSubclass(key, &FormPei::KeyBoxProc, pei::kFixedKey + f, reinterpret_cast<DWORD_PTR>(this));
+        Make(page, L"STATIC", L"内为键码", SS_LEFT, 358, y + 4, 100, 20, pei::kFixedLabel + 2 + f);
+    }
+    Make(page, L"STATIC", L"在此输入URL:", SS_LEFT, 12, 226, 200, 20, pei::kFixedLabel + 6);
+    Make(page, L"EDIT", L"", ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED, 12, 250, 548, 24, pei::kWebAddress);
+}
+
+void FormPei::CreateSlotPage(HWND page, int firstSlot, int step) {
+    for (int row = 0; row < 10; ++row) {
+        int n = firstSlot + step * row;
+        int y = 12 + kRowPitch * row;
+        // Label1(4..13) on the slots 0 to 9 page, top to bottom; Label1(23) down to Label1(14) on the other.
+        int plusIndex = step > 0 ? 4 + row : 23 - row;
+        Make(page, L"BUTTON", L"", BS_AUTOCHECKBOX | WS_TABSTOP, 14, y + 3, 18, 18, pei::kSlotEnable + n);
+        HWND modifier = Make(page, L"COMBOBOX", L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_DISABLED, 38, y,
+                             112, 260, pei::kSlotModifier + n);
+        for (const wchar_t* name : kSlotModifierNames)
+            ::SendMessageW(modifier, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+        Make(page, L"STATIC", L"+", SS_CENTER, 152, y + 4, 16, 20, pei::kSlotPlus + plusIndex);
+        HWND key = Make(page, L"EDIT", L"", ES_READONLY | ES_CENTER | WS_TABSTOP | WS_DISABLED, 170, y, 96, 24,
+                        pei::kSlotKey + n);
+        ::SetWindowSubclass(key, &FormPei::KeyBoxProc, pei::kSlotKey + n, reinterpret_cast<DWORD_PTR>(this));
+        Make(page, L"EDIT", L"", ES_RIGHT | ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED, 274, y, 252, 24,
+             pei::kSlotPath + n);
+        Make(page, L"BUTTON", L"...", BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, 532, y, 34, 24, pei::kSlotBrowse + n);
+    }
+}
+
+HWND FormPei::Control(int id) const {
+    if (!hwnd_) return nullptr;
+    if (HWND direct = ::GetDlgItem(hwnd_, id)) return direct;
+    for (HWND page : pages_)
+        if (HWND inPage = ::GetDlgItem(page, id)) return inPage;
+    return nullptr;
+}
+
+void FormPei::Load() {
+    ChangeFlags repaired;
+    DialogValues v = LoadDialogValues(&repaired);
+    for (int n = 0; n < kSlotCount; ++n) {
+        const SlotValues& slot = v.slots[n];
+        SetChecked(Control(pei::kSlotEnable + n), slot.enabled);
+        SetSlotEnabledState(n, slot.enabled);
+        ::SetWindowTextW(Control(pei::kSlotPath + n), slot.path.c_str());
+        Select(Control(pei::kSlotModifier + n), slot.modifier);
+    }
+    for (int n = 0; n < kSlotCount; ++n) {
+        slotKeyCodes_[n] = v.slots[n].keyCode;
+        ::SetWindowTextW(Control(pei::kSlotKey + n), KeyName(slotKeyCodes_[n]).c_str());
+    }
+    Select(Control(pei::kShowMode), v.showMode);
+    SetChecked(Control(pei::kAsk), v.askBeforeLaunch);
+    for (int f = 0; f < kFixedCount; ++f) {
+        const FixedValues& fixed = v.fixed[f];
+        SetChecked(Control(pei::kFixedEnable + f), fixed.enabled);
+        SetFixedEnabledState(f, fixed.enabled);
+        Select(Control(pei::kFixedModifier + f), fixed.modifier);
+        ::SetWindowTextW(Control(pei::kFixedKey + f), fixed.keyText.c_str());
+        ::SetWindowTextW(Control(pei::kFixedLabel + 2 + f), KeyName(ParseInt(fixed.keyText).value_or(0)).c_str());
+    }
+    ::SetWindowTextW(Control(pei::kWebAddress), v.webAddress.c_str());
+
+    // Loading is no change; only values that had to be replaced count as one.
+    changes_ = repaired;
+
+    HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    ::SendMessageW(hwnd_, WM_SETICON, ICON_BIG,
+                   reinterpret_cast<LPARAM>(::LoadIconW(instance, MAKEINTRESOURCEW(IDI_TVX_MAIN))));
+    ::SendMessageW(hwnd_, WM_SETICON, ICON_SMALL,
+                   reinterpret_cast<LPARAM>(::LoadImageW(instance, MAKEINTRESOURCEW(IDI_TVX_MAIN), IMAGE_ICON,
+                                                         ::GetSystemMetrics(SM_CXSMICON),
+                                                         ::GetSystemMetrics(SM_CYSMICON), LR_SHARED)));
+
+    // Last load step: the skinned frame attaches here once it exists; until then the system frame stays.
+}
+
+void FormPei::SetSlotEnabledState(int n, bool on) {
+    for (int base : {pei::kSlotPath, pei::kSlotBrowse, pei::kSlotModifier, pei::kSlotKey})
+        ::EnableWindow(Control(base + n), on);
+}
+
+void FormPei::SetFixedEnabledState(int f, bool on) {
+    ::EnableWindow(Control(pei::kFixedModifier + f), on);
+    ::EnableWindow(Control(pei::kFixedKey + f), on);
+    if (f == 2) ::EnableWindow(Control(pei::kWebAddress), on);
+}
+
+void FormPei::ShowPage(const wchar_t* key) {
+    int page = -1;
+    for (int i = 0; i < 3; ++i)
+        if (lstrcmpW(key, kTabs[i].key) == 0) page = i;
+    if (page < 0) return;
+    for (HWND frame : pages_) ::ShowWindow(frame, SW_HIDE);
+    ::ShowWindow(pages_[page], SW_SHOW);
+}
+
+void FormPei::CaptureSlotKey(int n, int code) {
+    changes_.slotKeys = true;
+    if (IsModifierKey(code)) return;
+    std::wstring name = KeyName(code);
+    if (name != kUnknownKeyName) {
+        ::SetWindowTextW(Control(pei::kSlotKey + n), name.c_str());
+        slotKeyCodes_[n] = code;
+        return;
+    }
+    ShowMessage(kRefusedKeyText, MB_OK | MB_ICONINFORMATION, kStudioTitle, hwnd_);
+}
+
+void FormPei::CaptureFixedKey(int f, int code) {
+    changes_.fixed = true;
+    ::SetWindowTextW(Control(pei::kFixedKey + f), std::to_wstring(code).c_str());
+    ::SetWindowTextW(Control(pei::kFixedLabel + 2 + f), KeyName(code).c_str());
+}
+
+void FormPei::Browse(int n) {
+    static const wchar_t kFilter[] = L"程序\0*.exe;*.lnk;*.com;*.bat;*.pif\0All Files\0*.*\0";
+    std::vector<wchar_t> file(1024, L'\0');
+    std::vector<wchar_t> title(256, L'\0');
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof(ofn);
+    // Owned by the dialog, so the dialog cannot be applied or closed under the file dialog.
+    ofn.hwndOwner = hwnd_;
+    ofn.lpstrFilter = kFilter;
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = file.data();
+    ofn.nMaxFile = 1023;
+    ofn.lpstrFileTitle = title.data();
+    ofn.nMaxFileTitle = 255;
+    ofn.lpstrTitle = L"打开文件";
+    ofn.Flags = OFN_FILEMUSTEXIST | OFN_LONGNAMES;
+    if (!::GetOpenFileNameW(&ofn)) return;
+    std::wstring chosen = TrimSpaces(std::wstring(file.data()));
+    ::SetWindowTextW(Control(pei::kSlotPath + n), chosen.c_str());
+}
+
+DialogValues FormPei::Gather() const {
+    DialogValues v;
+    v.showMode = Selection(Control(pei::kShowMode));
+    v.askBeforeLaunch = Checked(Control(pei::kAsk));
+    for (int n = 0; n < kSlotCount; ++n) {
+        SlotValues& slot = v.slots[n];
+        slot.enabled = Checked(Control(pei::kSlotEnable + n));
+        slot.path = TextOf(Control(pei::kSlotPath + n));
+        slot.modifier = Selection(Control(pei::kSlotModifier + n));
+        slot.keyCode = slotKeyCodes_[n];
+    }
+    for (int f = 0; f < kFixedCount; ++f) {
+        FixedValues& fixed = v.fixed[f];
+        fixed.enabled = Checked(Control(pei::kFixedEnable + f));
+        fixed.modifier = Selection(Control(pei::kFixedModifier + f));
+        fixed.keyText = TextOf(Control(pei::kFixedKey + f));
+    }
+    v.webAddress = TextOf(Control(pei::kWebAddress));
+    return v;
+}
+
+void FormPei::Apply() {
+    // A failed write keeps the dialog open with the edits, so the user can try again.
+    if (ApplySettings(Gather(), changes_, registrar_, StoreWriter(), hwnd_)) closePending_ = true;
+}
+
+void FormPei::OnCommand(int id, int code) {
+    if (id >= pei::kSlotEnable && id < pei::kSlotEnable + kSlotCount && code == BN_CLICKED) {
+        int n = id - pei::kSlotEnable;
+        SetSlotEnabledState(n, Checked(Control(id)));
+        changes_.slotEnable = true;
+    } else if (id >= pei::kSlotModifier && id < pei::kSlotModifier + kSlotCount && code == CBN_SELCHANGE) {
+        changes_.slotKeys = true;
+    } else if (id >= pei::kSlotBrowse && id < pei::kSlotBrowse + kSlotCount && code == BN_CLICKED) {
+        Browse(id - pei::kSlotBrowse);
+    } else if (id >= pei::kFixedEnable && id < pei::kFixedEnable + kFixedCount && code == BN_CLICKED) {
+        changes_.fixed = true;
+        SetFixedEnabledState(id - pei::kFixedEnable, Checked(Control(id)));
+    } else if (id >= pei::kFixedModifier && id < pei::kFixedModifier + kFixedCount && code == CBN_SELCHANGE) {
+        changes_.fixed = true;
+    } else if (id == pei::kOk && code == BN_CLICKED) {
+        Apply();
+    } else if (id == IDCANCEL) {
+        ::PostMessageW(hwnd_, WM_CLOSE, 0, 0);  // Esc outside the key boxes
+    }
+}
+
+LRESULT FormPei::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_COMMAND:
+            OnCommand(LOWORD(wParam), HIWORD(wParam));
+            return 0;
+        case WM_NOTIFY: {
+            auto* header = reinterpret_cast<NMHDR*>(lParam);
+            if (header->hwndFrom == tab_ && header->code == TCN_SELCHANGE) {
+                int index = static_cast<int>(::SendMessageW(tab_, TCM_GETCURSEL, 0, 0));
+                TCITEMW item{};
+                item.mask = TCIF_PARAM;
+                if (index >= 0 && ::SendMessageW(tab_, TCM_GETITEMW, index, reinterpret_cast<LPARAM>(&item)) &&
+                    item.lParam >= 0 && item.lParam < 3)
+                    ShowPage(kTabs[item.lParam].key);
+                return 0;
+            }
+            if (header->code == TTN_GETDISPINFOW &&
+                header->hwndFrom == reinterpret_cast<HWND>(::SendMessageW(tab_, TCM_GETTOOLTIPS, 0, 0))) {
+                auto* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+                info->lpszText = const_cast<wchar_t*>(header->idFrom == 0 ? kFirstTabTip : L"");
+                return 0;
+            }
+            break;
+        }
+        case kCaptureMessage: {
+            int id = static_cast<int>(wParam), code = static_cast<int>(lParam);
+            if (id >= pei::kSlotKey && id < pei::kSlotKey + kSlotCount) CaptureSlotKey(id - pei::kSlotKey, code);
+            if (id >= pei::kFixedKey && id < pei::kFixedKey + kFixedCount) CaptureFixedKey(id - pei::kFixedKey, code);
+            return 0;
+        }
+        case WM_CLOSE:
+            closePending_ = true;  // the window goes once this message has been handled
+            return 0;
+        case WM_DESTROY:
+            RemoveModelessDialog(hwnd_);
+            return 0;
+        default:
+            break;
+    }
+    return ::DefWindowProcW(hwnd_, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK FormPei::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    try {
+        if (msg == WM_NCCREATE) {
+            auto* form = static_cast<FormPei*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+            form->hwnd_ = hwnd;
+            ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+        }
+        auto* form = reinterpret_cast<FormPei*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (!form) return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+        if (msg == WM_NCDESTROY) {
+            ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+            if (g_current == form) g_current = nullptr;
+            delete form;
+            return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+        }
+        // Whatever the handler runs (apply, message boxes, the file dialog) may end in a request
+        // to close; the window goes only once the outermost handler has returned.
+        bool outermost = !form->busy_;
+        form->busy_ = true;
+        LRESULT result = form->OnMessage(msg, wParam, lParam);
+        if (outermost && ::IsWindow(hwnd) && ::GetWindowLongPtrW(hwnd, GWLP_USERDATA)) {
+            if (form->closePending_) {
+                // Still busy while the window goes, so its last messages close nothing again.
+                form->closePending_ = false;
+                ::DestroyWindow(hwnd);  // deletes form
+            } else {
+                form->busy_ = false;
+            }
+        }
+        return result;
+    } catch (...) {
+        return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+}
+
+LRESULT CALLBACK FormPei::PageProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    try {
+        // A page is only a frame: what its controls report belongs to the dialog.
+        if (msg == WM_COMMAND || msg == WM_NOTIFY) return ::SendMessageW(::GetParent(hwnd), msg, wParam, lParam);
+    } catch (...) {
+    }
+    return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK FormPei::KeyBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR ref) {
+    try {
+        auto* form = reinterpret_cast<FormPei*>(ref);
+        switch (msg) {
+            case WM_GETDLGCODE:
+                // Tab, Enter, Esc, the arrows and every other key belong to the capture.
+                return ::DefSubclassProc(hwnd, msg, wParam, lParam) | DLGC_WANTALLKEYS | DLGC_WANTARROWS |
+                       DLGC_WANTTAB | DLGC_WANTCHARS;
+            case WM_KEYDOWN:
+            case WM_SYSKEYDOWN: {
+                // Keys reach the dialog's window procedure through a message of its own, so that
+                // closing while a message box is up waits for the capture to end.
+                return ::SendMessageW(form->hwnd_, kCaptureMessage, static_cast<WPARAM>(id),
+                                      static_cast<LPARAM>(wParam & 0xFFFF));
+            }
+            case WM_CHAR:
+            case WM_SYSCHAR:
+            case WM_DEADCHAR:
+            case WM_SYSDEADCHAR:
+            case WM_SYSKEYUP:  // releasing Alt or F10 would otherwise open the window menu
+                return 0;
+            case WM_NCDESTROY:
+                ::RemoveWindowSubclass(hwnd, &FormPei::KeyBoxProc, id);
+                break;
+            default:
+                break;
+        }
+    } catch (...) {
+        return 0;
+    }
+    return ::DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace tvx

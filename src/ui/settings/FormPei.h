@@ -1,0 +1,100 @@
+#pragma once
+// The settings dialog: three pages on a tab strip (general options with the three fixed hotkeys,
+// program slots 0 to 9, program slots 19 down to 10) and the apply button "设置完毕".
+
+#include "hotkeys/Registration.h"
+#include "runtime/Handles.h"
+#include "ui/settings/DialogValues.h"
+
+#include <windows.h>
+
+#include <array>
+
+namespace tvx {
+
+// Control ids, also used by tests to find the controls (they sit inside the page frames).
+namespace pei {
+constexpr int kTab = 100;
+constexpr int kOk = 101;                       // CmdOk
+constexpr int kPage = 110;                     // Frame1(0..2): 110 + page
+constexpr int kShowMode = 120;                 // CbSM
+constexpr int kAsk = 121;                      // Check2
+constexpr int kShowModeLead = 122;             // Label1(0)
+constexpr int kShowModeTail = 123;             // Label2
+constexpr int kFixedEnable = 130;              // ChkHs(f): 130 + f
+constexpr int kFixedModifier = 140;            // CbPow(f)
+constexpr int kFixedKey = 150;                 // TxtPow(f)
+constexpr int kFixedLabel = 160;               // LblPow(i): 160 + i, i = 0 to 6
+constexpr int kWebAddress = 170;               // TxtIet
+constexpr int kSlotEnable = 200;               // Check1(n): 200 + n
+constexpr int kSlotModifier = 300;             // CbQz(n)
+constexpr int kSlotKey = 400;                  // TxtHz(n)
+constexpr int kSlotPath = 500;                 // Text1(n)
+constexpr int kSlotBrowse = 600;               // Command1(n)
+constexpr int kSlotPlus = 700;                 // Label1(4..23): 700 + index
+}  // namespace pei
+
+inline const wchar_t kFormPeiClass[] = L"TolvenixFormPei";
+inline const wchar_t kFormPeiCaption[] = L"　　　　设　　置";
+inline const wchar_t kRefusedKeyText[] = L"不是许可的键";
+
+class FormPei {
+public:
+    // The open dialog, or null.
+    static FormPei* Current();
+    // Creates and shows the dialog, or shows the open one. owner may be null.
+    static FormPei* Open(IHotkeyRegistrar& registrar, HWND owner);
+    // Destroys the open dialog without writing anything (deferred while an apply is running).
+    static void Close();
+
+    HWND hwnd() const { return hwnd_; }
+    // A control of the dialog by id, wherever it sits.
+    HWND Control(int id) const;
+    const ChangeFlags& changes() const { return changes_; }
+    int SlotKeyCode(int n) const { return slotKeyCodes_[n]; }
+
+    // The values as the controls hold them now.
+    DialogValues Gather() const;
+
+private:
+    // Key capture, as a key-down in the key box of slot n or fixed hotkey f.
+    void CaptureSlotKey(int n, int code);
+    void CaptureFixedKey(int f, int code);
+    // Browsing for slot n's program: the open-file dialog, then the path box.
+    void Browse(int n);
+    // The apply button.
+    void Apply();
+
+    FormPei(IHotkeyRegistrar& registrar) : registrar_(registrar) {}
+    ~FormPei() = default;
+    bool Create(HWND owner);
+    void CreateControls();
+    void CreateGeneralPage(HWND page);
+    void CreateSlotPage(HWND page, int firstSlot, int step);
+    HWND Make(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int w, int h, int id,
+              HFONT font = nullptr);
+    void Load();
+    void SetSlotEnabledState(int n, bool on);
+    void SetFixedEnabledState(int f, bool on);
+    void ShowPage(const wchar_t* key);
+    void OnCommand(int id, int code);
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK PageProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK KeyBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR ref);
+    static void RegisterClasses();
+
+    IHotkeyRegistrar& registrar_;
+    HWND hwnd_ = nullptr;
+    HWND tab_ = nullptr;
+    std::array<HWND, 3> pages_{};
+    UniqueFont font_;
+    UniqueFont okFont_;
+    std::array<int, kSlotCount> slotKeyCodes_{};
+    ChangeFlags changes_;
+    bool busy_ = false;          // a message of the dialog is being handled
+    bool closePending_ = false;  // close once that handler has returned
+};
+
+}  // namespace tvx

@@ -1,0 +1,141 @@
+#include "app/Module1.h"
+#include "support/Recorders.h"
+#include "support/Scratch.h"
+#include "ui/settings/DialogValues.h"
+#include "ui/settings/SettingsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+
+namespace tvx {
+namespace {
+
+using Writes = std::vector<std::pair<std::wstring, std::wstring>>;
+
+class Apply : public ::testing::Test {
+protected:
+    void SetUp() override { test::ResetProgramValues(); }
+    void TearDown() override { test::ResetProgramValues(); }
+
+    // Every value differs from its neighbours, so a swapped pair shows.
+    static DialogValues Sample() {
+        DialogValues v;
+        v.showMode = 2;
+        v.askBeforeLaunch = true;
+        v.webAddress = L"http://example.test/";
+        for (int n = 0; n < kSlotCount; ++n) {
+            v.slots[n] = {n % 3 == 0, L"C:\\p" + std::to_wstring(n) + L".exe", n % 10, 65 + n};
+        }
+        v.fixed[0] = {true, 1, L"121"};
+        v.fixed[1] = {false, 4, L"17"};
+        v.fixed[2] = {true, 9, L"123"};
+        return v;
+    }
+
+    bool Run(const DialogValues& v, const ChangeFlags& flags, std::set<std::wstring> refused = {}) {
+        return ApplySettings(v, flags, registrar,
+                             [&, refused](const std::wstring& key, const std::wstring& value) {
+                                 writes.emplace_back(key, value);
+                                 return refused.count(key) == 0;
+                             },
+                             nullptr);
+    }
+
+    test::RecordingMessageBoxes boxes;
+    test::RecordingRegistrar registrar;
+    Writes writes;
+};
+
+TEST_F(Apply, WritesAll92ValuesInOrderAndRewritesTheEnableArrays) {
+    DialogValues v = Sample();
+    SlotEnabled[1] = true;  // unchecked in the dialog: cleared by apply
+    EXPECT_TRUE(Run(v, {}));
+
+    Writes expected = {{L"ShowMode", L"2"}};
+    for (int n = 0; n < 20; ++n) {
+        expected.push_back({std::to_wstring(n), n % 3 == 0 ? L"1" : L"0"});
+        expected.push_back({std::to_wstring(100 + n), L"C:\\p" + std::to_wstring(n) + L".exe"});
+        expected.push_back({std::to_wstring(700 + n), std::to_wstring(n % 10)});
+    }
+    for (int n = 0; n < 20; ++n) expected.push_back({std::to_wstring(1000 + n), std::to_wstring(65 + n)});
+    expected.insert(expected.end(), {{L"5000", L"1"}, {L"6000", L"1"}, {L"7000", L"121"},
+                                     {L"5001", L"0"}, {L"6001", L"4"}, {L"7001", L"17"},
+                                     {L"5002", L"1"}, {L"6002", L"9"}, {L"7002", L"123"},
+                                     {L"TxtIetNr", L"http://example.test/"}, {L"Kjxw", L"1"}});
+    ASSERT_EQ(92u, expected.size());
+    EXPECT_EQ(expected, writes);
+
+    for (int n = 0; n < 20; ++n) EXPECT_EQ(n % 3 == 0, SlotEnabled[n]) << n;
+    EXPECT_TRUE(FixedEnabled[0]);
+    EXPECT_FALSE(FixedEnabled[1]);
+    EXPECT_TRUE(FixedEnabled[2]);
+}
+
+TEST_F(Apply, WritesIntoTheProgramsStore) {
+    test::ScratchStore scratch;
+    DialogValues v = Sample();
+    v.slots[4].path = L"";  // an empty path is still written
+    EXPECT_TRUE(ApplySettings(v, {}, registrar, StoreWriter(), nullptr));
+    EXPECT_EQ(L"", scratch.store().GetValue(L"104", L"missing"));
+    EXPECT_EQ(L"84", scratch.store().GetValue(L"1019", L""));
+    EXPECT_EQ(L"17", scratch.store().GetValue(L"7001", L""));
+    EXPECT_EQ(L"1", scratch.store().GetValue(L"Kjxw", L""));
+}
+
+struct Sequence {
+    const char* name;
+    ChangeFlags flags;
+    bool unRegHk;  // result of UnRegHk
+    bool regPowIe;
+    std::vector<std::wstring> calls;
+    std::vector<std::wstring> texts;
+};
+
+TEST_F(Apply, ReRegistersEachGroupByItsOwnFlagsWithTheMessagesInOrder) {
+    const std::wstring slots = kReRegisterSlotsText, fixed = kReRegisterFixedText, failed = kReRegisterFailedText,
+                       ok = kReRegisterDoneText, done = kApplyDoneText;
+    const Sequence cases[] = {
+        {"nothing changed", {}, true, true, {}, {done}},
+        {"slot key", {true, false, false}, true, true, {L"UnRegHk", L"RegHk"}, {slots, ok, done}},
+        {"slot enable", {false, true, false}, true, true, {L"UnRegHk", L"RegHk"}, {slots, ok, done}},
+        {"fixed only", {false, false, true}, true, true, {L"UnRegPowIe", L"RegPowIe"}, {fixed, ok, done}},
+        {"both groups", {true, true, true}, true, true,
+         {L"UnRegHk", L"RegHk", L"UnRegPowIe", L"RegPowIe"}, {slots, ok, fixed, ok, done}},
+        {"UnRegHk fails", {true, false, false}, false, true, {L"UnRegHk"}, {slots, failed, done}},
+        {"RegPowIe fails, slots still done", {false, true, true}, true, false,
+         {L"UnRegHk", L"RegHk", L"UnRegPowIe", L"RegPowIe"}, {slots, ok, fixed, failed, done}},
+    };
+    for (const Sequence& c : cases) {
+        SCOPED_TRACE(c.name);
+        registrar.calls.clear();
+        boxes.shown.clear();
+        registrar.unRegHk = c.unRegHk;
+        registrar.regPowIe = c.regPowIe;
+        EXPECT_TRUE(Run(Sample(), c.flags));
+        EXPECT_EQ(c.calls, registrar.calls);
+        EXPECT_EQ(c.texts, boxes.Texts());
+        for (const auto& box : boxes.shown) {
+            EXPECT_EQ(UINT(MB_OK | MB_ICONINFORMATION), box.style);
+            EXPECT_EQ(box.text == done ? L"成功" : L"【Solmira工作室】", box.title);
+        }
+    }
+}
+
+TEST_F(Apply, AFailedWriteIsReportedByNameAndEverythingElseIsStillWritten) {
+    EXPECT_FALSE(Run(Sample(), {true, false, false}, {L"103", L"Kjxw"}));
+    EXPECT_EQ(92u, writes.size());
+    EXPECT_EQ((std::vector<std::wstring>{L"UnRegHk", L"RegHk"}), registrar.calls);
+    ASSERT_EQ(3u, boxes.shown.size());
+    const test::ShownBox& report = boxes.shown.back();
+    EXPECT_EQ(std::wstring::npos, report.text.find(kApplyDoneText));
+    EXPECT_NE(std::wstring::npos, report.text.find(L"“快捷键4的程序路径”（103）")) << report.text;
+    EXPECT_NE(std::wstring::npos, report.text.find(L"（Kjxw）"));
+    EXPECT_EQ(std::wstring::npos, report.text.find(L"（104）"));
+    EXPECT_EQ(UINT(MB_OK | MB_ICONERROR), report.style);
+    EXPECT_TRUE(SlotEnabled[3]);  // the in-memory state follows the dialog all the same
+}
+
+}  // namespace
+}  // namespace tvx

@@ -1,0 +1,355 @@
+#include "app/Module1.h"
+#include "app/Publisher.h"
+#include "support/Pump.h"
+#include "support/Recorders.h"
+#include "support/Scratch.h"
+#include "ui/settings/FormPei.h"
+#include "ui/settings/SettingsDialog.h"
+#include "ui/settings/SettingsTestSupport.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+namespace tvx {
+namespace {
+
+std::wstring Text(HWND hwnd) {
+    wchar_t buffer[512] = {};
+    ::GetWindowTextW(hwnd, buffer, 512);
+    return buffer;
+}
+
+std::wstring ListText(HWND list) {
+    int index = static_cast<int>(::SendMessageW(list, CB_GETCURSEL, 0, 0));
+    if (index < 0) return L"<none>";
+    wchar_t buffer[64] = {};
+    ::SendMessageW(list, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(buffer));
+    return buffer;
+}
+
+class SettingsDialog : public ::testing::Test {
+protected:
+    void SetUp() override { test::ResetProgramValues(); }
+    void TearDown() override {
+        CloseSettingsDialog();
+        test::PumpFor(20);
+        test::ResetProgramValues();
+    }
+
+    FormPei* Open() {
+        OpenSettingsDialog(registrar);
+        return FormPei::Current();
+    }
+    HWND C(int id) { return FormPei::Current()->Control(id); }
+    bool Enabled(int id) { return ::IsWindowEnabled(C(id)) != FALSE; }
+    bool Checked(int id) { return ::SendMessageW(C(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+    void Click(int id) { ::SendMessageW(C(id), BM_CLICK, 0, 0); }
+    void Choose(int id, int index) {
+        ::SendMessageW(C(id), CB_SETCURSEL, index, 0);
+        ::SendMessageW(::GetParent(C(id)), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(C(id)));
+    }
+    void Key(int id, UINT vk, UINT msg = WM_KEYDOWN) { ::SendMessageW(C(id), msg, vk, 0); }
+    void PressApply() { Click(pei::kOk); }
+
+    test::ScratchStore scratch;
+    test::RecordingMessageBoxes boxes;
+    test::RecordingRegistrar registrar;
+};
+
+TEST_F(SettingsDialog, AnEmptyStoreOpensWithEveryDefault) {
+    FormPei* form = Open();
+    ASSERT_NE(nullptr, form);
+    HWND dialog = form->hwnd();
+    EXPECT_EQ(L"　　　　设　　置", Text(dialog));
+    EXPECT_TRUE(::IsWindowVisible(dialog));
+    EXPECT_TRUE(::IsWindowVisible(C(pei::kPage)));
+    EXPECT_FALSE(::IsWindowVisible(C(pei::kPage + 1)));
+    EXPECT_FALSE(::IsWindowVisible(C(pei::kPage + 2)));
+    EXPECT_EQ(L"设置完毕", Text(C(pei::kOk)));
+    EXPECT_EQ(0, ::SendMessageW(C(pei::kTab), TCM_GETCURSEL, 0, 0));
+    EXPECT_NE(0, ::SendMessageW(dialog, WM_GETICON, ICON_BIG, 0));
+
+    for (int n = 0; n < 20; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_FALSE(Checked(pei::kSlotEnable + n));
+        EXPECT_TRUE(Enabled(pei::kSlotEnable + n));
+        for (int base : {pei::kSlotModifier, pei::kSlotKey, pei::kSlotPath, pei::kSlotBrowse})
+            EXPECT_FALSE(Enabled(base + n)) << base;
+        EXPECT_EQ(L"Alt", ListText(C(pei::kSlotModifier + n)));
+        EXPECT_EQ(L"", Text(C(pei::kSlotPath + n)));
+    }
+    // Slots 0 to 9 top down on the second page; 19 at the top of the third, down to 10.
+    auto top = [&](int id) {
+        RECT r;
+        ::GetWindowRect(C(id), &r);
+        return r.top;
+    };
+    for (int n = 0; n < 10; ++n) {
+        EXPECT_EQ(std::wstring(1, L'0' + n), Text(C(pei::kSlotKey + n)));
+        EXPECT_EQ(C(pei::kPage + 1), ::GetParent(C(pei::kSlotKey + n)));
+        EXPECT_EQ(L"N " + std::to_wstring(n), Text(C(pei::kSlotKey + 10 + n)));
+        EXPECT_EQ(C(pei::kPage + 2), ::GetParent(C(pei::kSlotKey + 10 + n)));
+        if (n > 0) {
+            EXPECT_GT(top(pei::kSlotKey + n), top(pei::kSlotKey + n - 1));
+            EXPECT_LT(top(pei::kSlotKey + 10 + n), top(pei::kSlotKey + 10 + n - 1));
+        }
+    }
+    EXPECT_EQ(top(pei::kSlotPlus + 4), top(pei::kSlotPlus + 23));  // Label1(4) and Label1(23) head their pages
+    EXPECT_EQ(C(pei::kPage + 2), ::GetParent(C(pei::kSlotPlus + 23)));
+
+    EXPECT_EQ(L"缺省", ListText(C(pei::kShowMode)));
+    EXPECT_FALSE(Checked(pei::kAsk));
+    const wchar_t* names[] = {L"F10", L"F11", L"F12"};
+    for (int f = 0; f < 3; ++f) {
+        EXPECT_FALSE(Checked(pei::kFixedEnable + f));
+        EXPECT_FALSE(Enabled(pei::kFixedModifier + f));
+        EXPECT_FALSE(Enabled(pei::kFixedKey + f));
+        EXPECT_EQ(L"Win", ListText(C(pei::kFixedModifier + f)));
+        EXPECT_EQ(std::to_wstring(121 + f), Text(C(pei::kFixedKey + f)));
+        EXPECT_EQ(names[f], Text(C(pei::kFixedLabel + 2 + f)));
+    }
+    EXPECT_EQ(kDefaultWebAddress, Text(C(pei::kWebAddress)));
+    EXPECT_FALSE(Enabled(pei::kWebAddress));
+    EXPECT_EQ(L"在此输入URL:", Text(C(pei::kFixedLabel + 6)));
+}
+
+TEST_F(SettingsDialog, StoredValuesLoadAndLoadingIsNoChange) {
+    SlotEnabled[12] = true;
+    scratch.store().SaveValue(L"12", L"0");    // the slot's enable state comes from memory, not the store
+    scratch.store().SaveValue(L"5001", L"1");  // a fixed hotkey's comes from the store
+    scratch.store().SaveValue(L"712", L"7");
+    scratch.store().SaveValue(L"1012", L"220");
+    scratch.store().SaveValue(L"112", L"C:\\tools\\a.exe");
+    scratch.store().SaveValue(L"6001", L"2");
+    scratch.store().SaveValue(L"7001", L"17");
+    scratch.store().SaveValue(L"ShowMode", L"0");
+    scratch.store().SaveValue(L"Kjxw", L"1");
+    Open();
+    EXPECT_TRUE(Checked(pei::kSlotEnable + 12));
+    for (int base : {pei::kSlotModifier, pei::kSlotKey, pei::kSlotPath, pei::kSlotBrowse})
+        EXPECT_TRUE(Enabled(base + 12)) << base;
+    EXPECT_EQ(L"Ctrl+Win", ListText(C(pei::kSlotModifier + 12)));
+    EXPECT_EQ(L"\\", Text(C(pei::kSlotKey + 12)));
+    EXPECT_EQ(L"C:\\tools\\a.exe", Text(C(pei::kSlotPath + 12)));
+    EXPECT_TRUE(Checked(pei::kFixedEnable + 1));
+    EXPECT_TRUE(Enabled(pei::kFixedKey + 1));
+    EXPECT_FALSE(Enabled(pei::kWebAddress));  // follows the web-address hotkey only
+    EXPECT_EQ(L"Ctrl", ListText(C(pei::kFixedModifier + 1)));
+    EXPECT_EQ(L"17", Text(C(pei::kFixedKey + 1)));
+    EXPECT_EQ(L"Unknow", Text(C(pei::kFixedLabel + 3)));
+    EXPECT_EQ(L"最大化", ListText(C(pei::kShowMode)));
+    EXPECT_TRUE(Checked(pei::kAsk));
+
+    PressApply();
+    EXPECT_TRUE(registrar.calls.empty());
+    EXPECT_EQ(std::vector<std::wstring>{kApplyDoneText}, boxes.Texts());
+    EXPECT_EQ(nullptr, FormPei::Current());
+    EXPECT_EQ(L"1", scratch.store().GetValue(L"12", L""));
+    EXPECT_EQ(L"220", scratch.store().GetValue(L"1012", L""));
+    EXPECT_EQ(L"17", scratch.store().GetValue(L"7001", L""));
+}
+
+TEST_F(SettingsDialog, ValuesTheProgramNeverWritesOpenAsTheirDefaultAndGetRegisteredAgain) {
+    struct Case {
+        const wchar_t* key;
+        const wchar_t* value;
+        int control;
+        const wchar_t* shown;
+        const wchar_t* written;
+        std::vector<std::wstring> calls;
+    };
+    const Case cases[] = {
+        {L"703", L"12", pei::kSlotModifier + 3, L"Alt", L"0", {L"UnRegHk", L"RegHk"}},
+        {L"703", L"-1", pei::kSlotModifier + 3, L"Alt", L"0", {L"UnRegHk", L"RegHk"}},
+        {L"1003", L"abc", pei::kSlotKey + 3, L"3", L"51", {L"UnRegHk", L"RegHk"}},
+        {L"1013", L"999", pei::kSlotKey + 13, L"N 3", L"99", {L"UnRegHk", L"RegHk"}},
+        {L"6002", L"x", pei::kFixedModifier + 2, L"Win", L"3", {L"UnRegPowIe", L"RegPowIe"}},
+        {L"7000", L"", pei::kFixedKey + 0, L"121", L"121", {L"UnRegPowIe", L"RegPowIe"}},
+        {L"ShowMode", L"7", pei::kShowMode, L"缺省", L"1", {}},
+        {L"ShowMode", L"max", pei::kShowMode, L"缺省", L"1", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::string(c.key, c.key + wcslen(c.key)));
+        scratch.store().DeleteAll();
+        scratch.store().SaveValue(c.key, c.value);
+        registrar.calls.clear();
+        Open();
+        ASSERT_NE(nullptr, FormPei::Current());
+        HWND control = C(c.control);
+        std::wstring shown = ::SendMessageW(control, CB_GETCOUNT, 0, 0) > 0 ? ListText(control) : Text(control);
+        EXPECT_EQ(c.shown, shown);
+        PressApply();
+        EXPECT_EQ(nullptr, FormPei::Current());
+        EXPECT_EQ(c.written, scratch.store().GetValue(c.key, L"<missing>"));
+        EXPECT_EQ(c.calls, registrar.calls);
+    }
+}
+
+TEST_F(SettingsDialog, SlotCaptureTakesNamedKeysAndRefusesTheRest) {
+    SlotEnabled[5] = true;
+    Open();
+    Key(pei::kSlotKey + 5, 'K');
+    EXPECT_EQ(L"K", Text(C(pei::kSlotKey + 5)));
+    Key(pei::kSlotKey + 5, VK_SHIFT);  // Shift+A: the Shift is only the start of the combination
+    Key(pei::kSlotKey + 5, 'A');
+    EXPECT_EQ(L"A", Text(C(pei::kSlotKey + 5)));
+    EXPECT_TRUE(boxes.shown.empty());
+
+    Key(pei::kSlotKey + 5, VK_RETURN);
+    ASSERT_EQ(1u, boxes.shown.size());
+    EXPECT_EQ(L"不是许可的键", boxes.shown[0].text);
+    EXPECT_EQ(L"【Solmira工作室】", boxes.shown[0].title);
+    EXPECT_EQ(UINT(MB_OK | MB_ICONINFORMATION), boxes.shown[0].style);
+    EXPECT_EQ(L"A", Text(C(pei::kSlotKey + 5)));
+    EXPECT_EQ(65, FormPei::Current()->SlotKeyCode(5));
+
+    ::SendMessageW(C(pei::kSlotKey + 5), WM_CHAR, 'z', 0);  // typing never changes a key box
+    EXPECT_EQ(L"A", Text(C(pei::kSlotKey + 5)));
+
+    boxes.shown.clear();
+    PressApply();
+    EXPECT_EQ(L"65", scratch.store().GetValue(L"1005", L""));
+    EXPECT_EQ((std::vector<std::wstring>{L"UnRegHk", L"RegHk"}), registrar.calls);
+}
+
+TEST_F(SettingsDialog, ARefusedKeyAloneStillReRegistersTheProgramHotkeys) {
+    SlotEnabled[0] = true;
+    Open();
+    Key(pei::kSlotKey + 0, VK_RETURN);
+    EXPECT_EQ(L"0", Text(C(pei::kSlotKey + 0)));
+    boxes.shown.clear();
+    PressApply();
+    EXPECT_EQ(L"48", scratch.store().GetValue(L"1000", L""));
+    EXPECT_EQ((std::vector<std::wstring>{L"UnRegHk", L"RegHk"}), registrar.calls);
+    EXPECT_EQ((std::vector<std::wstring>{kReRegisterSlotsText, kReRegisterDoneText, kApplyDoneText}), boxes.Texts());
+}
+
+TEST_F(SettingsDialog, FixedCaptureTakesEveryKeyWithItsCodeAndName) {
+    scratch.store().SaveValue(L"5000", L"1");
+    Open();
+    Key(pei::kFixedKey + 0, VK_CONTROL);
+    EXPECT_EQ(L"17", Text(C(pei::kFixedKey + 0)));
+    EXPECT_EQ(L"Unknow", Text(C(pei::kFixedLabel + 2)));
+    Key(pei::kFixedKey + 0, VK_F12, WM_SYSKEYDOWN);
+    EXPECT_EQ(L"123", Text(C(pei::kFixedKey + 0)));
+    EXPECT_EQ(L"F12", Text(C(pei::kFixedLabel + 2)));
+    Key(pei::kFixedKey + 0, VK_CONTROL);
+    EXPECT_TRUE(boxes.shown.empty());
+    PressApply();
+    EXPECT_EQ(L"17", scratch.store().GetValue(L"7000", L""));
+    EXPECT_EQ((std::vector<std::wstring>{L"UnRegPowIe", L"RegPowIe"}), registrar.calls);
+}
+
+// The keys a dialog would take for itself reach the capture when they go the way the message
+// loop sends them (IsDialogMessage first).
+TEST_F(SettingsDialog, DialogKeysReachTheKeyBoxes) {
+    scratch.store().SaveValue(L"5001", L"1");
+    Open();
+    HWND dialog = FormPei::Current()->hwnd();
+    HWND box = C(pei::kFixedKey + 1);
+    ::SetFocus(box);
+    struct Press {
+        UINT msg;
+        UINT vk;
+    };
+    for (Press p : {Press{WM_KEYDOWN, VK_TAB}, Press{WM_KEYDOWN, VK_RETURN}, Press{WM_KEYDOWN, VK_ESCAPE},
+                    Press{WM_KEYDOWN, VK_LEFT}, Press{WM_KEYDOWN, VK_DOWN}, Press{WM_KEYDOWN, VK_SPACE},
+                    Press{WM_SYSKEYDOWN, VK_F10}, Press{WM_SYSKEYDOWN, VK_MENU}, Press{WM_SYSKEYDOWN, 'X'}}) {
+        MSG m{};
+        m.hwnd = box;
+        m.message = p.msg;
+        m.wParam = p.vk;
+        m.lParam = p.msg == WM_SYSKEYDOWN ? (1 << 29) : 0;
+        if (!::IsDialogMessageW(dialog, &m)) {
+            ::TranslateMessage(&m);
+            ::DispatchMessageW(&m);
+        }
+        test::PumpFor(10);
+        EXPECT_EQ(std::to_wstring(p.vk), Text(box)) << p.vk;
+        ASSERT_NE(nullptr, FormPei::Current()) << "the dialog closed on " << p.vk;
+        EXPECT_EQ(box, ::GetFocus()) << p.vk;
+    }
+}
+
+TEST_F(SettingsDialog, CheckingAndUncheckingASlotStillReRegisters) {
+    Open();
+    Click(pei::kSlotEnable + 7);
+    EXPECT_TRUE(Enabled(pei::kSlotPath + 7));
+    ::SetWindowTextW(C(pei::kSlotPath + 7), L"C:\\kept.exe");
+    Click(pei::kSlotEnable + 7);
+    for (int base : {pei::kSlotModifier, pei::kSlotKey, pei::kSlotPath, pei::kSlotBrowse})
+        EXPECT_FALSE(Enabled(base + 7)) << base;
+    EXPECT_EQ(L"C:\\kept.exe", Text(C(pei::kSlotPath + 7)));  // disabled, not emptied
+    PressApply();
+    EXPECT_EQ(L"C:\\kept.exe", scratch.store().GetValue(L"107", L""));
+    EXPECT_EQ(L"0", scratch.store().GetValue(L"7", L""));
+    EXPECT_EQ((std::vector<std::wstring>{L"UnRegHk", L"RegHk"}), registrar.calls);
+}
+
+TEST_F(SettingsDialog, OnlyTheShutdownModifierChangedGivesOnlyTheFixedSequence) {
+    scratch.store().SaveValue(L"5000", L"1");
+    Open();
+    Choose(pei::kFixedModifier + 0, 2);
+    PressApply();
+    EXPECT_EQ(L"2", scratch.store().GetValue(L"6000", L""));
+    EXPECT_EQ((std::vector<std::wstring>{L"UnRegPowIe", L"RegPowIe"}), registrar.calls);
+    EXPECT_EQ((std::vector<std::wstring>{kReRegisterFixedText, kReRegisterDoneText, kApplyDoneText}), boxes.Texts());
+}
+
+TEST_F(SettingsDialog, PathsAndOptionsReRegisterNothing) {
+    SlotEnabled[2] = true;
+    Open();
+    ::SetWindowTextW(C(pei::kSlotPath + 2), L"C:\\new.exe");
+    Click(pei::kAsk);
+    Choose(pei::kShowMode, 0);
+    Click(pei::kFixedEnable + 2);  // the web-address box follows its hotkey...
+    EXPECT_TRUE(Enabled(pei::kWebAddress));
+    Click(pei::kFixedEnable + 2);  // ...and back; that alone re-registers the fixed group
+    registrar.calls.clear();
+    PressApply();
+    EXPECT_EQ((std::vector<std::wstring>{L"UnRegPowIe", L"RegPowIe"}), registrar.calls);
+    EXPECT_EQ(L"C:\\new.exe", scratch.store().GetValue(L"102", L""));
+    EXPECT_EQ(L"1", scratch.store().GetValue(L"Kjxw", L""));
+    EXPECT_EQ(L"0", scratch.store().GetValue(L"ShowMode", L""));
+}
+
+TEST_F(SettingsDialog, TabsSwitchPagesAndTheApplyButtonStaysReachable) {
+    Open();
+    HWND tab = C(pei::kTab);
+    for (int i : {1, 2, 0}) {
+        ::SendMessageW(tab, TCM_SETCURSEL, i, 0);
+        NMHDR hdr{tab, static_cast<UINT_PTR>(pei::kTab), static_cast<UINT>(TCN_SELCHANGE)};
+        ::SendMessageW(FormPei::Current()->hwnd(), WM_NOTIFY, pei::kTab, reinterpret_cast<LPARAM>(&hdr));
+        for (int p = 0; p < 3; ++p) EXPECT_EQ(p == i, ::IsWindowVisible(C(pei::kPage + p)) != FALSE) << i << p;
+        EXPECT_TRUE(::IsWindowVisible(C(pei::kOk)));
+    }
+    wchar_t caption[32] = {};
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = caption;
+    item.cchTextMax = 32;
+    const wchar_t* captions[] = {L"通用设定", L"快捷键1-10", L"快捷键11-20"};
+    for (int i = 0; i < 3; ++i) {
+        ::SendMessageW(tab, TCM_GETITEMW, i, reinterpret_cast<LPARAM>(&item));
+        EXPECT_EQ(captions[i], std::wstring(caption));
+    }
+}
+
+TEST_F(SettingsDialog, OpeningAgainShowsTheOpenDialogWithItsEditsAndClosingDiscardsThem) {
+    FormPei* first = Open();
+    Click(pei::kSlotEnable + 1);
+    ::ShowWindow(first->hwnd(), SW_HIDE);
+    EXPECT_EQ(first, Open());
+    EXPECT_TRUE(::IsWindowVisible(first->hwnd()));
+    EXPECT_TRUE(Checked(pei::kSlotEnable + 1));
+
+    ::SendMessageW(first->hwnd(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(nullptr, FormPei::Current());
+    EXPECT_EQ(L"<missing>", scratch.store().GetValue(L"1", L"<missing>"));
+    EXPECT_FALSE(SlotEnabled[1]);
+    Open();
+    EXPECT_FALSE(Checked(pei::kSlotEnable + 1));
+}
+
+}  // namespace
+}  // namespace tvx
