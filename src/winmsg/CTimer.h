@@ -2,6 +2,8 @@
 // A periodic tick without a window: writing Interval starts, restarts or stops a thread timer,
 // and every tick raises ThatTime. Create timers with std::make_shared: while a timer runs, the
 // timer table holds a reference to it. The owner stops it (SetInterval(0)) before dropping it.
+// A timer owned otherwise (a plain member) is held by address only; its destructor stops it, so no
+// tick ever reaches a destroyed timer.
 
 #include <windows.h>
 
@@ -39,6 +41,8 @@ bool StopSystemTimer(CTimer& timer);
 void CALLBACK TimerCallback(HWND hwnd, UINT msg, UINT_PTR idEvent, DWORD time);
 // Highest table slot ever filled (tests).
 int TimerTableTop();
+// Table slot (1 .. 100) that holds this timer, 0 when it is not running (tests).
+int SlotOf(const CTimer& timer);
 }  // namespace MTimer
 
 }  // namespace tvx

@@ -20,6 +20,14 @@ LRESULT CallOldWindowProc(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam);
 // The procedure installed on every subclassed window.
 LRESULT CALLBACK DispatchWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
+// The per-window state as the window's properties hold it (tests and diagnostics): registrations on
+// the window, clients of one message, the n-th client (1-based) and the procedure found at the first
+// attach. Each reads 0 (or null) when there is none.
+long RegistrationCount(HWND hwnd);
+long ClientCount(HWND hwnd, UINT iMsg);
+ISubclass* ClientAt(HWND hwnd, UINT iMsg, long n);
+WNDPROC PreviousProc(HWND hwnd);
+
 }  // namespace MSubclass
 
 // Facade forwarding the four public operations unchanged.

@@ -1,0 +1,61 @@
+#include "winmsg/cMemDC.h"
+
+namespace tvx {
+namespace {
+
+UniqueMemoryDC DisplayDC() { return UniqueMemoryDC(::CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr)); }
+
+}  // namespace
+
+cMemDC::~cMemDC() { ReleaseSurface(); }
+
+HDC cMemDC::hdc() const { return dc_.get(); }
+
+void cMemDC::SetWidth(int lW) {
+    if (lW > width_) CreateSurface(lW, height_);
+}
+
+void cMemDC::SetHeight(int lH) {
+    if (lH > height_) CreateSurface(width_, lH);
+}
+
+void cMemDC::CreateSurface(int w, int h) {
+    ReleaseSurface();
+    UniqueMemoryDC display = DisplayDC();
+    dc_.reset(::CreateCompatibleDC(display.get()));
+    bitmap_.reset(::CreateCompatibleBitmap(display.get(), w, h));
+    previous_ = dc_ && bitmap_ ? ::SelectObject(dc_.get(), bitmap_.get()) : nullptr;
+    if (previous_) {
+        width_ = w;
+        height_ = h;
+    } else {
+        ReleaseSurface();
+    }
+}
+
+void cMemDC::ReleaseSurface() {
+    if (previous_) {
+        ::SelectObject(dc_.get(), previous_);
+        previous_ = nullptr;
+    }
+    bitmap_.reset();
+    width_ = 0;
+    height_ = 0;
+    dc_.reset();
+}
+
+void cMemDC::CreateFromPicture(const Picture& sPic) { CreateFromPicture(sPic.Handle()); }
+
+void cMemDC::CreateFromPicture(HBITMAP bitmap) {
+    BITMAP bm{};
+    if (!bitmap || !::GetObjectW(bitmap, sizeof(bm), &bm)) return;
+    SetWidth(bm.bmWidth);
+    SetHeight(bm.bmHeight);
+    if (!dc_) return;
+    UniqueMemoryDC display = DisplayDC();
+    UniqueMemoryDC source(::CreateCompatibleDC(display.get()));
+    SelectGuard select(source.get(), bitmap);
+    ::BitBlt(dc_.get(), 0, 0, bm.bmWidth, bm.bmHeight, source.get(), 0, 0, SRCCOPY);
+}
+
+}  // namespace tvx
