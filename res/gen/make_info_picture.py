@@ -5,7 +5,6 @@ A tall panel, 125 x 241: a deep blue gradient with three key caps falling down i
 bolt striking the lowest one, and a small window that opens beside it -- what a hotkey does.
 Plain Python, no imaging library. Run: python3 res/gen/make_info_picture.py  (writes res/bitmaps/info.bmp)
 """
-import math
 import os
 import struct
 import sys

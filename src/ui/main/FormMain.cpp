@@ -149,6 +149,18 @@ void FormMain::CreateResources() {
     picture_ = Picture::FromResource(IDB_TVX_INFO);
 }
 
+void FormMain::ReleaseResources() {
+    iconLarge_.reset();
+    iconSmall_.reset();
+    suspendedIcon_.reset();
+    formFont_.reset();
+    buttonFont_.reset();
+    hideButtonFont_.reset();
+    textFont_.reset();
+    textBrush_.reset();
+    picture_ = Picture();
+}
+
 void FormMain::CreateMenus() {
     HMENU settings = ::CreatePopupMenu();
     ::AppendMenuW(settings, MF_STRING, kCmdSetAutoStart, L"设置自启动");
@@ -479,10 +491,14 @@ LRESULT FormMain::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_DESTROY:
             Unload();
             return 0;
-        case WM_NCDESTROY:
+        case WM_NCDESTROY: {
+            // The controls are gone now: their fonts, brush and pictures can go too.
+            LRESULT result = ::DefWindowProcW(hwnd_, msg, wParam, lParam);
             hwnd_ = nullptr;
             tooltip_ = nullptr;
-            break;
+            ReleaseResources();
+            return result;
+        }
         default:
             if (msg == taskbarCreated_ && taskbarCreated_ != 0) {
                 // The shell (re)started and has no icon of ours; without it a hidden window is lost.

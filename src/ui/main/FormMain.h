@@ -79,6 +79,7 @@ private:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     bool CreateFormWindow();
     void CreateResources();
+    void ReleaseResources();
     void CreateControls();
     void CreateMenus();
     void AttachSkin();

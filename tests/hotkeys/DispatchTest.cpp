@@ -1,0 +1,220 @@
+// MainWindowProc: which hotkey ids act, what each action asks and launches, and that every
+// message goes on to the procedure it replaced.
+
+#include "app/Module1.h"
+#include "app/Publisher.h"
+#include "hotkeys/HotkeyIds.h"
+#include "hotkeys/MainWindowProc.h"
+#include "support/Recorders.h"
+#include "support/Scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace tvx {
+namespace {
+
+struct PassedOn {
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+std::vector<PassedOn> g_passed;
+int g_trayMenus = 0, g_trayShows = 0;
+
+LRESULT CALLBACK RecordingPrevious(HWND, UINT msg, WPARAM wParam, LPARAM lParam) {
+    g_passed.push_back({msg, wParam, lParam});
+    return 0x5000 + msg;
+}
+
+// wParam as the system delivers it: the 32-bit id sign-extended on x86-64.
+WPARAM HotkeyParam(int32_t id) { return static_cast<WPARAM>(static_cast<INT_PTR>(id)); }
+
+class Dispatch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::ResetProgramValues();
+        g_passed.clear();
+        g_trayMenus = g_trayShows = 0;
+        window = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        MainWindowHandle = window;
+        PreviousWindowProc = &RecordingPrevious;
+        SetTrayIconHandlers({[] { ++g_trayMenus; }, [] { ++g_trayShows; }});
+        store().SaveValue(L"103", L"C:\\Tools\\p.exe");
+    }
+    void TearDown() override {
+        SetTrayIconHandlers({});
+        ::DestroyWindow(window);
+        test::ResetProgramValues();
+    }
+    SettingsStore& store() { return scratch.store(); }
+    LRESULT Press(int32_t id) { return MainWindowProc(window, WM_HOTKEY, HotkeyParam(id), 0); }
+
+    HWND window = nullptr;
+    test::ScratchStore scratch;
+    test::RecordingMessageBoxes boxes;
+    test::RecordingSystemActions actions;
+};
+
+TEST_F(Dispatch, OnlyEnabledTargetsOfTheIdTableActAndEveryMessageIsPassedOn) {
+    SlotEnabled[3] = SlotEnabled[10] = SlotEnabled[19] = true;
+    FixedEnabled[2] = true;
+    store().SaveValue(L"110", L"ten.exe");
+    store().SaveValue(L"119", L"nineteen.exe");
+    struct Case {
+        int32_t id;
+        const wchar_t* launched;  // nullptr: nothing happens
+    } cases[] = {
+        {SlotHotkeyId(3), L"C:\\Tools\\p.exe"},
+        {static_cast<int32_t>(0xFFFFB010), L"ten.exe"},
+        {static_cast<int32_t>(0xFFFFB019), L"nineteen.exe"},
+        {FixedHotkeyId(2), kDefaultWebAddress},
+        {SlotHotkeyId(4), nullptr},                    // disabled slot
+        {FixedHotkeyId(0), nullptr},                   // disabled shutdown
+        {static_cast<int32_t>(0xFFFFB00A), nullptr},   // belongs to no hotkey
+        {0x0000B000, nullptr},                         // not sign-extended: not slot 0
+        {static_cast<int32_t>(0xFFFFB023), nullptr},
+    };
+    for (const Case& c : cases) {
+        actions.shell.clear();
+        g_passed.clear();
+        EXPECT_EQ(0x5000 + WM_HOTKEY, Press(c.id)) << std::hex << c.id;
+        ASSERT_EQ(1u, g_passed.size());
+        EXPECT_EQ(HotkeyParam(c.id), g_passed[0].wParam);
+        if (c.launched) {
+            ASSERT_EQ(1u, actions.shell.size()) << std::hex << c.id;
+            EXPECT_EQ(c.launched, actions.shell[0].file);
+        } else {
+            EXPECT_TRUE(actions.shell.empty()) << std::hex << c.id;
+        }
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(actions.exits.empty());
+
+    // Messages that are not hotkeys go on unchanged with their result.
+    g_passed.clear();
+    EXPECT_EQ(0x5000 + WM_SETTEXT, MainWindowProc(window, WM_SETTEXT, 7, 9));
+    ASSERT_EQ(1u, g_passed.size());
+    EXPECT_EQ(7u, g_passed[0].wParam);
+    EXPECT_EQ(9, g_passed[0].lParam);
+}
+
+TEST_F(Dispatch, LaunchUsesTheStoredShowModeAndAsksWithItsWord) {
+    SlotEnabled[3] = true;
+    store().SaveValue(L"Kjxw", L"1");
+    struct Case {
+        const wchar_t* stored;  // nullptr: no "ShowMode" stored
+        int showCode;
+        const wchar_t* question;
+    } cases[] = {
+        {nullptr, SW_SHOWDEFAULT, L"真的要以缺省方式启动\r\nC:\\Tools\\p.exe吗？"},  // first: nothing stored yet
+        {L"0", SW_SHOWMAXIMIZED, L"真的要以最大化方式启动\r\nC:\\Tools\\p.exe吗？"},
+        {L"1", SW_SHOWDEFAULT, L"真的要以缺省方式启动\r\nC:\\Tools\\p.exe吗？"},
+        {L"2", SW_SHOWMINIMIZED, L"真的要以最小化方式启动\r\nC:\\Tools\\p.exe吗？"},
+        {L"7", SW_SHOWDEFAULT, L"真的要以缺省方式启动\r\nC:\\Tools\\p.exe吗？"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : L"(none)");
+        boxes.shown.clear();
+        actions.shell.clear();
+        if (c.stored) store().SaveValue(L"ShowMode", c.stored);
+        boxes.answers = {IDYES};
+        Press(SlotHotkeyId(3));
+        ASSERT_EQ(1u, boxes.shown.size());
+        EXPECT_EQ(c.question, boxes.shown[0].text);
+        EXPECT_EQ(L"快捷键启动", boxes.shown[0].title);
+        EXPECT_EQ(static_cast<UINT>(MB_YESNO), boxes.shown[0].style);
+        ASSERT_EQ(1u, actions.shell.size());
+        const test::ShellCall& call = actions.shell[0];
+        EXPECT_EQ(window, call.owner);
+        EXPECT_EQ(L"open", call.verb);
+        EXPECT_EQ(L"C:\\Tools\\p.exe", call.file);
+        EXPECT_FALSE(call.hasParameters);
+        EXPECT_FALSE(call.hasDirectory);
+        EXPECT_EQ(c.showCode, call.showCode);
+    }
+}
+
+TEST_F(Dispatch, OnlyKjxwExactlyOneAsksAndNoLaunchesNothing) {
+    SlotEnabled[3] = true;
+    for (const wchar_t* silent : {L"0", L"01", L" 1", L"True", L"1 ", L""}) {
+        boxes.shown.clear();
+        actions.shell.clear();
+        store().SaveValue(L"Kjxw", silent);
+        Press(SlotHotkeyId(3));
+        EXPECT_TRUE(boxes.shown.empty()) << silent;
+        EXPECT_EQ(1u, actions.shell.size()) << silent;
+    }
+    store().SaveValue(L"Kjxw", L"1");
+    boxes.shown.clear();
+    actions.shell.clear();
+    boxes.answers = {IDNO};
+    Press(SlotHotkeyId(3));
+    EXPECT_EQ(1u, boxes.shown.size());
+    EXPECT_TRUE(actions.shell.empty());
+}
+
+TEST_F(Dispatch, AShowModeThatIsNotANumberLaunchesNothingAndShowsNothing) {
+    SlotEnabled[3] = true;
+    store().SaveValue(L"Kjxw", L"1");
+    for (const wchar_t* bad : {L"abc", L"", L"1.5"}) {
+        store().SaveValue(L"ShowMode", bad);
+        EXPECT_EQ(0x5000 + WM_HOTKEY, Press(SlotHotkeyId(3))) << bad;
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(actions.shell.empty());
+    EXPECT_EQ(3u, g_passed.size());
+}
+
+TEST_F(Dispatch, ShutdownAndRestartAskUnderOneTitleAndEndTheSessionOnlyOnYes) {
+    FixedEnabled[0] = FixedEnabled[1] = true;
+    boxes.answers = {IDNO, IDNO, IDYES, IDYES};
+    Press(FixedHotkeyId(0));
+    Press(FixedHotkeyId(1));
+    EXPECT_TRUE(actions.exits.empty());
+    Press(FixedHotkeyId(0));
+    Press(FixedHotkeyId(1));
+    EXPECT_EQ((std::vector<UINT>{EWX_SHUTDOWN | EWX_FORCE, EWX_REBOOT | EWX_FORCE}), actions.exits);
+    EXPECT_EQ(5u, actions.exits[0]);
+    EXPECT_EQ(6u, actions.exits[1]);
+    ASSERT_EQ(4u, boxes.shown.size());
+    EXPECT_EQ(L"真的要关机吗？请确保你已经保存了所有应保存的数据！", boxes.shown[0].text);
+    EXPECT_EQ(L"真的要重启吗？请确保你已经保存了所有应保存的数据！", boxes.shown[1].text);
+    for (const auto& box : boxes.shown) {
+        EXPECT_EQ(L"快捷键关机", box.title);
+        EXPECT_EQ(static_cast<UINT>(MB_YESNO), box.style);
+    }
+    EXPECT_TRUE(actions.shell.empty());
+}
+
+TEST_F(Dispatch, WebAddressOpensMaximisedAsStoredWithoutAQuestion) {
+    FixedEnabled[2] = true;
+    Press(FixedHotkeyId(2));
+    store().SaveValue(L"TxtIetNr", L"www.example.org");
+    Press(FixedHotkeyId(2));
+    ASSERT_EQ(2u, actions.shell.size());
+    EXPECT_EQ(kDefaultWebAddress, actions.shell[0].file);
+    EXPECT_EQ(L"www.example.org", actions.shell[1].file);
+    for (const auto& call : actions.shell) {
+        EXPECT_EQ(window, call.owner);
+        EXPECT_EQ(L"open", call.verb);
+        EXPECT_EQ(SW_SHOWMAXIMIZED, call.showCode);
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(Dispatch, OnlyARightPressOpensTheTrayMenuAndOnlyALeftDoubleClickShowsTheWindow) {
+    for (LPARAM mouse : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONUP, WM_MOUSEMOVE, WM_RBUTTONDBLCLK})
+        MainWindowProc(window, kTrayCallbackMessage, 11, mouse);
+    EXPECT_EQ(0, g_trayMenus);
+    EXPECT_EQ(0, g_trayShows);
+    EXPECT_EQ(0x5000 + kTrayCallbackMessage, MainWindowProc(window, kTrayCallbackMessage, 11, WM_RBUTTONDOWN));
+    EXPECT_EQ(1, g_trayMenus);
+    MainWindowProc(window, kTrayCallbackMessage, 11, WM_LBUTTONDBLCLK);
+    EXPECT_EQ(1, g_trayShows);
+    EXPECT_EQ(7u, g_passed.size());
+}
+
+}  // namespace
+}  // namespace tvx
