@@ -1,0 +1,38 @@
+#pragma once
+// The form runtime's font object: a description shared by reference between a form and its skin
+// objects. Whoever draws with it makes a GDI font for the DC at hand and deletes it after use.
+
+#include "runtime/Handles.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+namespace tvx {
+
+struct FontObject {
+    std::wstring Name = L"MS Sans Serif";
+    double Size = 9.0;  // points
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool Strikethrough = false;
+    BYTE Charset = DEFAULT_CHARSET;
+};
+
+using FontObjectRef = std::shared_ptr<FontObject>;
+
+inline FontObjectRef NewFontObject(const std::wstring& name = L"MS Sans Serif") {
+    auto f = std::make_shared<FontObject>();
+    f->Name = name;
+    return f;
+}
+
+// A LOGFONT for hdc: height -MulDiv(points rounded half to even, LOGPIXELSY, 72), weight 700 or
+// 400, the face name cut to 31 characters, every field the object does not describe left 0.
+LOGFONTW FontToLogFont(const FontObject& font, HDC hdc);
+// A GDI font made from the object for hdc (the screen when hdc is null).
+UniqueFont CreateFontFor(const FontObject& font, HDC hdc);
+
+}  // namespace tvx

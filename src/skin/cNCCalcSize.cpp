@@ -1,0 +1,430 @@
+#include "skin/cNCCalcSize.h"
+
+#include "runtime/MessageLoop.h"
+#include "winmsg/MSubclass.h"
+#include "winmsg/mDeclares.h"
+
+namespace tvx {
+namespace {
+
+constexpr UINT kMessages[] = {WM_NCCALCSIZE,  WM_NCPAINT,    WM_NCACTIVATE,    WM_NCLBUTTONDOWN,
+                              WM_NCLBUTTONUP, WM_NCLBUTTONDBLCLK, WM_NCHITTEST, WM_SETCURSOR,
+                              WM_INITMENU,    WM_INITMENUPOPUP, WM_STYLECHANGED, WM_SETTEXT,
+                              WM_ACTIVATEAPP, WM_ENTERMENULOOP, WM_EXITMENULOOP};
+
+RECT WindowRectAtOrigin(HWND hwnd) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    return RECT{0, 0, r.right - r.left, r.bottom - r.top};
+}
+
+POINT CursorInWindow(HWND hwnd) {
+    POINT pt{};
+    GetCursorPos(&pt);
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    return POINT{pt.x - r.left, pt.y - r.top};
+}
+
+}  // namespace
+
+cNCCalcSize::~cNCCalcSize() {
+    try {
+        Detach();
+    } catch (...) {
+    }
+}
+
+template <typename F>
+void cNCCalcSize::ForEachMessage(bool mdi, F f) const {
+    for (UINT m : kMessages) f(m);
+    if (mdi) f(static_cast<UINT>(WM_SIZE));
+    f(static_cast<UINT>(WM_DESTROY));
+}
+
+void cNCCalcSize::Attach(INCAreaModifier* iTo) {
+    Detach();
+    if (!iTo) return;
+    window_ = iTo->hWnd();
+    menu_ = GetMenu(window_);
+    mdi_ = IsMDIChild(window_);
+    ForEachMessage(mdi_, [this](UINT m) { MSubclass::AttachMessage(this, window_, m); });
+
+    // One surface large enough for any caption on the screen, so painting allocates nothing.
+    if (HDC display = CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr)) {
+        captionDC_.reset(CreateCompatibleDC(display));
+        captionBitmap_.reset(CreateCompatibleBitmap(display, GetSystemMetrics(SM_CXSCREEN),
+                                                    4 * GetSystemMetrics(SM_CYCAPTION)));
+        DeleteDC(display);
+        if (captionDC_ && captionBitmap_) captionPrevious_ = SelectObject(captionDC_.get(), captionBitmap_.get());
+    }
+    SetPropW(window_, kImplementationProperty, reinterpret_cast<HANDLE>(iTo));
+    mDeclares::RegisterEngine(this);
+}
+
+void cNCCalcSize::Detach() {
+    mDeclares::UnregisterEngine(this);
+    if (window_) {
+        ForEachMessage(mdi_, [this](UINT m) { MSubclass::DetachMessage(this, window_, m); });
+        mdi_ = false;
+    }
+    ReleaseCaptionSurface();
+    if (window_) RemovePropW(window_, kImplementationProperty);
+    window_ = nullptr;
+    menu_ = nullptr;
+}
+
+void cNCCalcSize::ReleaseCaptionSurface() {
+    if (captionDC_ && captionPrevious_) SelectObject(captionDC_.get(), captionPrevious_);
+    captionPrevious_ = nullptr;
+    captionBitmap_.reset();
+    captionDC_.reset();
+}
+
+void cNCCalcSize::Display(HWND form) {
+    if (form) {
+        InvalidateRect(form, nullptr, TRUE);
+        UpdateWindow(form);
+    }
+    SetWindowPos(window_, nullptr, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+}
+
+void cNCCalcSize::Redraw(HWND hwnd) {
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+void cNCCalcSize::SysCommand(WPARAM eCmd) { PostMessageW(window_, WM_SYSCOMMAND, eCmd, 0); }
+
+void cNCCalcSize::TitleBarMouseDown() {
+    POINT pt{};
+    GetCursorPos(&pt);
+    const LPARAM lParam = MAKELPARAM(static_cast<short>(pt.x), static_cast<short>(pt.y));
+    ReleaseCapture();
+    SendMessageW(window_, WM_NCLBUTTONDOWN, HTCAPTION, lParam);
+}
+
+bool cNCCalcSize::GetImplementation(INCAreaModifier*& iTo) const {
+    if (!window_) return false;
+    auto* found = reinterpret_cast<INCAreaModifier*>(GetPropW(window_, kImplementationProperty));
+    if (!found) return false;
+    iTo = found;
+    return true;
+}
+
+bool cNCCalcSize::ForwardAltKey(int vKey) {
+    INCAreaModifier* m = nullptr;
+    return GetImplementation(m) && m->AltKeyAccelerator(vKey);
+}
+
+bool cNCCalcSize::IsMDIChild(HWND w) {
+    HWND parent = GetParent(w);
+    if (!parent) return false;
+    wchar_t name[260] = {};
+    GetClassNameW(parent, name, 260);
+    return wcscmp(name, L"MDIClient") == 0;
+}
+
+EMsgResponse cNCCalcSize::MsgResponse() {
+    switch (MSubclass::CurrentMessage()) {
+        case WM_SIZE:
+        case WM_SETTEXT:
+        case WM_SETCURSOR:
+        case WM_STYLECHANGED:
+        case WM_NCHITTEST:
+        case WM_NCPAINT:
+        case WM_NCLBUTTONDOWN:
+        case WM_NCLBUTTONDBLCLK:
+        case WM_INITMENU:
+        case WM_INITMENUPOPUP:
+        case WM_ENTERMENULOOP:
+        case WM_EXITMENULOOP:
+            return MsgResponseOwn;
+        default:
+            return MsgResponseCallOldBefore;
+    }
+}
+
+LRESULT cNCCalcSize::WindowProc(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam) {
+    try {
+        return Handle(hwnd, iMsg, wParam, lParam);
+    } catch (...) {
+        return 0;
+    }
+}
+
+void cNCCalcSize::RepaintFrame() {
+    if (window_) Handle(window_, WM_NCPAINT, 0, 0);
+}
+
+LRESULT cNCCalcSize::Handle(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam) {
+    INCAreaModifier* modifier = nullptr;
+    switch (iMsg) {
+        case WM_NCCALCSIZE:
+            return OnNcCalcSize(hwnd, wParam, lParam);
+        case WM_NCPAINT:
+            return OnNcPaint(hwnd, wParam, lParam);
+        case WM_NCACTIVATE: {
+            windowActive_ = wParam != 0;
+            const LRESULT result = MSubclass::CallOldWindowProc(hwnd, iMsg, wParam, lParam);
+            RepaintFrame();
+            return result;
+        }
+        case WM_ACTIVATEAPP:
+            appActive_ = wParam != 0;
+            return 0;
+        case WM_NCHITTEST:
+            if (GetImplementation(modifier)) {
+                const int code = NCHitTest();
+                lastHitTest_ = code;
+                return code == HTMENU ? HTCLIENT : code;
+            }
+            return MSubclass::CallOldWindowProc(hwnd, iMsg, wParam, lParam);
+        case WM_NCLBUTTONDOWN:
+            return OnNcLButtonDown(hwnd, wParam, lParam);
+        case WM_NCLBUTTONUP:
+            return OnNcLButtonUp();
+        case WM_NCLBUTTONDBLCLK:
+        case WM_SETTEXT:
+        case WM_STYLECHANGED: {
+            const LRESULT result = MSubclass::CallOldWindowProc(hwnd, iMsg, wParam, lParam);
+            if (!inSetCursor_) RepaintFrame();
+            return result;
+        }
+        case WM_SETCURSOR:
+            return OnSetCursor(hwnd, wParam, lParam);
+        case WM_INITMENU:
+            MSubclass::CallOldWindowProc(hwnd, iMsg, wParam, lParam);
+            RepaintFrame();
+            return 0;
+        case WM_INITMENUPOPUP:
+            MSubclass::CallOldWindowProc(hwnd, iMsg, wParam, lParam);
+            RepaintFrame();
+            if (HIWORD(lParam) == 0 && GetImplementation(modifier)) modifier->InitMenuPopup(wParam, lParam);
+            return 0;
+        case WM_ENTERMENULOOP:
+        case WM_EXITMENULOOP:
+            MSubclass::CallOldWindowProc(hwnd, iMsg, wParam, lParam);
+            RepaintFrame();
+            if (iMsg == WM_EXITMENULOOP && GetImplementation(modifier)) modifier->ExitMenuLoop();
+            return 0;
+        case WM_SIZE:
+            MSubclass::CallOldWindowProc(hwnd, iMsg, wParam, lParam);
+            RepaintFrame();
+            return 0;
+        case WM_DESTROY:
+            Detach();
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+LRESULT cNCCalcSize::OnNcCalcSize(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    maximisedMdiChild_ = IsMDIChild(hwnd) && IsZoomed(hwnd);
+    if (wParam == 0) return MSubclass::CallOldWindowProc(hwnd, WM_NCCALCSIZE, 0, lParam);
+
+    auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
+    NCCALCSIZE_PARAMS p = *params;
+    // The previous procedure has already put its own client rectangle in rgrc[0]: start again
+    // from the proposed window rectangle.
+    if (p.lppos) {
+        const WINDOWPOS pos = *p.lppos;
+        p.rgrc[0] = RECT{pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy};
+    }
+    leftMargin_ = rightMargin_ = GetSystemMetrics(SM_CXFRAME);
+    topMargin_ = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
+    bottomMargin_ = GetSystemMetrics(SM_CYFRAME);
+    INCAreaModifier* modifier = nullptr;
+    if (!maximisedMdiChild_ && GetImplementation(modifier)) {
+        modifier->GetLeftMarginWidth(leftMargin_);
+        modifier->GetTopMarginHeight(topMargin_);
+        modifier->GetRightMarginWidth(rightMargin_);
+        modifier->GetBottomMarginHeight(bottomMargin_);
+    }
+    p.rgrc[0].left += leftMargin_;
+    p.rgrc[0].top += topMargin_;
+    p.rgrc[0].right -= rightMargin_;
+    p.rgrc[0].bottom -= bottomMargin_;
+    p.rgrc[1] = p.rgrc[0];
+    *params = p;
+    return WVR_VALIDRECTS;
+}
+
+LRESULT cNCCalcSize::OnNcPaint(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    if (!IsWindowVisible(hwnd)) return 0;
+    maximisedMdiChild_ = IsMDIChild(hwnd) && IsZoomed(hwnd);
+    if (maximisedMdiChild_) return MSubclass::CallOldWindowProc(hwnd, WM_NCPAINT, wParam, lParam);
+    if (!window_) return 0;
+    WindowDC dc(window_);
+    if (!dc) return 0;
+    const RECT r = WindowRectAtOrigin(window_);
+    INCAreaModifier* modifier = nullptr;
+    if (GetImplementation(modifier)) {
+        modifier->NCPaint(dc.get(), 0, 0, r.right, r.bottom);
+    } else {
+        DefaultNCPaint(dc.get(), 0, 0, r.right, r.bottom);
+    }
+    return 0;
+}
+
+LRESULT cNCCalcSize::OnNcLButtonDown(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    (void)wParam;
+    // Nudge the pointer by one pixel, alternately up-left and down-right.
+    if (nudgeX_ == 0) nudgeX_ = 1;
+    if (nudgeY_ == 0) nudgeY_ = 1;
+    nudgeX_ = -nudgeX_;
+    nudgeY_ = -nudgeY_;
+    mouse_event(MOUSEEVENTF_MOVE, static_cast<DWORD>(nudgeX_), static_cast<DWORD>(nudgeY_), 0, 0);
+
+    const int code = NCHitTest();
+    INCAreaModifier* modifier = nullptr;
+    const bool found = GetImplementation(modifier);
+    if (found && lastHitTest_ == HTCAPTION) {
+        if (!windowActive_) SetForegroundWindow(window_);
+        MoveLoop();
+        return 0;
+    }
+    if (found) {
+        const POINT pt = CursorInWindow(window_);
+        const RECT r = WindowRectAtOrigin(window_);
+        bool handled = false;
+        {
+            WindowDC dc(window_);
+            modifier->NCMouseDown(pt.x, pt.y, handled, dc.get(), 0, 0, r.right, r.bottom);
+        }
+        if (handled) return 0;
+    }
+    MSubclass::CallOldWindowProc(hwnd, WM_NCLBUTTONDOWN, static_cast<WPARAM>(code), lParam);
+    RepaintFrame();
+    return 0;
+}
+
+LRESULT cNCCalcSize::OnNcLButtonUp() {
+    INCAreaModifier* modifier = nullptr;
+    if (GetImplementation(modifier)) {
+        const POINT pt = CursorInWindow(window_);
+        const RECT r = WindowRectAtOrigin(window_);
+        WindowDC dc(window_);
+        bool handled = false;
+        modifier->NCMouseDown(pt.x, pt.y, handled, dc.get(), 0, 0, r.right, r.bottom);
+        modifier->NCMouseUp(pt.x, pt.y, dc.get(), 0, 0, r.right, r.bottom);
+    }
+    return 0;
+}
+
+LRESULT cNCCalcSize::OnSetCursor(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    inSetCursor_ = true;
+    // While the default cursor handling runs the window looks hidden to it, so it draws no
+    // standard frame parts; a standard menu bar that came back is taken off again.
+    const LONG_PTR style = GetWindowLongPtrW(window_, GWL_STYLE);
+    SetWindowLongPtrW(window_, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_VISIBLE));
+    const LRESULT result = MSubclass::CallOldWindowProc(hwnd, WM_SETCURSOR, wParam, lParam);
+    if (GetMenu(window_)) SetMenu(window_, nullptr);
+    SetWindowLongPtrW(window_, GWL_STYLE, style);
+    inSetCursor_ = false;
+    return result;
+}
+
+int cNCCalcSize::NCHitTest() {
+    INCAreaModifier* modifier = nullptr;
+    if (!GetImplementation(modifier)) return HTNOWHERE;
+    const bool sizable = (GetWindowLongPtrW(window_, GWL_STYLE) & WS_THICKFRAME) != 0;
+    int code = HTCLIENT;
+    const POINT pt = CursorInWindow(window_);
+    const RECT r = WindowRectAtOrigin(window_);
+    const int w = r.right, h = r.bottom;
+    if (PtInRect(&r, pt)) {
+        auto border = [&](int c) {
+            if (sizable) code = c;
+        };
+        // The top border band is as high as the bottom frame.
+        if (pt.x <= leftMargin_) {
+            if (pt.y <= bottomMargin_) border(HTTOPLEFT);
+            else if (pt.y >= h - bottomMargin_) border(HTBOTTOMLEFT);
+            else border(HTLEFT);
+        } else if (pt.x >= w - rightMargin_) {
+            if (pt.y <= bottomMargin_) border(HTTOPRIGHT);
+            else if (pt.y >= h - bottomMargin_) border(HTBOTTOMRIGHT);
+            else border(HTRIGHT);
+        } else if (pt.y <= bottomMargin_) {
+            border(HTTOP);
+        } else if (pt.y >= h - bottomMargin_) {
+            border(HTBOTTOM);
+        } else if (pt.y > topMargin_) {
+            // client area
+        } else if (pt.y > bottomMargin_ + GetSystemMetrics(SM_CYCAPTION)) {
+            // The strip below the caption is client area, so the menu bar gets ordinary mouse messages.
+        } else {
+            code = pt.x <= GetSystemMetrics(SM_CYCAPTION) ? HTSYSMENU : HTCAPTION;
+        }
+    }
+    modifier->HitTest(pt.x, pt.y, code);
+    return code;
+}
+
+void cNCCalcSize::MoveLoop() {
+    auto currentRect = [this]() {
+        RECT rect{};
+        GetWindowRect(window_, &rect);
+        if (HWND parent = GetParent(window_)) MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+        return rect;
+    };
+    RECT rect = currentRect();
+    POINT last{};
+    GetCursorPos(&last);
+    while (window_ && GetAsyncKeyState(VK_LBUTTON) != 0 && windowActive_) {
+        POINT pt{};
+        GetCursorPos(&pt);
+        if (pt.x != last.x || pt.y != last.y) {
+            SetWindowPos(window_, nullptr, rect.left + pt.x - last.x, rect.top + pt.y - last.y, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER);
+            last = pt;
+            rect = currentRect();
+        }
+        DoEvents();
+        Sleep(1);
+    }
+}
+
+void cNCCalcSize::DefaultNCPaint(HDC hdc, int lLeft, int lTop, int lRight, int lBottom) {
+    const int cxf = GetSystemMetrics(SM_CXFRAME);
+    const int cyf = GetSystemMetrics(SM_CYFRAME);
+    const int cyc = GetSystemMetrics(SM_CYCAPTION);
+    HBRUSH caption = GetSysColorBrush(windowActive_ ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+    HBRUSH border = GetSysColorBrush(windowActive_ ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER);
+
+    const RECT edges[] = {{lLeft, cyf, cxf, lBottom - cyf},
+                          {lLeft, lTop, lRight, cyf},
+                          {lRight - cxf, cyf, lRight, lBottom - cyf},
+                          {lLeft, lBottom - cyf, lRight, lBottom},
+                          {lLeft, cxf + cyc - 1, lRight, cxf + cyc}};
+    for (const RECT& e : edges) FillRect(hdc, &e, border);
+
+    const RECT cap{lLeft + cxf, lTop + cyf, lRight - cxf, lTop + cyf + cyc - 1};
+    const int capW = cap.right - cap.left, capH = cap.bottom - cap.top;
+    HDC surface = captionDC_.get();
+    if (surface && capW > 0 && capH > 0) {
+        const RECT R{0, 0, capW, capH};
+        RECT text = R;
+        text.right -= 3 * capH + 2;
+        DrawCaption(window_, surface, &text, DC_ICON | DC_TEXT | (windowActive_ ? DC_ACTIVE : 0));
+        const RECT rest{text.right, 0, R.right, capH};
+        FillRect(surface, &rest, caption);
+
+        RECT b{0, R.top + 2, R.right - 2, R.bottom - 2};
+        const int bh = b.bottom - b.top;
+        b.left = b.right - bh - 2;
+        DrawFrameControl(surface, &b, DFC_CAPTION, DFCS_CAPTIONCLOSE);
+        const int bw = b.right - b.left;
+        OffsetRect(&b, -(bw + 2), 0);
+        DrawFrameControl(surface, &b, DFC_CAPTION, IsZoomed(window_) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX);
+        OffsetRect(&b, -bw, 0);
+        DrawFrameControl(surface, &b, DFC_CAPTION, DFCS_CAPTIONMIN);
+        BitBlt(hdc, cap.left, cap.top, capW, capH, surface, 0, 0, SRCCOPY);
+    }
+    RECT all{lLeft, lTop, lRight, lBottom};
+    DrawEdge(hdc, &all, EDGE_RAISED, BF_RECT);
+}
+
+}  // namespace tvx

@@ -1,0 +1,92 @@
+#pragma once
+// The non-client engine: takes over the frame, caption and menu strip of one top-level window.
+// It sizes and paints that area, answers hit tests, drags the window by its caption with a loop
+// of its own and passes menu events and Alt+key accelerators on. Everything that has a look is
+// decided by the INCAreaModifier; without one the engine paints a plain frame itself.
+//
+// The engine never owns its modifier: Attach stores the modifier's address in the window property
+// "kvorCNCImplementation" and every step fetches it from there; Detach removes it again.
+
+#include "runtime/Handles.h"
+#include "skin/INCAreaModifier.h"
+#include "winmsg/ISubclass.h"
+
+#include <windows.h>
+
+namespace tvx {
+
+class cNCCalcSize : public ISubclass {
+public:
+    static constexpr const wchar_t* kImplementationProperty = L"kvorCNCImplementation";
+
+    cNCCalcSize() = default;
+    ~cNCCalcSize() override;
+    cNCCalcSize(const cNCCalcSize&) = delete;
+    cNCCalcSize& operator=(const cNCCalcSize&) = delete;
+
+    // Attaches to the window of iTo. Errors of the dispatcher (ComponentError) pass to the caller;
+    // the registrations made before the failing one stay until Detach.
+    void Attach(INCAreaModifier* iTo);
+    // Undoes everything Attach did; harmless when detached.
+    void Detach();
+    // Makes a freshly attached frame visible: refreshes the form, then lets the system recompute
+    // and repaint the frame. Errors are ignored.
+    void Display(HWND form);
+    void Redraw(HWND hwnd);
+    void SysCommand(WPARAM eCmd);
+    // Starts the system's move as if the caption had been pressed.
+    void TitleBarMouseDown();
+    void DefaultNCPaint(HDC hdc, int lLeft, int lTop, int lRight, int lBottom);
+    bool GetImplementation(INCAreaModifier*& iTo) const;
+    // For the keyboard hook: offers an Alt+key to the modifier.
+    bool ForwardAltKey(int vKey);
+
+    HWND Window() const { return window_; }
+    HMENU hMenu() const { return menu_; }
+    bool WindowActive() const { return windowActive_; }
+    bool AppActive() const { return appActive_; }
+    bool MaximisedMDIChild() const { return maximisedMdiChild_; }
+    int LastHitTest() const { return lastHitTest_; }
+    int LeftMargin() const { return leftMargin_; }
+    int TopMargin() const { return topMargin_; }
+    int RightMargin() const { return rightMargin_; }
+    int BottomMargin() const { return bottomMargin_; }
+
+    static bool IsMDIChild(HWND w);
+
+    // ISubclass
+    EMsgResponse MsgResponse() override;
+    LRESULT WindowProc(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    LRESULT Handle(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam);
+    LRESULT OnNcCalcSize(HWND hwnd, WPARAM wParam, LPARAM lParam);
+    LRESULT OnNcPaint(HWND hwnd, WPARAM wParam, LPARAM lParam);
+    LRESULT OnNcLButtonDown(HWND hwnd, WPARAM wParam, LPARAM lParam);
+    LRESULT OnNcLButtonUp();
+    LRESULT OnSetCursor(HWND hwnd, WPARAM wParam, LPARAM lParam);
+    int NCHitTest();
+    void MoveLoop();
+    void RepaintFrame();
+    void ReleaseCaptionSurface();
+    // The messages taken over, in attach order (WM_SIZE only for an MDI child).
+    template <typename F>
+    void ForEachMessage(bool mdi, F f) const;
+
+    HWND window_ = nullptr;
+    HMENU menu_ = nullptr;
+    bool mdi_ = false;
+    bool windowActive_ = false;
+    bool appActive_ = false;
+    bool maximisedMdiChild_ = false;
+    int leftMargin_ = 0, topMargin_ = 0, rightMargin_ = 0, bottomMargin_ = 0;
+    int lastHitTest_ = 0;
+    bool inSetCursor_ = false;
+    int nudgeX_ = 0, nudgeY_ = 0;
+    // Work surface of DefaultNCPaint: screen width by four caption heights, made at attach.
+    UniqueMemoryDC captionDC_;
+    UniqueBitmap captionBitmap_;
+    HGDIOBJ captionPrevious_ = nullptr;
+};
+
+}  // namespace tvx

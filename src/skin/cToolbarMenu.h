@@ -1,0 +1,69 @@
+#pragma once
+// Popup tracking across the titles of a skinned menu bar: shows an item's popup below its title
+// and, while it is open, moves to the neighbouring title on Left or Right or when the pointer goes
+// over another title. The bar is reached through its stored address only; the bar detaches the
+// tracker before it goes.
+
+#include "winmsg/ISubclass.h"
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace tvx {
+
+class cMenuBar;
+
+class cToolbarMenu : public ISubclass {
+public:
+    enum class Direction { Previous, Next };
+
+    cToolbarMenu() = default;
+    ~cToolbarMenu() override;
+    cToolbarMenu(const cToolbarMenu&) = delete;
+    cToolbarMenu& operator=(const cToolbarMenu&) = delete;
+
+    void AttachMenuBar(HWND hwnd, cMenuBar* bar);
+    void DetachMenuBar();
+    // Shows the popup of item index (1-based) and follows moves to other items until a popup closes
+    // without one; returns the last TrackPopupMenuEx result, 0 when nothing was shown or when a
+    // tracking is already running.
+    int TrackPopup(int index);
+    // A message of the popup-menu loop; true when it is used up here.
+    bool MenuInput(const MSG& msg);
+    // WM_MENUSELECT (after the default handling): item is a position when flags has MF_POPUP and
+    // a command id otherwise.
+    void OnMenuSelect(HMENU hMenu, UINT item, UINT flags);
+    int NextItem(int start, Direction direction) const;
+    void SwitchToItem(int item);
+    void SetTrackState(int state, int index);
+
+    HWND OwnerWindow() const { return owner_; }
+    int TrackState() const { return trackState_; }
+    int CurrentItem() const { return currentItem_; }
+    int NextItemToOpen() const { return nextItemToOpen_; }
+    HMENU TrackedMenu() const { return trackedMenu_; }
+    bool LeftMoveAllowed() const { return leftMoveAllowed_; }
+    bool RightMoveAllowed() const { return rightMoveAllowed_; }
+    bool InTracking() const { return inTracking_; }
+
+    // ISubclass
+    EMsgResponse MsgResponse() override;
+    LRESULT WindowProc(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    cMenuBar* Bar() const;
+    int ItemCount() const;
+
+    HWND owner_ = nullptr;
+    uintptr_t bar_ = 0;  // non-owning
+    int trackState_ = 0;
+    int currentItem_ = 0;
+    int nextItemToOpen_ = -1;
+    HMENU trackedMenu_ = nullptr;
+    bool leftMoveAllowed_ = false;
+    bool rightMoveAllowed_ = false;
+    bool inTracking_ = false;
+};
+
+}  // namespace tvx

@@ -1,0 +1,228 @@
+#include "SkinFixture.h"
+
+#include "support/Pump.h"
+
+namespace tvx::test {
+
+void TestModifier::NCPaint(HDC hdc, int lLeft, int lTop, int lRight, int lBottom) {
+    ++paints;
+    if (!bar) return;
+    const int H = 48;
+    work.SetWidth(lRight - lLeft + 1);
+    work.SetHeight(H);
+    const RECT strip{0, 0, work.Width(), H};
+    UniqueBrush ground(CreateSolidBrush(kCaptionGround));
+    FillRect(work.hdc(), &strip, ground.get());
+    if (engine) bar->SetHMenu(engine->hMenu());
+    FontObject f;
+    f.Name = L"宋体";
+    f.Size = 9;
+    UniqueFont font = CreateFontFor(f, work.hdc());
+    const int width = lRight - 10 - 90;
+    bar->Render(font.get(), work.hdc(), 90, H / 2, width, H / 2, 2 - H / 2);
+    BitBlt(hdc, 0, 0, work.Width(), H, work.hdc(), 0, 0, SRCCOPY);
+    (void)lTop;
+    (void)lBottom;
+}
+
+namespace {
+
+LRESULT CALLBACK TestWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<TestWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (msg == WM_NCCREATE) {
+        self = static_cast<TestWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    if (self) {
+        MSG m{};
+        m.hwnd = hwnd;
+        m.message = msg;
+        m.wParam = wParam;
+        m.lParam = lParam;
+        self->seen.push_back(m);
+        if (msg == WM_COMMAND) self->commands.push_back(LOWORD(wParam));
+    }
+    switch (msg) {
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP:
+        case WM_SYSCHAR:
+        case WM_NCLBUTTONDOWN:
+        case WM_COMMAND:
+            return 0;
+        default:
+            return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+}
+
+const wchar_t* TestClass() {
+    static const wchar_t* name = [] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof(wc);
+        wc.lpfnWndProc = TestWindowProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+        wc.lpszClassName = L"TvxSkinTestWindow";
+        RegisterClassExW(&wc);
+        return L"TvxSkinTestWindow";
+    }();
+    return name;
+}
+
+}  // namespace
+
+TestWindow::TestWindow(HMENU menu, DWORD style) {
+    hwnd = CreateWindowExW(0, TestClass(), L"皮肤测试", style | WS_VISIBLE, 100, 100, 400, 300, nullptr, menu,
+                           GetModuleHandleW(nullptr), this);
+    PumpFor(30);
+}
+
+TestWindow::~TestWindow() {
+    if (hwnd && IsWindow(hwnd)) {
+        SetMenu(hwnd, nullptr);  // the menu belongs to the test
+        DestroyWindow(hwnd);
+    }
+    PumpFor(10);
+}
+
+int TestWindow::Count(UINT msg) const {
+    int n = 0;
+    for (const MSG& m : seen) n += m.message == msg ? 1 : 0;
+    return n;
+}
+
+bool TestWindow::SawKey(UINT msg, WPARAM key) const {
+    for (const MSG& m : seen)
+        if (m.message == msg && m.wParam == key) return true;
+    return false;
+}
+
+bool Activate(HWND hwnd) {
+    SetForegroundWindow(hwnd);
+    SetActiveWindow(hwnd);
+    SetFocus(hwnd);
+    return PumpUntil([&] { return GetForegroundWindow() == hwnd && GetFocus() == hwnd; }, 2000);
+}
+
+void SendKey(WORD vk, bool up) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    if (vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP || vk == VK_DOWN || vk == VK_DELETE)
+        in.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+    SendInput(1, &in, sizeof(in));
+}
+
+void TapKey(WORD vk) {
+    SendKey(vk, false);
+    SendKey(vk, true);
+}
+
+void MoveMouseTo(int x, int y) {
+    const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = static_cast<LONG>((static_cast<long long>(x) * 65536 + cx - 1) / cx);
+    in.mi.dy = static_cast<LONG>((static_cast<long long>(y) * 65536 + cy - 1) / cy);
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &in, sizeof(in));
+}
+
+void MouseButton(bool down) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    SendInput(1, &in, sizeof(in));
+}
+
+COLORREF PixelAt(HDC dc, int x, int y) { return GetPixel(dc, x, y); }
+
+RECT InkBox(HDC dc, const RECT& r, COLORREF ground) {
+    RECT box{LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (GetPixel(dc, x, y) != ground) {
+                box.left = std::min<LONG>(box.left, x);
+                box.top = std::min<LONG>(box.top, y);
+                box.right = std::max<LONG>(box.right, x + 1);
+                box.bottom = std::max<LONG>(box.bottom, y + 1);
+            }
+    if (box.left == LONG_MAX) return RECT{};
+    return box;
+}
+
+bool HasColor(HDC dc, const RECT& r, COLORREF color) {
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (GetPixel(dc, x, y) == color) return true;
+    return false;
+}
+
+std::vector<ItemSnapshot> Snapshot(HMENU menu) {
+    std::vector<ItemSnapshot> out;
+    const int n = GetMenuItemCount(menu);
+    for (int p = 0; p < n; ++p) {
+        wchar_t buf[256] = {};
+        MENUITEMINFOW mii{};
+        mii.cbSize = sizeof(mii);
+        mii.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_DATA | MIIM_STRING;
+        mii.dwTypeData = buf;
+        mii.cch = 255;
+        GetMenuItemInfoW(menu, static_cast<UINT>(p), TRUE, &mii);
+        out.push_back(ItemSnapshot{mii.fType, mii.fState, mii.wID, mii.hSubMenu, mii.dwItemData, buf});
+    }
+    return out;
+}
+
+HWND VisiblePopupWindow() {
+    HWND w = nullptr;
+    while ((w = FindWindowExW(nullptr, w, L"#32768", nullptr)) != nullptr)
+        if (IsWindowVisible(w)) return w;
+    return nullptr;
+}
+
+}  // namespace tvx::test
+
+namespace tvx::test {
+
+SkinnedWindow::SkinnedWindow(HMENU m) : menu(m), window(m), modifier(window.hwnd) {
+    bar.Attach(window.hwnd);
+    bar.SetCaptionHeight(48);
+    bar.SetMenuColors(0x000000, 0x0000FF, 0x808080, RGB(207, 203, 207));
+    modifier.bar = &bar;
+    modifier.engine = &engine;
+    engine.Attach(&modifier);
+    SetMenu(window.hwnd, nullptr);  // the skin draws the menu; the engine keeps its handle
+    engine.Display(window.hwnd);
+    SetWindowPos(window.hwnd, HWND_TOP, 100, 100, 400, 300, 0);
+    Activate(window.hwnd);
+    SendMessageW(window.hwnd, WM_NCACTIVATE, TRUE, 0);
+    PumpFor(30);
+}
+
+SkinnedWindow::~SkinnedWindow() {
+    engine.Detach();
+    bar.Detach();
+}
+
+RECT SkinnedWindow::ItemInWindow(int i) const {
+    RECT r = bar.ItemRect(i);
+    OffsetRect(&r, 0, bar.CaptionHeight());
+    return r;
+}
+
+POINT SkinnedWindow::ItemCenterOnScreen(int i) const {
+    RECT r{};
+    bar.ItemScreenRect(i, r);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+HMENU MakePopup(std::initializer_list<const wchar_t*> texts, UINT first) {
+    HMENU p = CreatePopupMenu();
+    for (const wchar_t* t : texts) AppendMenuW(p, MF_STRING, first++, t);
+    return p;
+}
+
+}  // namespace tvx::test
