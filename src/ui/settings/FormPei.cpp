@@ -27,6 +27,7 @@ struct TabInfo {
 };
 constexpr TabInfo kTabs[3] = {{L"通用设定", L"TYSD"}, {L"快捷键1-10", L"KJJ"}, {L"快捷键11-20", L"KJJ2"}};
 constexpr wchar_t kFirstTabTip[] = L"设置一些通用选项";
+constexpr UINT_PTR kFirstTabTool = 100;
 
 const wchar_t* const kFixedCaptions[kFixedCount] = {L"(3).关机热键", L"(4).重启热键", L"(5).上网热键"};
 // LblPow index of the "+" of each fixed row.
@@ -43,6 +44,13 @@ std::wstring TextOf(HWND hwnd) {
 }
 
 bool Checked(HWND button) { return ::SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+// A path box is right-aligned: after filling it, its end (the file name) is what shows.
+void SetPathText(HWND box, const std::wstring& path) {
+    ::SetWindowTextW(box, path.c_str());
+    ::SendMessageW(box, EM_SETSEL, path.size(), path.size());
+    ::SendMessageW(box, EM_SCROLLCARET, 0, 0);
+}
+
 void SetChecked(HWND button, bool on) { ::SendMessageW(button, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0); }
 int Selection(HWND list) { return static_cast<int>(::SendMessageW(list, CB_GETCURSEL, 0, 0)); }
 void Select(HWND list, int index) { ::SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0); }
@@ -167,6 +175,17 @@ void FormPei::CreateControls() {
         ::SendMessageW(tab_, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
     }
     ::SendMessageW(tab_, TCM_SETCURSEL, 0, 0);
+    // The first tab's tip, as a tool of the strip's own tooltip (the strip passes the mouse on to it).
+    if (HWND tip = reinterpret_cast<HWND>(::SendMessageW(tab_, TCM_GETTOOLTIPS, 0, 0))) {
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof(tool);
+        tool.uFlags = TTF_SUBCLASS;
+        tool.hwnd = tab_;
+        tool.uId = kFirstTabTool;
+        ::SendMessageW(tab_, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&tool.rect));
+        tool.lpszText = const_cast<wchar_t*>(kFirstTabTip);
+        ::SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
 
     // The pages fill the tab strip's display area.
     RECT area;
@@ -251,7 +270,7 @@ void FormPei::Load() {
         const SlotValues& slot = v.slots[n];
         SetChecked(Control(pei::kSlotEnable + n), slot.enabled);
         SetSlotEnabledState(n, slot.enabled);
-        ::SetWindowTextW(Control(pei::kSlotPath + n), slot.path.c_str());
+        SetPathText(Control(pei::kSlotPath + n), slot.path);
         Select(Control(pei::kSlotModifier + n), slot.modifier);
     }
     for (int n = 0; n < kSlotCount; ++n) {
@@ -340,7 +359,7 @@ void FormPei::Browse(int n) {
     ofn.Flags = OFN_FILEMUSTEXIST | OFN_LONGNAMES;
     if (!::GetOpenFileNameW(&ofn)) return;
     std::wstring chosen = TrimSpaces(std::wstring(file.data()));
-    ::SetWindowTextW(Control(pei::kSlotPath + n), chosen.c_str());
+    SetPathText(Control(pei::kSlotPath + n), chosen);
 }
 
 DialogValues FormPei::Gather() const {

@@ -351,5 +351,55 @@ TEST_F(SettingsDialog, OpeningAgainShowsTheOpenDialogWithItsEditsAndClosingDisca
     EXPECT_FALSE(Checked(pei::kSlotEnable + 1));
 }
 
+// Answers the open-file dialog from inside its own modal loop: types a name and presses OK, or cancels.
+struct FileDialogScript {
+    static inline std::wstring name;  // empty: cancel
+    static inline std::wstring title;
+    static inline bool answered = false;
+    static BOOL CALLBACK Find(HWND hwnd, LPARAM out) {
+        wchar_t cls[32] = {};
+        ::GetClassNameW(hwnd, cls, 32);
+        if (std::wstring(cls) == L"#32770" && ::IsWindowVisible(hwnd) &&
+            ::GetWindowThreadProcessId(hwnd, nullptr) == ::GetCurrentThreadId()) {
+            *reinterpret_cast<HWND*>(out) = hwnd;
+            return FALSE;
+        }
+        return TRUE;
+    }
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+        HWND box = nullptr;
+        ::EnumWindows(&Find, reinterpret_cast<LPARAM>(&box));
+        if (!box || answered) return;
+        answered = true;
+        ::KillTimer(nullptr, id);
+        title = Text(box);
+        if (name.empty()) {
+            ::PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+        } else {
+            ::SetDlgItemTextW(box, 0x47c /* the file name box */, name.c_str());
+            ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+        }
+    }
+};
+
+TEST_F(SettingsDialog, BrowsingFillsThePathBoxAndCancellingLeavesIt) {
+    SlotEnabled[4] = true;
+    Open();
+    ::SetWindowTextW(C(pei::kSlotPath + 4), L"C:\\before.exe");
+    wchar_t self[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+
+    for (std::wstring name : {std::wstring(), std::wstring(self)}) {
+        FileDialogScript::name = name;
+        FileDialogScript::answered = false;
+        UINT_PTR timer = ::SetTimer(nullptr, 0, 100, &FileDialogScript::Tick);
+        Click(pei::kSlotBrowse + 4);  // returns once the file dialog has closed
+        ::KillTimer(nullptr, timer);
+        ASSERT_TRUE(FileDialogScript::answered);
+        EXPECT_EQ(L"打开文件", FileDialogScript::title);
+        EXPECT_EQ(name.empty() ? L"C:\\before.exe" : name, Text(C(pei::kSlotPath + 4)));
+    }
+}
+
 }  // namespace
 }  // namespace tvx
