@@ -1,0 +1,220 @@
+// The real program under Wine: the launch question, closing by the close box, hiding and showing
+// from the tray icon, and the news bulletin fetched from a local web server.
+
+#include "app/Publisher.h"
+#include "app/SettingsStore.h"
+#include "support/Programs.h"
+#include "ui/main/NewsBulletin.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace tvx {
+namespace {
+
+using test::AnswerMessageBox;
+using test::BinDir;
+using test::CombinationTaken;
+using test::RunningProgram;
+using test::WaitForMessageBox;
+
+constexpr UINT kTrayCallback = 0x0600;
+
+bool Eventually(const std::function<bool()>& done, DWORD ms) {
+    DWORD start = ::GetTickCount();
+    while (!done()) {
+        if (::GetTickCount() - start > ms) return false;
+        ::Sleep(25);
+    }
+    return true;
+}
+
+bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+void WriteBytes(const std::wstring& path, const std::string& bytes) {
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    DWORD written = 0;
+    ::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    ::CloseHandle(h);
+}
+
+class MainWindowProgram : public ::testing::Test {
+protected:
+    void SetUp() override { store.DeleteAll(); }
+    void TearDown() override { store.DeleteAll(); }
+
+    // Starts Tolvenix and waits until its load sequence has shown the window.
+    HWND Start(RunningProgram& program) {
+        EXPECT_TRUE(program.started());
+        HWND main = program.WaitForWindow(L"TolvenixFormMain", 15000);
+        EXPECT_NE(nullptr, main);
+        if (main) {
+            EXPECT_TRUE(Eventually([&] { return ::IsWindowVisible(main) != FALSE; }, 15000));
+        }
+        return main;
+    }
+    void EnableCtrlQ(const std::wstring& path) {
+        store.SaveValue(L"0", L"1");
+        store.SaveValue(L"700", L"1");    // Ctrl
+        store.SaveValue(L"1000", L"81");  // Q
+        store.SaveValue(L"100", path);
+    }
+
+    SettingsStore store;  // the program's own store in the test prefix
+};
+
+TEST_F(MainWindowProgram, WithKjxwAHotkeyLaunchesOnlyAfterYes) {
+    std::wstring marker = BinDir() + L"\\e2e-ask-marker.exe";
+    ASSERT_TRUE(::CopyFileW((BinDir() + L"\\tvx_marker.exe").c_str(), marker.c_str(), FALSE));
+    std::wstring log = marker + L".log";
+    ::DeleteFileW(log.c_str());
+    EnableCtrlQ(marker);
+    store.SaveValue(L"Kjxw", L"1");
+
+    RunningProgram program(BinDir() + L"\\Tolvenix.exe");
+    HWND main = Start(program);
+    ASSERT_NE(nullptr, main);
+    ASSERT_TRUE(Eventually([] { return CombinationTaken(MOD_CONTROL, 'Q'); }, 15000));
+
+    for (int answer : {IDNO, IDYES}) {
+        test::PressKeys(MOD_CONTROL, 'Q');
+        auto box = WaitForMessageBox(program.pid(), 10000);
+        ASSERT_TRUE(box) << "no question for answer " << answer;
+        EXPECT_EQ(L"快捷键启动", box->title);
+        EXPECT_EQ(L"真的要以缺省方式启动\r\n" + marker + L"吗？", box->text);
+        ::Sleep(300);
+        EXPECT_FALSE(Exists(log)) << "launched before the answer";
+        AnswerMessageBox(*box, answer);
+    }
+    EXPECT_TRUE(Eventually([&] { return Exists(log); }, 10000)) << "Yes did not launch the program";
+
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(program.WaitForExit(15000));
+    ::DeleteFileW(log.c_str());
+    ::DeleteFileW(marker.c_str());
+}
+
+TEST_F(MainWindowProgram, TheCloseBoxAsksNoKeepsItRunningYesEndsItAndFreesTheHotkeys) {
+    EnableCtrlQ(L"");
+    RunningProgram program(BinDir() + L"\\Tolvenix.exe");
+    HWND main = Start(program);
+    ASSERT_NE(nullptr, main);
+    ASSERT_TRUE(Eventually([] { return CombinationTaken(MOD_CONTROL, 'Q'); }, 15000));
+
+    ::PostMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0);  // what the close box sends
+    auto question = WaitForMessageBox(program.pid(), 10000);
+    ASSERT_TRUE(question);
+    EXPECT_EQ(L"退出程序", question->title);
+    EXPECT_EQ(L"退出后将无法使用快捷键，真的要退出吗？", question->text);
+    AnswerMessageBox(*question, IDNO);
+    auto hint = WaitForMessageBox(program.pid(), 10000);
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(L"你只要单击窗体的空白处即可隐藏窗体", hint->text);
+    AnswerMessageBox(*hint, IDOK);
+    ::Sleep(300);
+    EXPECT_TRUE(program.Running());
+    EXPECT_TRUE(CombinationTaken(MOD_CONTROL, 'Q'));
+
+    ::PostMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0);
+    question = WaitForMessageBox(program.pid(), 10000);
+    ASSERT_TRUE(question);
+    AnswerMessageBox(*question, IDYES);
+    ASSERT_TRUE(program.WaitForExit(15000));
+    EXPECT_TRUE(Eventually([] { return !CombinationTaken(MOD_CONTROL, 'Q'); }, 5000));
+}
+
+TEST_F(MainWindowProgram, AClickOnTheEmptyAreaHidesItAndTheIconsDoubleClickShowsIt) {
+    RunningProgram program(BinDir() + L"\\Tolvenix.exe");
+    HWND main = Start(program);
+    ASSERT_NE(nullptr, main);
+    ::SetForegroundWindow(main);
+
+    // A real click between the picture and the introduction text.
+    POINT at = {200, 20};
+    ::ClientToScreen(main, &at);
+    ASSERT_TRUE(Eventually([&] { return ::WindowFromPoint(at) == main; }, 5000)) << "the window is covered";
+    INPUT click[3] = {};
+    for (INPUT& input : click) {
+        input.type = INPUT_MOUSE;
+        input.mi.dx = ::MulDiv(at.x, 65536, ::GetSystemMetrics(SM_CXSCREEN));
+        input.mi.dy = ::MulDiv(at.y, 65536, ::GetSystemMetrics(SM_CYSCREEN));
+    }
+    click[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    click[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+    click[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+    ::SendInput(3, click, sizeof(INPUT));
+    EXPECT_TRUE(Eventually([&] { return !::IsWindowVisible(main); }, 5000)) << "the click did not hide the window";
+    EXPECT_TRUE(program.Running());
+
+    ::PostMessageW(main, kTrayCallback, 11, WM_LBUTTONDBLCLK);
+    EXPECT_TRUE(Eventually([&] { return ::IsWindowVisible(main) != FALSE; }, 5000));
+    EXPECT_TRUE(test::NoMessageBoxFor(program.pid(), 300));
+
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(program.WaitForExit(15000));
+}
+
+// Served by scripts/news-server.sh from <build>/news-www while the end-to-end tests run.
+class NewsBulletinProgram : public MainWindowProgram {
+protected:
+    void SetUp() override {
+        MainWindowProgram::SetUp();
+        if (std::wstring(kNewsBulletinAddress).rfind(L"http://127.0.0.1:", 0) != 0)
+            GTEST_SKIP() << "the bulletin's address is not a local server in this build";
+        served = BinDir() + L"\\..\\news-www\\MsgboxText.txt";
+        places = SystemNewsPlaces();
+        ::DeleteFileW(places.shownCopy.c_str());
+    }
+    void TearDown() override {
+        ::DeleteFileW(served.c_str());
+        ::DeleteFileW(places.shownCopy.c_str());
+        ::DeleteFileW(places.downloadFile.c_str());
+        MainWindowProgram::TearDown();
+    }
+    // Runs the program once; the bulletin box it shows during its load, if any.
+    std::optional<test::ForeignBox> RunOnce() {
+        RunningProgram program(BinDir() + L"\\Tolvenix.exe");
+        EXPECT_TRUE(program.started());
+        std::optional<test::ForeignBox> shown;
+        HWND main = program.WaitForWindow(L"TolvenixFormMain", 15000);
+        // The window becomes visible only after the news check, box included.
+        Eventually([&] {
+            if (auto box = WaitForMessageBox(program.pid(), 50)) {
+                shown = box;
+                AnswerMessageBox(*box, IDOK);
+            }
+            return main && ::IsWindowVisible(main);
+        }, 20000);
+        EXPECT_TRUE(main && ::IsWindowVisible(main));
+        if (main) ::PostMessageW(main, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(program.WaitForExit(15000));
+        return shown;
+    }
+
+    std::wstring served;
+    NewsPlaces places;
+};
+
+TEST_F(NewsBulletinProgram, IsShownOnceAndAgainOnlyWhenItsFirstLineChanges) {
+    WriteBytes(served, "\xB5\xDA\xD2\xBB\xC6\xDA\r\n\xBB\xB6\xD3\xAD\xCA\xB9\xD3\xC3");  // GB2312 "第一期", "欢迎使用"
+    auto first = RunOnce();
+    ASSERT_TRUE(first) << "the bulletin was not shown";
+    EXPECT_EQ(L"Solmira工作室－最新消息", first->title);
+    EXPECT_EQ(L"\r\n第一期\r\n欢迎使用", first->text);
+    EXPECT_TRUE(Exists(places.shownCopy));
+
+    auto second = RunOnce();
+    EXPECT_FALSE(second) << "shown again: " << (second ? second->text.size() : 0);
+    EXPECT_FALSE(Exists(places.downloadFile));  // an unchanged bulletin's download is deleted
+
+    WriteBytes(served, "\xB5\xDA\xB6\xFE\xC6\xDA\r\n");  // "第二期"
+    auto third = RunOnce();
+    ASSERT_TRUE(third) << "a new first line was not shown";
+    EXPECT_EQ(L"\r\n第二期", third->text);
+}
+
+}  // namespace
+}  // namespace tvx
