@@ -17,7 +17,7 @@ export TVX_PREFIX="$build/x86_64/wine-prefix"
 . "$root/scripts/wine-env.sh"
 tvx_ensure_prefix
 # One Wine server for the whole run: test programs start faster and share one virtual desktop.
-wineserver -p 600
+wineserver -p 600 >/dev/null 2>&1 </dev/null
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 
 echo "== running the tests (display $DISPLAY, prefix $WINEPREFIX)"

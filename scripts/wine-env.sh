@@ -55,9 +55,9 @@ tvx_ensure_prefix() {
     echo "wine-env: creating the Wine prefix $WINEPREFIX (once; takes a little while)"
     mkdir -p "$WINEPREFIX"
     wineboot -i >/dev/null 2>&1 || true
-    wineserver -w
+    wineserver -w >/dev/null 2>&1 </dev/null
     tvx_prefix_settings
-    wineserver -w
+    wineserver -w >/dev/null 2>&1 </dev/null
     touch "$WINEPREFIX/.tvx-ready"
   fi
 }
