@@ -79,9 +79,8 @@ FormPei* FormPei::Open(IHotkeyRegistrar& registrar, HWND owner) {
     auto* form = new FormPei(registrar);
     g_current = form;
     if (!form->Create(owner)) {
-        // Without a window nothing else will delete it.
-        if (g_current == form) g_current = nullptr;
-        if (!form->hwnd_) delete form;
+        g_current = nullptr;
+        delete form;  // no window owns it
         return nullptr;
     }
     return form;
@@ -140,13 +139,16 @@ bool FormPei::Create(HWND owner) {
     ::AdjustWindowRectEx(&frame, style, FALSE, exStyle);
     int width = frame.right - frame.left, height = frame.bottom - frame.top;
     int x = (::GetSystemMetrics(SM_CXSCREEN) - width) / 2, y = (::GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-    ::CreateWindowExW(exStyle, kFormPeiClass, kFormPeiCaption, style, x, y, width, height, owner, nullptr,
-                      ::GetModuleHandleW(nullptr), this);
-    if (!hwnd_) return false;
+    // Busy while being built: a window that fails half-way must not delete the object under us.
+    busy_ = true;
+    HWND created = ::CreateWindowExW(exStyle, kFormPeiClass, kFormPeiCaption, style, x, y, width, height, owner,
+                                     nullptr, ::GetModuleHandleW(nullptr), this);
+    if (!created || orphaned_) return false;
 
     CreateControls();
     Load();
     AddModelessDialog(hwnd_);
+    busy_ = false;
     ::ShowWindow(hwnd_, SW_SHOW);
     ::UpdateWindow(hwnd_);
     ::SetForegroundWindow(hwnd_);
@@ -463,7 +465,13 @@ LRESULT CALLBACK FormPei::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
         if (msg == WM_NCDESTROY) {
             ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
             if (g_current == form) g_current = nullptr;
-            delete form;
+            form->hwnd_ = nullptr;
+            // The window can go under a running handler (the owner is destroyed while a message
+            // box of the apply step is up); the object then lives until that handler returns.
+            if (form->busy_)
+                form->orphaned_ = true;
+            else
+                delete form;
             return ::DefWindowProcW(hwnd, msg, wParam, lParam);
         }
         // Whatever the handler runs (apply, message boxes, the file dialog) may end in a request
@@ -471,14 +479,13 @@ LRESULT CALLBACK FormPei::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
         bool outermost = !form->busy_;
         form->busy_ = true;
         LRESULT result = form->OnMessage(msg, wParam, lParam);
-        if (outermost && ::IsWindow(hwnd) && ::GetWindowLongPtrW(hwnd, GWLP_USERDATA)) {
-            if (form->closePending_) {
-                // Still busy while the window goes, so its last messages close nothing again.
-                form->closePending_ = false;
-                ::DestroyWindow(hwnd);  // deletes form
-            } else {
+        if (outermost) {
+            // Still busy while the window goes, so its last messages close nothing again.
+            if (form->closePending_ && !form->orphaned_) ::DestroyWindow(hwnd);
+            if (form->orphaned_)
+                delete form;
+            else
                 form->busy_ = false;
-            }
         }
         return result;
     } catch (...) {

@@ -95,6 +95,7 @@ private:
     ChangeFlags changes_;
     bool busy_ = false;          // a message of the dialog is being handled
     bool closePending_ = false;  // close once that handler has returned
+    bool orphaned_ = false;      // the window is gone; delete once that handler has returned
 };
 
 }  // namespace tvx

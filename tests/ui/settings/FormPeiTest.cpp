@@ -10,6 +10,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace tvx {
 namespace {
 
@@ -349,6 +351,37 @@ TEST_F(SettingsDialog, OpeningAgainShowsTheOpenDialogWithItsEditsAndClosingDisca
     EXPECT_FALSE(SlotEnabled[1]);
     Open();
     EXPECT_FALSE(Checked(pei::kSlotEnable + 1));
+}
+
+// The main window can go while a message box of the apply step is up (the tray's exit); its
+// owned dialog goes with it, and the apply step still finishes without touching what is gone.
+TEST_F(SettingsDialog, TheOwnerGoingDuringApplyEndsTheDialogCleanly) {
+    struct DestroyingBoxes final : IMessageBoxes {
+        HWND owner = nullptr;
+        std::vector<std::wstring> texts;
+        int Show(HWND, const std::wstring& text, const std::wstring&, UINT) override {
+            texts.push_back(text);
+            if (owner) ::DestroyWindow(std::exchange(owner, nullptr));
+            return IDOK;
+        }
+    } destroying;
+    HWND owner = ::CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, owner);
+    FormPei::Open(registrar, owner);
+    ASSERT_NE(nullptr, FormPei::Current());
+    HWND dialog = FormPei::Current()->hwnd();
+    Click(pei::kSlotEnable + 2);
+    destroying.owner = owner;
+    SetMessageBoxes(&destroying);
+    Click(pei::kOk);
+    SetMessageBoxes(&boxes);
+    EXPECT_FALSE(::IsWindow(dialog));
+    EXPECT_EQ(nullptr, FormPei::Current());
+    EXPECT_EQ((std::vector<std::wstring>{kReRegisterSlotsText, kReRegisterDoneText, kApplyDoneText}), destroying.texts);
+    EXPECT_EQ(L"1", scratch.store().GetValue(L"2", L""));
+    // A new dialog opens as usual afterwards.
+    Open();
+    EXPECT_NE(nullptr, FormPei::Current());
 }
 
 // Answers the open-file dialog from inside its own modal loop: types a name and presses OK, or cancels.
