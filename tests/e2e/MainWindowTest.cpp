@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -153,6 +154,28 @@ TEST_F(MainWindowProgram, AClickOnTheEmptyAreaHidesItAndTheIconsDoubleClickShows
     EXPECT_TRUE(Eventually([&] { return ::IsWindowVisible(main) != FALSE; }, 5000));
     EXPECT_TRUE(test::NoMessageBoxFor(program.pid(), 300));
 
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(program.WaitForExit(15000));
+}
+
+TEST_F(MainWindowProgram, TheTrayMenusFirstItemSuspendsAndResumesEveryHotkey) {
+    EnableCtrlQ(L"");
+    RunningProgram program(BinDir() + L"\\Tolvenix.exe");
+    HWND main = Start(program);
+    ASSERT_NE(nullptr, main);
+    ASSERT_TRUE(Eventually([] { return CombinationTaken(MOD_CONTROL, 'Q'); }, 15000));
+
+    for (bool suspend : {true, false}) {
+        ::PostMessageW(main, kTrayCallback, 11, WM_RBUTTONDOWN);
+        ASSERT_TRUE(Eventually([&] { return !program.Windows(L"#32768").empty() &&
+                                            ::IsWindowVisible(program.Windows(L"#32768")[0]); }, 5000))
+            << "no tray menu";
+        if (const char* hold = std::getenv("TVX_HOLD_MS")) ::Sleep(static_cast<DWORD>(std::atoi(hold)));  // screenshots
+        test::PressKeys(0, VK_DOWN);  // the first item
+        test::PressKeys(0, VK_RETURN);
+        EXPECT_TRUE(Eventually([&] { return CombinationTaken(MOD_CONTROL, 'Q') != suspend; }, 5000))
+            << (suspend ? "still registered after suspending" : "not registered after resuming");
+    }
     ::PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_TRUE(program.WaitForExit(15000));
 }

@@ -1,0 +1,197 @@
+// Start-up and dispatch benchmark, run on demand (scripts/bench-startup.sh), never as a test.
+//
+// Start-up: Tolvenix and the minimal window program are started in turn, several rounds each,
+// in this Wine desktop. For each start: the time from CreateProcess until its hotkey is taken
+// (Tolvenix adds its tray icon before it registers, so the icon is in place by then), the time
+// until its window is visible, and its peak working set. Each program registers Ctrl+Alt+F9.
+//
+// Dispatch: in this process, the time from sending WM_HOTKEY to the launch call, over many
+// presses, through MainWindowProc (which reads the slot's settings at every press) and through
+// a window procedure that launches at once.
+#include "app/Module1.h"
+#include "app/SettingsStore.h"
+#include "hotkeys/HotkeyIds.h"
+#include "hotkeys/MainWindowProc.h"
+#include "runtime/SystemActions.h"
+
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+double Now() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        ::QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER t;
+    ::QueryPerformanceCounter(&t);
+    return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+std::wstring BinDir() {
+    wchar_t path[MAX_PATH];
+    DWORD n = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring dir(path, n);
+    return dir.substr(0, dir.find_last_of(L'\\'));
+}
+
+bool Taken(UINT mods, UINT vk) {
+    if (::RegisterHotKey(nullptr, 0x7F00, mods, vk)) {
+        ::UnregisterHotKey(nullptr, 0x7F00);
+        return false;
+    }
+    return true;
+}
+
+struct VisibleSearch {
+    DWORD pid;
+    const wchar_t* cls;
+    HWND found;
+};
+BOOL CALLBACK FindVisible(HWND hwnd, LPARAM param) {
+    auto* s = reinterpret_cast<VisibleSearch*>(param);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hwnd, &pid);
+    wchar_t cls[64];
+    ::GetClassNameW(hwnd, cls, 64);
+    if (pid == s->pid && ::IsWindowVisible(hwnd) && lstrcmpW(cls, s->cls) == 0) {
+        s->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+struct StartResult {
+    double hotkeyMs = -1, visibleMs = -1;
+    double peakMb = 0;
+};
+
+StartResult MeasureStart(const std::wstring& exe, const wchar_t* windowClass) {
+    StartResult r;
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi{};
+    std::wstring commandLine = L"\"" + exe + L"\"";
+    double start = Now();
+    if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, BinDir().c_str(), &si, &pi))
+        return r;
+    VisibleSearch search{pi.dwProcessId, windowClass, nullptr};
+    while (Now() - start < 30000 && (r.hotkeyMs < 0 || r.visibleMs < 0)) {
+        if (r.hotkeyMs < 0 && Taken(MOD_CONTROL | MOD_ALT, VK_F9)) r.hotkeyMs = Now() - start;
+        if (r.visibleMs < 0) {
+            ::EnumWindows(&FindVisible, reinterpret_cast<LPARAM>(&search));
+            if (search.found) r.visibleMs = Now() - start;
+        }
+        ::Sleep(1);
+    }
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof(counters);
+    if (::GetProcessMemoryInfo(pi.hProcess, &counters, sizeof(counters)))
+        r.peakMb = static_cast<double>(counters.PeakWorkingSetSize) / (1024.0 * 1024.0);
+    if (search.found) ::PostMessageW(search.found, WM_CLOSE, 0, 0);
+    if (::WaitForSingleObject(pi.hProcess, 10000) != WAIT_OBJECT_0) ::TerminateProcess(pi.hProcess, 1);
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+    // The hotkey is released a moment after the owner ends.
+    double end = Now();
+    while (Taken(MOD_CONTROL | MOD_ALT, VK_F9) && Now() - end < 5000) ::Sleep(5);
+    return r;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Records the moment of the launch call instead of launching.
+class TimingActions final : public tvx::ISystemActions {
+public:
+    INT_PTR Execute(HWND, const wchar_t*, const std::wstring&, const wchar_t*, const wchar_t*, int) override {
+        launchedAt = Now();
+        ++launches;
+        return 42;
+    }
+    bool EndSession(UINT) override { return true; }
+    void About(HWND, const std::wstring&, const std::wstring&, HICON) override {}
+    double launchedAt = 0;
+    int launches = 0;
+};
+TimingActions g_timing;
+
+LRESULT CALLBACK DirectLaunch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_HOTKEY) g_timing.Execute(hwnd, L"open", L"C:\\bench.exe", nullptr, nullptr, SW_SHOWDEFAULT);
+    return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+// Mean time per press from SendMessage(WM_HOTKEY) to the launch call.
+double MeasureDispatch(WNDPROC proc, int presses) {
+    HWND hwnd = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    tvx::MainWindowHandle = hwnd;
+    tvx::PreviousWindowProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc)));
+    if (proc != &tvx::MainWindowProc) tvx::PreviousWindowProc = nullptr;
+    WPARAM id = static_cast<WPARAM>(static_cast<INT_PTR>(tvx::SlotHotkeyId(0)));
+    double total = 0;
+    g_timing.launches = 0;
+    for (int i = 0; i < presses; ++i) {
+        double sent = Now();
+        ::SendMessageW(hwnd, WM_HOTKEY, id, MAKELPARAM(MOD_CONTROL | MOD_ALT, VK_F9));
+        total += g_timing.launchedAt - sent;
+    }
+    if (g_timing.launches != presses) std::printf("  (only %d of %d presses launched)\n", g_timing.launches, presses);
+    if (tvx::PreviousWindowProc) ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(tvx::PreviousWindowProc));
+    ::DestroyWindow(hwnd);
+    return total / presses;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    int rounds = argc > 1 ? _wtoi(argv[1]) : 5;
+    int presses = argc > 2 ? _wtoi(argv[2]) : 2000;
+    if (rounds < 1) rounds = 5;
+    if (presses < 1) presses = 2000;
+
+    // Tolvenix with one enabled slot on Ctrl+Alt+F9 (choice 5 is Alt+Ctrl for a program slot).
+    tvx::SettingsStore store;
+    store.DeleteAll();
+    store.SaveValue(L"0", L"1");
+    store.SaveValue(L"700", L"5");
+    store.SaveValue(L"1000", L"120");
+    store.SaveValue(L"100", L"C:\\bench.exe");
+
+    std::wstring tolvenix = BinDir() + L"\\Tolvenix.exe", minimal = BinDir() + L"\\tvx_bench_minimal.exe";
+    MeasureStart(minimal, L"TvxBenchMinimal");  // warm-up: the first start in a desktop is slower
+    std::vector<double> tHotkey, tVisible, tPeak, mHotkey, mVisible, mPeak;
+    for (int i = 0; i < rounds; ++i) {
+        StartResult m = MeasureStart(minimal, L"TvxBenchMinimal");
+        StartResult t = MeasureStart(tolvenix, L"TolvenixFormMain");
+        mHotkey.push_back(m.hotkeyMs), mVisible.push_back(m.visibleMs), mPeak.push_back(m.peakMb);
+        tHotkey.push_back(t.hotkeyMs), tVisible.push_back(t.visibleMs), tPeak.push_back(t.peakMb);
+    }
+
+    tvx::SetSystemActions(&g_timing);
+    tvx::SlotEnabled[0] = true;
+    double dMinimal = MeasureDispatch(&DirectLaunch, presses);
+    double dTolvenix = MeasureDispatch(&tvx::MainWindowProc, presses);
+    tvx::SetSystemActions(nullptr);
+    store.DeleteAll();
+
+    std::printf("Tolvenix against a minimal Win32 window program, medians of %d starts each (Wine)\n", rounds);
+    std::printf("%-34s %12s %12s %8s\n", "", "Tolvenix", "minimal", "ratio");
+    auto row = [](const char* what, double t, double m, const char* unit) {
+        std::printf("%-34s %9.1f %-2s %9.1f %-2s %7.2fx\n", what, t, unit, m, unit, m > 0 ? t / m : 0.0);
+    };
+    row("start to hotkey registered + icon", Median(tHotkey), Median(mHotkey), "ms");
+    row("start to window visible", Median(tVisible), Median(mVisible), "ms");
+    row("peak working set", Median(tPeak), Median(mPeak), "MB");
+    std::printf("%-34s %9.1f %-2s %9.1f %-2s %7.2fx   (mean of %d presses)\n", "WM_HOTKEY to launch call",
+                dTolvenix * 1000.0, "us", dMinimal * 1000.0, "us", dMinimal > 0 ? dTolvenix / dMinimal : 0.0, presses);
+    return 0;
+}

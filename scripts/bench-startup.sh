@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Start-up and dispatch benchmark under Wine, Tolvenix side by side with a minimal window program.
+#   scripts/bench-startup.sh [rounds] [presses]        (defaults 5 and 2000)
+#   TVX_BUILD  build folder (default: build); the x86-64 build in it is made or brought up to date.
+# Runs on demand only; the figures vary between machines and runs, the ratios much less.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${TVX_BUILD:-$root/build}
+"$root/scripts/build.sh" x86_64 "$build/x86_64" >/dev/null
+export TVX_PREFIX="$build/x86_64/wine-prefix"
+. "$root/scripts/wine-env.sh"
+tvx_ensure_prefix
+wine "$build/x86_64/bin/tvx_bench.exe" "${1:-5}" "${2:-2000}"
