@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <vector>
 
 namespace tvx {
 namespace {
@@ -67,6 +68,21 @@ void ClickInto(HWND control) {
     RECT r;
     ::GetWindowRect(control, &r);
     ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+// Types text as characters (the keyboard layout does not matter).
+void TypeText(const std::wstring& text) {
+    std::vector<INPUT> inputs;
+    for (wchar_t c : text) {
+        for (DWORD up : {DWORD(0), DWORD(KEYEVENTF_KEYUP)}) {
+            INPUT in{};
+            in.type = INPUT_KEYBOARD;
+            in.ki.wScan = c;
+            in.ki.dwFlags = KEYEVENTF_UNICODE | up;
+            inputs.push_back(in);
+        }
+    }
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 std::string ReadFile(const std::wstring& path) {
@@ -171,7 +187,9 @@ TEST_F(SettingsInTheRealProgram, ASlotSetUpInTheDialogLaunchesItsProgramAtOnce) 
     EXPECT_EQ(L"J", test::WindowText(keyBox));
     EXPECT_TRUE(::IsWindow(dialog));
 
-    ::SendMessageW(path, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(marker.c_str()));
+    ClickInto(path);
+    TypeText(marker);
+    ASSERT_TRUE(Eventually([&] { return test::WindowText(path) == marker; }, 5000)) << "the typed path did not arrive";
 
     ::PostMessageW(ChildById(dialog, pei::kOk), BM_CLICK, 0, 0);
     Answer(program, L"需要重新注册快捷键，单击确定继续");
