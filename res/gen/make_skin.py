@@ -111,13 +111,20 @@ def caption_pixel(x, y, s):
 
 
 def button_pixel(kind, x, y, pressed, s):
-    """Pixel (x, y) of one 19 x 20 button image; kind 0 close, 1 restore, 2 maximise, 3 minimise."""
-    ground = lerp(s["panel_left"], s["panel_right"], 0.75)
+    """Pixel (x, y) of one 19 x 20 button image; kind 0 close, 1 restore, 2 maximise, 3 minimise.
+    Each ball sits on a dark bevelled tile, so the buttons read the same on the blue panel of the
+    active caption and on the grey one of the inactive caption."""
+    if x == 0 or y == 0:
+        tile = (24, 30, 46) if pressed else (96, 108, 134)
+    elif x == BW - 1 or y == BH - 1:
+        tile = (96, 108, 134) if pressed else (24, 30, 46)
+    else:
+        tile = lerp((62, 72, 96), (40, 48, 68), y / float(BH))
     fx, fy = x + 0.5, y + 0.5
-    cx, cy, r = 9.5, 10.0, 8.2
+    cx, cy, r = 9.5, 10.0, 7.6
     d = math.hypot(fx - cx, fy - cy)
     if d > r + 0.6:
-        return ground
+        return tile
     if kind == 0:
         top, bottom = (250, 150, 120), (176, 36, 24)
     else:

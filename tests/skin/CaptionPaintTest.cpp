@@ -60,30 +60,22 @@ private:
     std::unique_ptr<SelectGuard> select_;
 };
 
-// The shipped caption bitmap, readable pixel by pixel.
+// A bitmap resource, readable pixel by pixel.
+const Canvas* PictureCanvas(int id) {
+    const Picture pic = Picture::FromResource(id);
+    const SIZE size = pic.Size();
+    auto* c = new Canvas(size.cx, size.cy);
+    UniqueMemoryDC src(CreateCompatibleDC(nullptr));
+    SelectGuard keep(src.get(), pic.Handle());
+    BitBlt(c->dc(), 0, 0, size.cx, size.cy, src.get(), 0, 0, SRCCOPY);
+    return c;
+}
 const Canvas& CaptionSource() {
-    static const Canvas* source = [] {
-        const Picture pic = Picture::FromResource(IDB_TVX_CAPTION);
-        const SIZE size = pic.Size();
-        auto* c = new Canvas(size.cx, size.cy);
-        UniqueMemoryDC src(CreateCompatibleDC(nullptr));
-        SelectGuard keep(src.get(), pic.Handle());
-        BitBlt(c->dc(), 0, 0, size.cx, size.cy, src.get(), 0, 0, SRCCOPY);
-        return c;
-    }();
+    static const Canvas* source = PictureCanvas(IDB_TVX_CAPTION);
     return *source;
 }
-
 const Canvas& BorderSource() {
-    static const Canvas* source = [] {
-        const Picture pic = Picture::FromResource(IDB_TVX_BORDER);
-        const SIZE size = pic.Size();
-        auto* c = new Canvas(size.cx, size.cy);
-        UniqueMemoryDC src(CreateCompatibleDC(nullptr));
-        SelectGuard keep(src.get(), pic.Handle());
-        BitBlt(c->dc(), 0, 0, size.cx, size.cy, src.get(), 0, 0, SRCCOPY);
-        return c;
-    }();
+    static const Canvas* source = PictureCanvas(IDB_TVX_BORDER);
     return *source;
 }
 
@@ -118,8 +110,10 @@ struct SkinnedWindow {
             RegisterClassExW(&wc);
             return L"TvxCaptionTestWindow";
         }();
-        hwnd = CreateWindowExW(0, cls, title, style, 50, 50, width, 200, nullptr, nullptr,
+        hwnd = CreateWindowExW(0, cls, title, style & ~WS_MAXIMIZE, 50, 50, width, 200, nullptr, nullptr,
                                GetModuleHandleW(nullptr), nullptr);
+        // Set afterwards, so the window keeps its size and counts as maximised by its style alone.
+        if (style & WS_MAXIMIZE) SetWindowLongPtrW(hwnd, GWL_STYLE, GetWindowLongPtrW(hwnd, GWL_STYLE) | WS_MAXIMIZE);
         painter = std::make_unique<cNeoCaption>();
         AttachSkin(hwnd, *painter);
         Drain();
@@ -293,7 +287,6 @@ TEST(CaptionButtons, LayoutAndImagesFollowTheWindowStyle) {
     for (const ButtonCase& k : cases) {
         SCOPED_TRACE(k.name);
         SkinnedWindow w(k.style, 300);
-        if (k.style & WS_MAXIMIZE) SetWindowLongPtrW(w.hwnd, GWL_STYLE, GetWindowLongPtrW(w.hwnd, GWL_STYLE) | WS_MAXIMIZE);
         w.SetActive(true);
         Canvas c(300, 200);
         w.Paint(c);
@@ -345,7 +338,6 @@ TEST(CaptionButtons, PressAndReleaseSendsTheCommandOnlyOnTheSameButton) {
     for (const Click& k : clicks) {
         SCOPED_TRACE(k.name);
         SkinnedWindow w(k.style, 300);
-        if (k.style & WS_MAXIMIZE) SetWindowLongPtrW(w.hwnd, GWL_STYLE, GetWindowLongPtrW(w.hwnd, GWL_STYLE) | WS_MAXIMIZE);
         w.SetActive(true);
         Canvas c(300, 200);
         w.Paint(c);
