@@ -94,6 +94,7 @@ TEST(Timer, TableOfHundredTimersRefusesTheNextAndReusesTheLowestFreeSlot) {
         timers.push_back(std::make_unique<Ticking>());
         timers.back()->timer->SetInterval(10000);
     }
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(i + 1, MTimer::SlotOf(*timers[i]->timer)) << "slots fill from the bottom";
     EXPECT_EQ(100, MTimer::TimerTableTop());
 
     Ticking extra;
@@ -112,13 +113,12 @@ TEST(Timer, TableOfHundredTimersRefusesTheNextAndReusesTheLowestFreeSlot) {
     EXPECT_TRUE(extra.ticks.empty());
 
     // Free two slots low in the table; the next start takes the lower one.
-    const int low = MTimer::SlotOf(*timers[3]->timer), high = MTimer::SlotOf(*timers[7]->timer);
     timers[7]->timer->SetInterval(0);
     timers[3]->timer->SetInterval(0);
     extra.timer->SetInterval(10000);
-    EXPECT_EQ(low, MTimer::SlotOf(*extra.timer));
+    EXPECT_EQ(4, MTimer::SlotOf(*extra.timer));
     timers[7]->timer->SetInterval(10000);
-    EXPECT_EQ(high, MTimer::SlotOf(*timers[7]->timer));
+    EXPECT_EQ(8, MTimer::SlotOf(*timers[7]->timer));
     EXPECT_EQ(100, MTimer::TimerTableTop());  // the top never goes down
 
     for (auto& t : timers) t->timer->SetInterval(0);
