@@ -407,6 +407,33 @@ TEST(SkinAttachment, SetsTheSkinValuesAndTheFrameMargins) {
     DestroyWindow(hwnd);
 }
 
+TEST(SkinAttachment, PopupsShownByTheFormAreOwnerDrawnUntilTheMenuLoopEnds) {
+    SkinnedWindow w(kSysMenuOnly, 300);
+    UniqueMenu popup(CreatePopupMenu());
+    AppendMenuW(popup.get(), MF_STRING, 101, L"设置自启动");
+    AppendMenuW(popup.get(), MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(popup.get(), MF_STRING, 102, L"退出程序");
+    auto ownerDrawn = [&] {
+        int n = 0;
+        for (int p = 0; p < GetMenuItemCount(popup.get()); ++p) {
+            MENUITEMINFOW mii{};
+            mii.cbSize = sizeof(mii);
+            mii.fMask = MIIM_FTYPE;
+            GetMenuItemInfoW(popup.get(), p, TRUE, &mii);
+            n += (mii.fType & MFT_OWNERDRAW) ? 1 : 0;
+        }
+        return n;
+    };
+    // As the system sends them around a popup the form shows from its own window.
+    SendMessageW(w.hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup.get()), 0);
+    EXPECT_EQ(3, ownerDrawn());
+    SendMessageW(w.hwnd, WM_EXITMENULOOP, TRUE, 0);
+    EXPECT_EQ(0, ownerDrawn());
+    wchar_t text[32] = {};
+    GetMenuStringW(popup.get(), 2, text, 32, MF_BYPOSITION);
+    EXPECT_STREQ(L"退出程序", text);
+}
+
 TEST(CaptionFont, FaceNameIsCutToThirtyOneAnsiBytesAndTheSizeRoundsHalfToEven) {
     FontObject f;
     f.Name = std::wstring(40, L'A');
