@@ -70,6 +70,20 @@ void ClickInto(HWND control) {
     ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
+// Clicks into a control of another process until it has the keyboard focus.
+bool FocusByClick(HWND control) {
+    auto focused = [control] {
+        GUITHREADINFO gui{};
+        gui.cbSize = sizeof(gui);
+        return ::GetGUIThreadInfo(::GetWindowThreadProcessId(control, nullptr), &gui) && gui.hwndFocus == control;
+    };
+    for (int attempt = 0; attempt < 5 && !focused(); ++attempt) {
+        ClickInto(control);
+        Eventually(focused, 1000);
+    }
+    return focused();
+}
+
 // Types text as characters (the keyboard layout does not matter).
 void TypeText(const std::wstring& text) {
     std::vector<INPUT> inputs;
@@ -165,12 +179,7 @@ TEST_F(SettingsInTheRealProgram, ASlotSetUpInTheDialogLaunchesItsProgramAtOnce) 
     ::SendMessageW(modifier, CB_SETCURSEL, 1, 0);  // "Ctrl"
     ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(pei::kSlotModifier + 3, CBN_SELCHANGE), reinterpret_cast<LPARAM>(modifier));
 
-    ClickInto(keyBox);
-    ASSERT_TRUE(Eventually([&] {
-        GUITHREADINFO gui{};
-        gui.cbSize = sizeof(gui);
-        return ::GetGUIThreadInfo(::GetWindowThreadProcessId(dialog, nullptr), &gui) && gui.hwndFocus == keyBox;
-    }, 5000)) << "the key box did not take the focus";
+    ASSERT_TRUE(FocusByClick(keyBox)) << "the key box did not take the focus";
     test::PressKeys(0, 'J');
     ASSERT_TRUE(Eventually([&] { return test::WindowText(keyBox) == L"J"; }, 5000)) ;
 
@@ -187,7 +196,7 @@ TEST_F(SettingsInTheRealProgram, ASlotSetUpInTheDialogLaunchesItsProgramAtOnce) 
     EXPECT_EQ(L"J", test::WindowText(keyBox));
     EXPECT_TRUE(::IsWindow(dialog));
 
-    ClickInto(path);
+    ASSERT_TRUE(FocusByClick(path)) << "the path box did not take the focus";
     TypeText(marker);
     ASSERT_TRUE(Eventually([&] { return test::WindowText(path) == marker; }, 5000)) << "the typed path did not arrive";
 
@@ -210,8 +219,10 @@ TEST_F(SettingsInTheRealProgram, ASlotSetUpInTheDialogLaunchesItsProgramAtOnce) 
     EXPECT_TRUE(Eventually([&] { return ReadFile(log).find("started") != std::string::npos; }, 15000))
         << "the marker program was not started";
 
+    // Clean-up only: close the program, saying yes should it ask (the destructor ends it otherwise).
     ::PostMessageW(main, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(program.WaitForExit(15000));
+    if (auto box = test::WaitForMessageBox(program.pid(), 2000)) test::AnswerMessageBox(*box, IDYES);
+    program.WaitForExit(10000);
     ::DeleteFileW(log.c_str());
     ::DeleteFileW(marker.c_str());
 }

@@ -205,8 +205,12 @@ void FormPei::CreateControls() {
     CreateSlotPage(pages_[2], kSlotCount - 1, -1);
 
     // At the right end of the tab row, above the strip, reachable from every page.
-    Make(hwnd_, L"BUTTON", L"设置完毕", BS_PUSHBUTTON | WS_TABSTOP, kClientWidth - 8 - 116, 4, 116, 30, pei::kOk,
-         okFont_.get());
+    HWND ok = Make(hwnd_, L"BUTTON", L"设置完毕", BS_PUSHBUTTON | WS_TABSTOP, kClientWidth - 8 - 124, 4, 124, 30,
+                   pei::kOk, okFont_.get());
+    // The program's icon beside the caption (a shared icon: the system keeps it).
+    ::SendMessageW(ok, BM_SETIMAGE, IMAGE_ICON,
+                   reinterpret_cast<LPARAM>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_TVX_MAIN),
+                                                         IMAGE_ICON, 16, 16, LR_SHARED)));
     // The strip lies under the pages and the button, and clips them out when it paints.
     ::SetWindowPos(tab_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
