@@ -445,6 +445,16 @@ LRESULT FormPei::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (id >= pei::kFixedKey && id < pei::kFixedKey + kFixedCount) CaptureFixedKey(id - pei::kFixedKey, code);
             return 0;
         }
+        case WM_ACTIVATE:
+            // As a dialog does: the control that had the focus gets it back when the window is
+            // activated again (after a message box, the file dialog or another program).
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                HWND focus = ::GetFocus();
+                if (focus && ::IsChild(hwnd_, focus)) lastFocus_ = focus;
+            } else {
+                ::SetFocus(lastFocus_ && ::IsWindow(lastFocus_) && ::IsWindowVisible(lastFocus_) ? lastFocus_ : tab_);
+            }
+            return 0;
         case WM_CLOSE:
             closePending_ = true;  // the window goes once this message has been handled
             return 0;

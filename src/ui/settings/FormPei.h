@@ -89,6 +89,7 @@ private:
     HWND hwnd_ = nullptr;
     HWND tab_ = nullptr;
     std::array<HWND, 3> pages_{};
+    HWND lastFocus_ = nullptr;  // the control to get the focus back at the next activation
     UniqueFont font_;
     UniqueFont okFont_;
     std::array<int, kSlotCount> slotKeyCodes_{};
