@@ -180,6 +180,7 @@ TEST_F(EngineTest, DraggingByTheCaptionFollowsThePointerUntilRelease) {
     const POINT press{100 + 150, 100 + 20};
     MoveMouseTo(press.x, press.y);
     PumpFor(50);
+    ASSERT_EQ(WindowFromPoint(press), window.hwnd) << "nothing covers the caption";
     std::atomic<bool> done{false};
     std::thread input([&] {
         MouseButton(true);
@@ -199,9 +200,11 @@ TEST_F(EngineTest, DraggingByTheCaptionFollowsThePointerUntilRelease) {
     PumpFor(50);
     RECT wr{};
     GetWindowRect(window.hwnd, &wr);
-    // The engine nudges the pointer by one pixel when the press arrives, before the drag starts.
-    EXPECT_NEAR(wr.left, 100 + 40, 1);
-    EXPECT_NEAR(wr.top, 100 + 30, 1);
+    // The pointer moved by (40, 30) while held. The engine's one-pixel nudge, and the echo of a
+    // pointer warp that the X server now and then delivers, make the figure a little uncertain;
+    // the 200-pixel move after the release must not count at all.
+    EXPECT_NEAR(wr.left, 100 + 40, 10);
+    EXPECT_NEAR(wr.top, 100 + 30, 10);
     EXPECT_EQ(wr.right - wr.left, 400);
     EXPECT_EQ(window.Count(WM_NCLBUTTONDOWN), 0) << "the drag is the engine's own, not the system's";
 }

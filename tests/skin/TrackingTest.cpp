@@ -35,6 +35,12 @@ struct TrackingTest : ::testing::Test {
 
     HMENU Popup(int item) { return GetSubMenu(w.menu.get(), item - 1); }
 
+    void SetUp() override {
+        // The pointer rests away from the bar: over a title it would switch popups by itself.
+        MoveMouseTo(900, 700);
+        PumpFor(50);
+    }
+
     bool WaitForPopups(int n) {
         for (int i = 0; i < 300; ++i) {
             if (w.modifier.popupCount.load() >= n) {
@@ -108,7 +114,7 @@ TEST_F(TrackingTest, PointerOverAnotherTitleSwitchesAndAPressOnTheOpenTitleKeeps
     RECT last = w.ItemInWindow(4);
     bool stillOpen = false;
     int countAfterIdleMoves = -1;
-    std::atomic<bool> done{false};
+    std::atomic<bool> done{false}, finished{false};
     std::thread user([&] {
         MoveMouseTo(t1.x, t1.y);
         Sleep(100);
@@ -127,13 +133,19 @@ TEST_F(TrackingTest, PointerOverAnotherTitleSwitchesAndAPressOnTheOpenTitleKeeps
         countAfterIdleMoves = w.modifier.popupCount.load();
         MoveMouseTo(t2.x, t2.y);
         WaitForPopups(2);
-        for (int i = 0; i < 30 && VisiblePopupWindow(); ++i) {
+        done = true;
+        // Esc until the test thread is out of the menu loop again.
+        for (int i = 0; i < 50 && !finished.load(); ++i) {
             TapKey(VK_ESCAPE);
             Sleep(100);
         }
-        done = true;
     });
-    PumpUntil([&] { return done.load(); }, 15000);
+    // The condition is only looked at between messages, never inside a menu loop.
+    PumpUntil([&] {
+        if (done.load()) finished = true;
+        return finished.load();
+    }, 20000);
+    finished = true;
     user.join();
     PumpFor(50);
     EXPECT_TRUE(stillOpen);
