@@ -146,8 +146,14 @@ TEST_F(MainWindowProgram, AClickOnTheEmptyAreaHidesItAndTheIconsDoubleClickShows
     click[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     click[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
     click[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
-    ::SendInput(3, click, sizeof(INPUT));
-    EXPECT_TRUE(Eventually([&] { return !::IsWindowVisible(main); }, 5000)) << "the click did not hide the window";
+    // Under Wine the pointer that SendInput moves is now and then overtaken by the X server's own
+    // pointer position, so the press lands elsewhere: click again (at most three times).
+    bool hidden = false;
+    for (int attempt = 0; attempt < 3 && !hidden; ++attempt) {
+        ::SendInput(3, click, sizeof(INPUT));
+        hidden = Eventually([&] { return !::IsWindowVisible(main); }, 2000);
+    }
+    EXPECT_TRUE(hidden) << "the click did not hide the window";
     EXPECT_TRUE(program.Running());
 
     ::PostMessageW(main, kTrayCallback, 11, WM_LBUTTONDBLCLK);

@@ -62,7 +62,9 @@ TEST_F(RealProgram, TakesExactlyTheEnabledCombinationsAndFreesThemAtTheEnd) {
                                         {MOD_WIN, VK_F11, true},
                                         {MOD_ALT | MOD_CONTROL, 'W', false},
                                         {MOD_WIN, VK_F10, false}};
-    for (const auto& c : combinations) ASSERT_FALSE(CombinationTaken(c.modifiers, c.key)) << c.key << " taken before start";
+    // A program of an earlier test gives its hotkeys back a moment after it ends.
+    for (const auto& c : combinations)
+        ASSERT_TRUE(WaitFor([&] { return !CombinationTaken(c.modifiers, c.key); }, 5000)) << c.key << " taken before start";
 
     {
         RunningProgram program(BinDir() + L"\\Tolvenix.exe");

@@ -116,11 +116,70 @@ std::optional<std::wstring> BulletinToShow(const std::wstring& downloadFile, con
     return BulletinBoxText(*copy);
 }
 
+namespace {
+
+// Watches a download for the server's answer: URLDownloadToFile reports success for an error page
+// (404, 500, ...) as readily as for the file, so the HTTP status is taken from the transfer itself.
+class DownloadWatcher final : public IBindStatusCallback, public IHttpNegotiate, public IServiceProvider {
+public:
+    DWORD httpStatus = 0;  // 0 while no HTTP answer was seen
+
+    // IUnknown. The object lives on the caller's stack for the one synchronous download.
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
+        if (!ppv) return E_POINTER;
+        if (riid == IID_IUnknown || riid == IID_IBindStatusCallback) *ppv = static_cast<IBindStatusCallback*>(this);
+        else if (riid == IID_IHttpNegotiate) *ppv = static_cast<IHttpNegotiate*>(this);
+        else if (riid == IID_IServiceProvider) *ppv = static_cast<IServiceProvider*>(this);
+        else {
+            *ppv = nullptr;
+            return E_NOINTERFACE;
+        }
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+
+    // IBindStatusCallback
+    HRESULT STDMETHODCALLTYPE OnStartBinding(DWORD, IBinding*) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetPriority(LONG*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE OnLowResource(DWORD) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnProgress(ULONG, ULONG, ULONG, LPCWSTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnStopBinding(HRESULT, LPCWSTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetBindInfo(DWORD* grfBINDF, BINDINFO*) override {
+        // Always today's bulletin: never an earlier copy from the download cache.
+        if (grfBINDF) *grfBINDF |= BINDF_GETNEWESTVERSION | BINDF_NOWRITECACHE;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnDataAvailable(DWORD, DWORD, FORMATETC*, STGMEDIUM*) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnObjectAvailable(REFIID, IUnknown*) override { return S_OK; }
+
+    // IHttpNegotiate
+    HRESULT STDMETHODCALLTYPE BeginningTransaction(LPCWSTR, LPCWSTR, DWORD, LPWSTR* additionalHeaders) override {
+        if (additionalHeaders) *additionalHeaders = nullptr;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnResponse(DWORD responseCode, LPCWSTR, LPCWSTR, LPWSTR* additionalHeaders) override {
+        httpStatus = responseCode;
+        if (additionalHeaders) *additionalHeaders = nullptr;
+        return S_OK;
+    }
+
+    // IServiceProvider: the HTTP transfer asks the callback for IHttpNegotiate this way.
+    HRESULT STDMETHODCALLTYPE QueryService(REFGUID, REFIID riid, void** ppv) override { return QueryInterface(riid, ppv); }
+};
+
+}  // namespace
+
 bool DownloadBulletin(const std::wstring& address, const std::wstring& file) {
     if (address.empty() || file.empty()) return false;
     // A file left from an earlier start must not pass for today's bulletin.
     ::DeleteFileW(file.c_str());
-    return SUCCEEDED(::URLDownloadToFileW(nullptr, address.c_str(), file.c_str(), 0, nullptr));
+    DownloadWatcher watcher;
+    HRESULT hr = ::URLDownloadToFileW(nullptr, address.c_str(), file.c_str(), 0, &watcher);
+    bool ok = SUCCEEDED(hr) && (watcher.httpStatus == 0 || (watcher.httpStatus >= 200 && watcher.httpStatus < 300));
+    if (!ok) ::DeleteFileW(file.c_str());  // an error page is no bulletin
+    return ok;
 }
 
 }  // namespace tvx

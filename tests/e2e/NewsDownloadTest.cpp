@@ -1,0 +1,65 @@
+// Fetching the bulletin from the local web server of the end-to-end run: an error answer of the
+// server is no bulletin, and every fetch brings the file as it is now.
+
+#include "app/Publisher.h"
+#include "support/Programs.h"
+#include "ui/main/NewsBulletin.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace tvx {
+namespace {
+
+std::string Contents(const std::wstring& path) {
+    std::ifstream in(path.c_str(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void Write(const std::wstring& path, const std::string& bytes) {
+    std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+class NewsDownload : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::wstring address = kNewsBulletinAddress;
+        if (address.rfind(L"http://127.0.0.1:", 0) != 0)
+            GTEST_SKIP() << "the bulletin's address is not a local server in this build";
+        base = address.substr(0, address.find_last_of(L'/') + 1);
+        served = test::BinDir() + L"\\..\\news-www\\download-test.txt";
+        wchar_t temp[MAX_PATH] = L"";
+        ::GetTempPathW(MAX_PATH, temp);
+        target = std::wstring(temp) + L"tvx-download-test.txt";
+    }
+    void TearDown() override {
+        ::DeleteFileW(served.c_str());
+        ::DeleteFileW(target.c_str());
+    }
+    bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+    std::wstring base, served, target;
+};
+
+TEST_F(NewsDownload, AnErrorAnswerOfTheServerIsNoBulletin) {
+    Write(target, "left from an earlier start");
+    EXPECT_FALSE(DownloadBulletin(base + L"no-such-bulletin.txt", target));
+    EXPECT_FALSE(Exists(target)) << Contents(target);
+}
+
+TEST_F(NewsDownload, EveryFetchBringsTheFileAsItIsNow) {
+    Write(served, "first\r\n");
+    ASSERT_TRUE(DownloadBulletin(base + L"download-test.txt", target));
+    EXPECT_EQ("first\r\n", Contents(target));
+    Write(served, "second\r\nline\r\n");
+    ASSERT_TRUE(DownloadBulletin(base + L"download-test.txt", target));
+    EXPECT_EQ("second\r\nline\r\n", Contents(target));
+}
+
+}  // namespace
+}  // namespace tvx
