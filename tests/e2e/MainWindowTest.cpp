@@ -18,29 +18,13 @@ namespace {
 using test::AnswerMessageBox;
 using test::BinDir;
 using test::CombinationTaken;
+using test::Eventually;
+using test::FileExists;
+using test::FreshMarker;
 using test::RunningProgram;
 using test::WaitForMessageBox;
 
 constexpr UINT kTrayCallback = 0x0600;
-
-bool Eventually(const std::function<bool()>& done, DWORD ms) {
-    DWORD start = ::GetTickCount();
-    while (!done()) {
-        if (::GetTickCount() - start > ms) return false;
-        ::Sleep(25);
-    }
-    return true;
-}
-
-bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-void WriteBytes(const std::wstring& path, const std::string& bytes) {
-    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, h);
-    DWORD written = 0;
-    ::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    ::CloseHandle(h);
-}
 
 class MainWindowProgram : public ::testing::Test {
 protected:
@@ -68,10 +52,8 @@ protected:
 };
 
 TEST_F(MainWindowProgram, WithKjxwAHotkeyLaunchesOnlyAfterYes) {
-    std::wstring marker = BinDir() + L"\\e2e-ask-marker.exe";
-    ASSERT_TRUE(::CopyFileW((BinDir() + L"\\tvx_marker.exe").c_str(), marker.c_str(), FALSE));
+    std::wstring marker = test::FreshMarker(L"e2e-ask-marker.exe");
     std::wstring log = marker + L".log";
-    ::DeleteFileW(log.c_str());
     EnableCtrlQ(marker);
     store.SaveValue(L"Kjxw", L"1");
 
@@ -87,10 +69,10 @@ TEST_F(MainWindowProgram, WithKjxwAHotkeyLaunchesOnlyAfterYes) {
         EXPECT_EQ(L"快捷键启动", box->title);
         EXPECT_EQ(L"真的要以缺省方式启动\r\n" + marker + L"吗？", box->text);
         ::Sleep(300);
-        EXPECT_FALSE(Exists(log)) << "launched before the answer";
+        EXPECT_FALSE(FileExists(log)) << "launched before the answer";
         AnswerMessageBox(*box, answer);
     }
-    EXPECT_TRUE(Eventually([&] { return Exists(log); }, 10000)) << "Yes did not launch the program";
+    EXPECT_TRUE(Eventually([&] { return FileExists(log); }, 10000)) << "Yes did not launch the program";
 
     ::PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_TRUE(program.WaitForExit(15000));
@@ -228,18 +210,18 @@ protected:
 };
 
 TEST_F(NewsBulletinProgram, IsShownOnceAndAgainOnlyWhenItsFirstLineChanges) {
-    WriteBytes(served, "\xB5\xDA\xD2\xBB\xC6\xDA\r\n\xBB\xB6\xD3\xAD\xCA\xB9\xD3\xC3");  // GB2312 "第一期", "欢迎使用"
+    test::WriteFileBytes(served, "\xB5\xDA\xD2\xBB\xC6\xDA\r\n\xBB\xB6\xD3\xAD\xCA\xB9\xD3\xC3");  // GB2312 "第一期", "欢迎使用"
     auto first = RunOnce();
     ASSERT_TRUE(first) << "the bulletin was not shown";
     EXPECT_EQ(L"Solmira工作室－最新消息", first->title);
     EXPECT_EQ(L"\r\n第一期\r\n欢迎使用", first->text);
-    EXPECT_TRUE(Exists(places.shownCopy));
+    EXPECT_TRUE(FileExists(places.shownCopy));
 
     auto second = RunOnce();
     EXPECT_FALSE(second) << "shown again: " << (second ? second->text.size() : 0);
-    EXPECT_FALSE(Exists(places.downloadFile));  // an unchanged bulletin's download is deleted
+    EXPECT_FALSE(FileExists(places.downloadFile));  // an unchanged bulletin's download is deleted
 
-    WriteBytes(served, "\xB5\xDA\xB6\xFE\xC6\xDA\r\n");  // "第二期"
+    test::WriteFileBytes(served, "\xB5\xDA\xB6\xFE\xC6\xDA\r\n");  // "第二期"
     auto third = RunOnce();
     ASSERT_TRUE(third) << "a new first line was not shown";
     EXPECT_EQ(L"\r\n第二期", third->text);

@@ -7,23 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 namespace tvx {
 namespace {
-
-std::string Contents(const std::wstring& path) {
-    std::ifstream in(path.c_str(), std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void Write(const std::wstring& path, const std::string& bytes) {
-    std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 class NewsDownload : public ::testing::Test {
 protected:
@@ -41,24 +27,23 @@ protected:
         ::DeleteFileW(served.c_str());
         ::DeleteFileW(target.c_str());
     }
-    bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
     std::wstring base, served, target;
 };
 
 TEST_F(NewsDownload, AnErrorAnswerOfTheServerIsNoBulletin) {
-    Write(target, "left from an earlier start");
+    test::WriteFileBytes(target, "left from an earlier start");
     EXPECT_FALSE(DownloadBulletin(base + L"no-such-bulletin.txt", target));
-    EXPECT_FALSE(Exists(target)) << Contents(target);
+    EXPECT_FALSE(test::FileExists(target)) << test::ReadFileBytes(target);
 }
 
 TEST_F(NewsDownload, EveryFetchBringsTheFileAsItIsNow) {
-    Write(served, "first\r\n");
+    test::WriteFileBytes(served, "first\r\n");
     ASSERT_TRUE(DownloadBulletin(base + L"download-test.txt", target));
-    EXPECT_EQ("first\r\n", Contents(target));
-    Write(served, "second\r\nline\r\n");
+    EXPECT_EQ("first\r\n", test::ReadFileBytes(target));
+    test::WriteFileBytes(served, "second\r\nline\r\n");
     ASSERT_TRUE(DownloadBulletin(base + L"download-test.txt", target));
-    EXPECT_EQ("second\r\nline\r\n", Contents(target));
+    EXPECT_EQ("second\r\nline\r\n", test::ReadFileBytes(target));
 }
 
 }  // namespace

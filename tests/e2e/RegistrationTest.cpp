@@ -6,31 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 namespace tvx {
 namespace {
 
 using test::BinDir;
 using test::CombinationTaken;
+using test::Eventually;
 using test::RunningProgram;
-
-std::string ReadFile(const std::wstring& path) {
-    std::ifstream in(path.c_str());
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool WaitFor(const std::function<bool()>& done, DWORD ms) {
-    DWORD start = ::GetTickCount();
-    while (!done()) {
-        if (::GetTickCount() - start > ms) return false;
-        ::Sleep(25);
-    }
-    return true;
-}
 
 class RealProgram : public ::testing::Test {
 protected:
@@ -64,14 +47,14 @@ TEST_F(RealProgram, TakesExactlyTheEnabledCombinationsAndFreesThemAtTheEnd) {
                                         {MOD_WIN, VK_F10, false}};
     // A program of an earlier test gives its hotkeys back a moment after it ends.
     for (const auto& c : combinations)
-        ASSERT_TRUE(WaitFor([&] { return !CombinationTaken(c.modifiers, c.key); }, 5000)) << c.key << " taken before start";
+        ASSERT_TRUE(Eventually([&] { return !CombinationTaken(c.modifiers, c.key); }, 5000)) << c.key << " taken before start";
 
     {
         RunningProgram program(BinDir() + L"\\Tolvenix.exe");
         ASSERT_TRUE(program.started());
         HWND main = program.WaitForWindow(L"TolvenixFormMain", 15000);
         ASSERT_NE(nullptr, main);
-        ASSERT_TRUE(WaitFor([] { return CombinationTaken(MOD_CONTROL, 'Q'); }, 15000));
+        ASSERT_TRUE(Eventually([] { return CombinationTaken(MOD_CONTROL, 'Q'); }, 15000));
         for (const auto& c : combinations)
             EXPECT_EQ(c.enabled, CombinationTaken(c.modifiers, c.key)) << "key " << c.key << " mods " << c.modifiers;
         // Closing from outside (as the task manager does) unloads without a question.
@@ -80,14 +63,12 @@ TEST_F(RealProgram, TakesExactlyTheEnabledCombinationsAndFreesThemAtTheEnd) {
     }
     // Released a moment after the owner ends.
     for (const auto& c : combinations)
-        EXPECT_TRUE(WaitFor([&] { return !CombinationTaken(c.modifiers, c.key); }, 5000)) << c.key << " still taken";
+        EXPECT_TRUE(Eventually([&] { return !CombinationTaken(c.modifiers, c.key); }, 5000)) << c.key << " still taken";
 }
 
 TEST_F(RealProgram, APressedHotkeyLaunchesTheSlotsProgram) {
-    std::wstring marker = BinDir() + L"\\e2e-slot0-marker.exe";
-    ASSERT_TRUE(::CopyFileW((BinDir() + L"\\tvx_marker.exe").c_str(), marker.c_str(), FALSE));
+    std::wstring marker = test::FreshMarker(L"e2e-slot0-marker.exe");
     std::wstring log = marker + L".log";
-    ::DeleteFileW(log.c_str());
     store.SaveValue(L"0", L"1");
     store.SaveValue(L"700", L"1");  // Ctrl
     store.SaveValue(L"1000", L"81");  // Q
@@ -98,12 +79,12 @@ TEST_F(RealProgram, APressedHotkeyLaunchesTheSlotsProgram) {
     ASSERT_TRUE(program.started());
     HWND main = program.WaitForWindow(L"TolvenixFormMain", 15000);
     ASSERT_NE(nullptr, main);
-    ASSERT_TRUE(WaitFor([] { return CombinationTaken(MOD_CONTROL, 'Q'); }, 15000));
+    ASSERT_TRUE(Eventually([] { return CombinationTaken(MOD_CONTROL, 'Q'); }, 15000));
 
     test::PressKeys(MOD_CONTROL, 'Q');
-    ASSERT_TRUE(WaitFor([&] { return ::GetFileAttributesW(log.c_str()) != INVALID_FILE_ATTRIBUTES; }, 15000))
+    ASSERT_TRUE(Eventually([&] { return test::FileExists(log); }, 15000))
         << "the marker program was not started";
-    EXPECT_TRUE(WaitFor([&] { return ReadFile(log).find("started show=2") != std::string::npos; }, 5000)) << ReadFile(log);
+    EXPECT_TRUE(Eventually([&] { return test::ReadFileBytes(log).find("started show=2") != std::string::npos; }, 5000)) << test::ReadFileBytes(log);
 
     ::PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_TRUE(program.WaitForExit(15000));

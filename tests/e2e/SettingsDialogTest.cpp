@@ -7,25 +7,15 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <vector>
 
 namespace tvx {
 namespace {
 
 using test::BinDir;
+using test::Eventually;
 using test::RunningProgram;
-
-bool Eventually(const std::function<bool()>& done, DWORD ms) {
-    DWORD start = ::GetTickCount();
-    while (!done()) {
-        if (::GetTickCount() - start > ms) return false;
-        ::Sleep(25);
-    }
-    return true;
-}
 
 struct ChildQuery {
     int id;
@@ -99,13 +89,6 @@ void TypeText(const std::wstring& text) {
     ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-std::string ReadFile(const std::wstring& path) {
-    std::ifstream in(path.c_str());
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 DWORD ValueCount(const std::wstring& section) {
     HKEY key = nullptr;
     if (::RegOpenKeyExW(HKEY_CURRENT_USER, section.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return 0;
@@ -134,11 +117,10 @@ protected:
 };
 
 TEST_F(SettingsInTheRealProgram, ASlotSetUpInTheDialogLaunchesItsProgramAtOnce) {
-    std::wstring marker = BinDir() + L"\\e2e-settings-marker.exe";
-    ASSERT_TRUE(::CopyFileW((BinDir() + L"\\tvx_marker.exe").c_str(), marker.c_str(), FALSE));
+    std::wstring marker = test::FreshMarker(L"e2e-settings-marker.exe");
     std::wstring log = marker + L".log";
-    ::DeleteFileW(log.c_str());
-    ASSERT_FALSE(test::CombinationTaken(MOD_CONTROL, 'J'));
+    // A program of an earlier test gives its hotkeys back a moment after it ends.
+    ASSERT_TRUE(Eventually([] { return !test::CombinationTaken(MOD_CONTROL, 'J'); }, 5000));
 
     RunningProgram program(BinDir() + L"\\Tolvenix.exe");
     ASSERT_TRUE(program.started());
@@ -216,7 +198,7 @@ TEST_F(SettingsInTheRealProgram, ASlotSetUpInTheDialogLaunchesItsProgramAtOnce) 
 
     ASSERT_TRUE(Eventually([] { return test::CombinationTaken(MOD_CONTROL, 'J'); }, 10000));
     test::PressKeys(MOD_CONTROL, 'J');
-    EXPECT_TRUE(Eventually([&] { return ReadFile(log).find("started") != std::string::npos; }, 15000))
+    EXPECT_TRUE(Eventually([&] { return test::ReadFileBytes(log).find("started") != std::string::npos; }, 15000))
         << "the marker program was not started";
 
     // Clean-up only: close the program, saying yes should it ask (the destructor ends it otherwise).

@@ -1,5 +1,7 @@
 #include "support/Programs.h"
 
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace tvx::test {
@@ -152,6 +154,36 @@ std::wstring WindowText(HWND hwnd) {
     DWORD_PTR copied = 0;
     ::SendMessageTimeoutW(hwnd, WM_GETTEXT, 4095, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, &copied);
     return text;
+}
+
+bool Eventually(const std::function<bool()>& done, DWORD ms) {
+    DWORD start = ::GetTickCount();
+    while (!done()) {
+        if (::GetTickCount() - start > ms) return false;
+        ::Sleep(25);
+    }
+    return true;
+}
+
+bool FileExists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::string ReadFileBytes(const std::wstring& path) {
+    std::ifstream in(path.c_str(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
+    std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::wstring FreshMarker(const std::wstring& name) {
+    std::wstring marker = BinDir() + L"\\" + name;
+    ::CopyFileW((BinDir() + L"\\tvx_marker.exe").c_str(), marker.c_str(), FALSE);
+    ::DeleteFileW((marker + L".log").c_str());
+    return marker;
 }
 
 }  // namespace tvx::test

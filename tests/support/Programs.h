@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,5 +62,16 @@ bool CombinationTaken(UINT modifiers, UINT vk);
 
 // Full-window text of a window (WM_GETTEXT).
 std::wstring WindowText(HWND hwnd);
+
+// Polls done() every 25 ms until it is true or ms milliseconds have passed; returns done().
+bool Eventually(const std::function<bool()>& done, DWORD ms);
+
+bool FileExists(const std::wstring& path);
+std::string ReadFileBytes(const std::wstring& path);
+void WriteFileBytes(const std::wstring& path, const std::string& bytes);
+
+// A copy of tvx_marker.exe named name in BinDir(), with no log yet; returns its full path. The
+// copy appends a line to path + ".log" each time it is started.
+std::wstring FreshMarker(const std::wstring& name);
 
 }  // namespace tvx::test
