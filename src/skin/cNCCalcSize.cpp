@@ -185,6 +185,10 @@ LRESULT cNCCalcSize::Handle(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam) 
         case WM_NCLBUTTONUP:
             return OnNcLButtonUp();
         case WM_NCLBUTTONDBLCLK:
+            // The modifier's buttons hit-test as the system menu, and the default handling closes
+            // the window on a double-click there: on a button the second click is a press again.
+            if (GetImplementation(modifier) && OnNcDoubleClick(modifier)) return 0;
+            [[fallthrough]];
         case WM_SETTEXT:
         case WM_STYLECHANGED: {
             const LRESULT result = MSubclass::CallOldWindowProc(hwnd, iMsg, wParam, lParam);
@@ -298,6 +302,15 @@ LRESULT cNCCalcSize::OnNcLButtonDown(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     MSubclass::CallOldWindowProc(hwnd, WM_NCLBUTTONDOWN, static_cast<WPARAM>(code), lParam);
     RepaintFrame();
     return 0;
+}
+
+bool cNCCalcSize::OnNcDoubleClick(INCAreaModifier* modifier) {
+    const POINT pt = CursorInWindow(window_);
+    const RECT r = WindowRectAtOrigin(window_);
+    bool handled = false;
+    WindowDC dc(window_);
+    modifier->NCMouseDown(pt.x, pt.y, handled, dc.get(), 0, 0, r.right, r.bottom);
+    return handled;
 }
 
 LRESULT cNCCalcSize::OnNcLButtonUp() {

@@ -64,6 +64,8 @@ private:
     LRESULT OnNcPaint(HWND hwnd, WPARAM wParam, LPARAM lParam);
     LRESULT OnNcLButtonDown(HWND hwnd, WPARAM wParam, LPARAM lParam);
     LRESULT OnNcLButtonUp();
+    // True when a double-click landed on one of the modifier's buttons and was taken as a press.
+    bool OnNcDoubleClick(INCAreaModifier* modifier);
     LRESULT OnSetCursor(HWND hwnd, WPARAM wParam, LPARAM lParam);
     int NCHitTest();
     void MoveLoop();

@@ -9,6 +9,8 @@
 #include "skin/cMenuBar.h"
 #include "skin/cNCCalcSize.h"
 #include "skin/cNeoCaption.h"
+#include "skin/cToolbarMenu.h"
+#include "SkinFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -361,6 +363,40 @@ TEST(CaptionButtons, PressAndReleaseSendsTheCommandOnlyOnTheSameButton) {
     }
 }
 
+// The buttons hit-test as the system menu, where the default handling closes the window on a
+// double-click: on a button the engine takes the second click as a press instead.
+TEST(CaptionButtons, DoubleClickOnAButtonIsAPressAndClosesNothing) {
+    const struct {
+        const char* name;
+        POINT at;
+        cNeoCaption::Button pressed;
+        bool stillOpen;
+    } cases[] = {
+        {"minimise", {240, 10}, cNeoCaption::Minimise, true},
+        {"maximise", {260, 10}, cNeoCaption::MaxRestore, true},
+        {"close", {280, 10}, cNeoCaption::Close, true},
+        {"system-menu area, left to the system", {20, 20}, cNeoCaption::ButtonCount, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        SkinnedWindow w(kAllBoxes, 300);
+        w.SetActive(true);
+        Canvas c(300, 200);
+        w.Paint(c);  // the button rectangles of a 300 x 200 window
+        RECT outer{};
+        GetWindowRect(w.hwnd, &outer);
+        ASSERT_EQ(300, outer.right - outer.left);
+        const POINT screen{outer.left + k.at.x, outer.top + k.at.y};
+        SetCursorPos(screen.x, screen.y);
+        SendMessageW(w.hwnd, WM_NCLBUTTONDBLCLK, HTSYSMENU, MAKELPARAM(screen.x, screen.y));
+        EXPECT_EQ(k.stillOpen, IsWindow(w.hwnd) != FALSE);
+        if (k.stillOpen) {
+            EXPECT_TRUE(w.painter->ButtonPressed(k.pressed));
+            EXPECT_EQ(std::vector<WPARAM>{}, w.Drain()) << "nothing runs before the release";
+        }
+    }
+}
+
 TEST(CaptionPaint, NarrowWindowKeepsTheRightPieceWholeAndDropsTheTitle) {
     SkinnedWindow w(kSysMenuOnly, 150, L"Solmira");
     w.SetActive(true);
@@ -507,6 +543,56 @@ TEST(CaptionPaint, RepeatedPaintsActivationsAndMenusLeaveNoHandleBehind) {
     for (int k = 0; k < static_cast<int>(HandleKind::Count); ++k)
         EXPECT_EQ(before[k], handle_count::Live(static_cast<HandleKind>(k))) << "handle kind " << k;
     w.painter.reset();  // gives the menu back to the window
+    SetMenu(w.hwnd, nullptr);
+}
+
+// Closes whatever popup menu is open, by a posted Esc, from a thread timer inside the menu loop.
+int g_popupsClosed = 0;
+bool g_escapeSent = false;
+void CALLBACK EscapeOpenPopup(HWND, UINT, UINT_PTR, DWORD) {
+    if (g_escapeSent) return;
+    if (HWND popup = test::VisiblePopupWindow()) {
+        PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+        g_escapeSent = true;
+        ++g_popupsClosed;
+    }
+}
+
+// The same through the window's messages: frame paints, activations between two windows, and
+// popups really opened by the tracker and closed by Esc.
+TEST(CaptionPaint, RealPaintsActivationsAndMenuLoopsLeaveNoHandleBehind) {
+    UniqueMenu menu(CreateMenu());
+    HMENU popup = CreatePopupMenu();
+    AppendMenuW(popup, MF_STRING, 101, L"清除设置");
+    AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(popup, MF_STRING | MF_CHECKED, 102, L"快捷键设置...");
+    AppendMenuW(menu.get(), MF_POPUP, reinterpret_cast<UINT_PTR>(popup), L"设置(&S)");
+    SkinnedWindow other(kSysMenuOnly, 300);
+    SkinnedWindow w(kSysMenuOnly, 400, L"     Solmira－Praxilon");
+    SetMenu(w.hwnd, menu.get());
+    w.painter->Engine()->Attach(w.painter.get());  // the engine takes the menu it finds at attach
+    ShowWindow(other.hwnd, SW_SHOW);
+    ShowWindow(w.hwnd, SW_SHOW);
+    SetCursorPos(1000, 740);  // away from the bar, where hovering would switch popups
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, EscapeOpenPopup);
+    auto openAndClose = [&] {
+        g_escapeSent = false;
+        w.painter->MenuBar()->Tracker()->TrackPopup(1);
+    };
+    openAndClose();  // the first opening makes the bar's surfaces, kept from then on
+    SendMessageW(w.hwnd, WM_NCPAINT, 1, 0);
+
+    long before[static_cast<int>(HandleKind::Count)];
+    for (int k = 0; k < static_cast<int>(HandleKind::Count); ++k) before[k] = handle_count::Live(static_cast<HandleKind>(k));
+    for (int i = 0; i < 10000; ++i) SendMessageW(w.hwnd, WM_NCPAINT, 1, 0);
+    for (int i = 0; i < 1000; ++i) SetActiveWindow(i % 2 == 0 ? other.hwnd : w.hwnd);
+    g_popupsClosed = 0;
+    for (int i = 0; i < 1000; ++i) openAndClose();
+    KillTimer(nullptr, timer);
+    for (int k = 0; k < static_cast<int>(HandleKind::Count); ++k)
+        EXPECT_EQ(before[k], handle_count::Live(static_cast<HandleKind>(k))) << "handle kind " << k;
+    EXPECT_EQ(1000, g_popupsClosed) << "every opening showed a popup that Esc closed";
+    w.painter.reset();
     SetMenu(w.hwnd, nullptr);
 }
 
