@@ -1,20 +1,33 @@
 #include "runtime/FontObject.h"
 
 #include <cmath>
+#include <string>
 
 namespace tvx {
 
 LOGFONTW FontToLogFont(const FontObject& font, HDC hdc) {
     LOGFONTW lf{};
-    const size_t n = font.Name.size() < 31 ? font.Name.size() : 31;
-    font.Name.copy(lf.lfFaceName, n);
-    const int points = static_cast<int>(std::lrint(font.Size));  // default rounding: half to even
+    // The face name as the ANSI code page spells it, cut to 31 bytes on a character boundary
+    // (never half a double-byte character).
+    if (!font.Name.empty()) {
+        const int wideLen = static_cast<int>(font.Name.size());
+        const int bytes = WideCharToMultiByte(CP_ACP, 0, font.Name.data(), wideLen, nullptr, 0, nullptr, nullptr);
+        std::string ansi(static_cast<size_t>(bytes > 0 ? bytes : 0), '\0');
+        if (bytes > 0) WideCharToMultiByte(CP_ACP, 0, font.Name.data(), wideLen, ansi.data(), bytes, nullptr, nullptr);
+        size_t keep = 0;
+        while (keep < ansi.size()) {
+            const size_t step = IsDBCSLeadByte(static_cast<BYTE>(ansi[keep])) ? 2 : 1;
+            if (keep + step > 31 || keep + step > ansi.size()) break;
+            keep += step;
+        }
+        if (keep > 0) MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(keep), lf.lfFaceName, LF_FACESIZE - 1);
+    }
+    const int points = static_cast<int>(std::nearbyint(font.Size));  // default rounding: half to even
     int dpi = 96;
     if (hdc) {
         dpi = GetDeviceCaps(hdc, LOGPIXELSY);
-    } else if (HDC screen = GetDC(nullptr)) {
-        dpi = GetDeviceCaps(screen, LOGPIXELSY);
-        ReleaseDC(nullptr, screen);
+    } else if (WindowDC screen(nullptr, WindowDC::Area::Client); screen) {
+        dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
     }
     lf.lfHeight = -MulDiv(points, dpi, 72);
     lf.lfWeight = font.Bold ? FW_BOLD : FW_NORMAL;

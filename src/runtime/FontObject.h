@@ -30,7 +30,8 @@ inline FontObjectRef NewFontObject(const std::wstring& name = L"MS Sans Serif") 
 }
 
 // A LOGFONT for hdc: height -MulDiv(points rounded half to even, LOGPIXELSY, 72), weight 700 or
-// 400, the face name cut to 31 characters, every field the object does not describe left 0.
+// 400, the face name cut to 31 bytes of the ANSI code page (never half a double-byte character),
+// every field the object does not describe left 0.
 LOGFONTW FontToLogFont(const FontObject& font, HDC hdc);
 // A GDI font made from the object for hdc (the screen when hdc is null).
 UniqueFont CreateFontFor(const FontObject& font, HDC hdc);
