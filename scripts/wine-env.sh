@@ -49,6 +49,18 @@ tvx_prefix_settings() {
   wine regedit /S "$(winepath -w "$reg")" >/dev/null 2>&1
 }
 
+# Wine's own "Marlett" (check, radio and caption glyphs; package fonts-wine) is not put into a
+# prefix by Debian's wineboot, and without it the font mapper falls back to a text face. A copy in
+# the prefix's font folder is found at the next start of the Wine server.
+tvx_prefix_fonts() {
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  [ -d "$fonts" ] || return 0
+  for f in /usr/share/wine/fonts/marlett.ttf; do
+    [ -f "$f" ] && [ ! -f "$fonts/$(basename "$f")" ] && cp "$f" "$fonts/"
+  done
+  return 0
+}
+
 tvx_ensure_prefix() {
   tvx_ensure_display || return 1
   if [ ! -f "$WINEPREFIX/.tvx-ready" ]; then
@@ -60,4 +72,5 @@ tvx_ensure_prefix() {
     wineserver -w >/dev/null 2>&1 </dev/null
     touch "$WINEPREFIX/.tvx-ready"
   fi
+  tvx_prefix_fonts
 }

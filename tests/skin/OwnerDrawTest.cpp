@@ -220,6 +220,23 @@ TEST_F(OwnerDrawTest, CheckGlyphsDisabledTextAndHighlight) {
     DestroyMenu(p);
 }
 
+// The check and radio marks come from Wine's own "Marlett": the font is really there, with a glyph
+// for both marks, so the comparison above is between real glyphs and not between two fallbacks.
+TEST(OwnerDrawGlyphs, CheckMarksComeFromARealMarlett) {
+    cMenuBar bar;
+    UniqueMemoryDC dc(CreateCompatibleDC(nullptr));
+    UniqueFont f = CreateFontFor(*bar.GlyphFont(), dc.get());
+    SelectGuard g(dc.get(), f.get());
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc.get(), LF_FACESIZE, face);
+    EXPECT_STREQ(L"Marlett", face);
+    WORD glyphs[2] = {};
+    ASSERT_NE(GDI_ERROR, GetGlyphIndicesW(dc.get(), L"hb", 2, glyphs, GGI_MARK_NONEXISTING_GLYPHS));
+    EXPECT_NE(0xFFFF, glyphs[0]) << "no radio mark";
+    EXPECT_NE(0xFFFF, glyphs[1]) << "no check mark";
+    EXPECT_NE(glyphs[0], glyphs[1]);
+}
+
 TEST_F(OwnerDrawTest, RestorePutsEveryItemBackExactly) {
     HMENU p = CreatePopupMenu();
     HMENU sub = MakePopup({L"子甲"}, 51);
