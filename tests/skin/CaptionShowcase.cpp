@@ -4,8 +4,6 @@
 //   tvx_test_skin.exe --gtest_also_run_disabled_tests --gtest_filter=CaptionShowcase.*
 
 #include "hotkeys/MainWindowProc.h"
-#include "skin/AttachSkin.h"
-#include "skin/cNeoCaption.h"
 #include "support/Pump.h"
 #include "ui/main/FormMain.h"
 #include "ui/settings/FormPei.h"
@@ -61,11 +59,8 @@ void ShowPeiPage(FormPei* f, int page) {
 
 TEST(CaptionShowcase, DISABLED_BothWindowsInTheSkin) {
     FormMain& m = FormMain::Instance();
-    ASSERT_TRUE(m.Load());
-    auto mainSkin = std::make_unique<cNeoCaption>();
-    AttachSkin(m.hwnd(), *mainSkin, [&](COLORREF c) { m.SetBackColor(c); });
+    ASSERT_TRUE(m.Load());  // both forms attach their own skin as they load
     SetForegroundWindow(m.hwnd());
-    std::unique_ptr<cNeoCaption> peiSkin;
     FormPei* pei = nullptr;
 
     g_steps = {
@@ -82,11 +77,7 @@ TEST(CaptionShowcase, DISABLED_BothWindowsInTheSkin) {
         [&] { PostMessageW(m.hwnd(), kTrayCallbackMessage, 11, WM_RBUTTONDOWN); },
         [] { Stage("tray-menu"); },
         [] { Tap(VK_ESCAPE); },
-        [&] {
-            pei = FormPei::Open(m, m.hwnd());
-            peiSkin = std::make_unique<cNeoCaption>();
-            AttachSkin(pei->hwnd(), *peiSkin);
-        },
+        [&] { pei = FormPei::Open(m, m.hwnd()); },
         [] { Stage("pei-page-0"); },
         [&] { ShowPeiPage(pei, 1); },
         [] { Stage("pei-page-1"); },
@@ -105,7 +96,6 @@ TEST(CaptionShowcase, DISABLED_BothWindowsInTheSkin) {
     KillTimer(nullptr, timer);
     FormPei::Close();
     test::PumpFor(200);
-    peiSkin.reset();
 }
 
 }  // namespace

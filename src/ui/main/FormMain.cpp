@@ -4,6 +4,8 @@
 #include "app/ResourceIds.h"
 #include "hotkeys/MainWindowProc.h"
 #include "runtime/Dialogs.h"
+#include "skin/AttachSkin.h"
+#include "skin/cNeoCaption.h"
 #include "ui/main/AutoStart.h"
 #include "ui/main/Information.h"
 #include "ui/main/NewsBulletin.h"
@@ -57,10 +59,10 @@ HICON LoadIconSized(int id, int size) {
     return static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, 0));
 }
 
-// Where the skin will hook in: the caption painter is created and attached here.
-void AttachFormSkin(HWND) {}
-
 }  // namespace
+
+FormMain::FormMain() = default;
+FormMain::~FormMain() = default;
 
 FormMain& FormMain::Instance() {
     static FormMain form;
@@ -226,9 +228,36 @@ void FormMain::CreateControls() {
     ::SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-// The skin is attached here: it owns the window's frame and menu bar from now on and may leave
-// its own background colour, which the next paint replaces.
-void FormMain::AttachSkin() { AttachFormSkin(hwnd_); }
+// The skin is attached here: it owns the window's frame and menu bar from now on and leaves its
+// own background colour, which the next paint replaces. Its frame is taller than the system's, so
+// the window is sized again for the client height the form was laid out for.
+void FormMain::AttachSkin() {
+    skin_ = std::make_unique<cNeoCaption>();
+    tvx::AttachSkin(hwnd_, *skin_, [this](COLORREF c) { SetBackColor(c); });
+    FitHeight();
+}
+
+// The client area is Px(3870) high whatever the frame: the picture and the lower buttons whole,
+// Text2 below the visible part. Never lower than the form's own 4095 twips; the width stays.
+void FormMain::FitHeight() {
+    RECT outer{}, client{};
+    ::GetWindowRect(hwnd_, &outer);
+    ::GetClientRect(hwnd_, &client);
+    const int frame = (outer.bottom - outer.top) - (client.bottom - client.top);
+    const int width = outer.right - outer.left;
+    const int height = std::max(Px(4095), Px(3870) + frame);
+    ::SetWindowPos(hwnd_, nullptr, (::GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                   (::GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height,
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    // The skin's side edges leave a client area 350 pixels wide, one short of the introduction's
+    // right edge: the text box ends at the client edge instead of under the frame.
+    ::GetClientRect(hwnd_, &client);
+    RECT text = PxRect(kText1Twips);
+    if (text.right > client.right) {
+        ::SetWindowPos(control(kText1), nullptr, 0, 0, client.right - text.left, text.bottom - text.top,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
 
 void FormMain::MsgboxTextGC() {
     NewsPlaces places = CurrentNewsPlaces();
@@ -238,6 +267,10 @@ void FormMain::MsgboxTextGC() {
 
 void FormMain::Unload() {
     // Every step runs whatever the earlier ones did.
+    // The skin goes first, while the window still exists: its dispatcher is the outermost window
+    // procedure and puts MainWindowProc back, which the step below then replaces in turn; it also
+    // hands the menu back to the window, which is taken off below.
+    if (skin_) skin_->Detach();
     UnRegHk();
     UnRegPowIe();
     if (PreviousWindowProc) {
@@ -261,8 +294,9 @@ void FormMain::ShowTrayMenu() {
     ::GetCursorPos(&at);
     // The window must be in front, or the menu does not close when the user clicks elsewhere.
     ::SetForegroundWindow(hwnd_);
+    // Without TPM_NONOTIFY: the menu messages reach the skin, which draws the popup in its colours.
     UINT chosen = static_cast<UINT>(
-        ::TrackPopupMenu(trayMenu_.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, hwnd_, nullptr));
+        ::TrackPopupMenu(trayMenu_.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, at.x, at.y, 0, hwnd_, nullptr));
     ::PostMessageW(hwnd_, WM_NULL, 0, 0);
     if (chosen) RunCommand(chosen);
 }
@@ -496,6 +530,7 @@ LRESULT FormMain::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             LRESULT result = ::DefWindowProcW(hwnd_, msg, wParam, lParam);
             hwnd_ = nullptr;
             tooltip_ = nullptr;
+            skin_.reset();
             ReleaseResources();
             return result;
         }

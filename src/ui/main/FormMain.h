@@ -1,7 +1,7 @@
 #pragma once
 // The main window: an information panel with five buttons and two menus, and the owner of
 // everything that lives for the whole run (hotkey registrations, the dispatching procedure, the
-// tray icon and its menu, later the skinned frame).
+// tray icon and its menu, the skinned frame).
 
 #include "hotkeys/Registration.h"
 #include "runtime/Handles.h"
@@ -10,7 +10,11 @@
 
 #include <windows.h>
 
+#include <memory>
+
 namespace tvx {
+
+class cNeoCaption;
 
 // Command ids: menu items, tray menu items and the buttons.
 enum FormMainCommand : UINT {
@@ -72,9 +76,12 @@ public:
     COLORREF backColor() const { return backColor_; }
     // The skin sets its own background; the next paint puts the form's colour back.
     void SetBackColor(COLORREF color) { backColor_ = color; }
+    // The caption painter of the skinned frame while the window exists, else null.
+    cNeoCaption* skin() const { return skin_.get(); }
 
 private:
-    FormMain() = default;
+    FormMain();
+    ~FormMain();
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     bool CreateFormWindow();
@@ -83,6 +90,7 @@ private:
     void CreateControls();
     void CreateMenus();
     void AttachSkin();
+    void FitHeight();
     void Unload();
     void OnClose();
     void ConfirmExit();
@@ -101,6 +109,9 @@ private:
     UniqueFont formFont_, buttonFont_, hideButtonFont_, textFont_;
     UniqueBrush textBrush_;
     Picture picture_;  // Image2
+    // Made at every load and kept until the window is gone; detached while the window still
+    // exists, before the window procedures are unwound.
+    std::unique_ptr<cNeoCaption> skin_;
     COLORREF backColor_ = 0;
     bool trayAdded_ = false;
     bool trayActive_ = true;

@@ -4,6 +4,8 @@
 #include "runtime/Dialogs.h"
 #include "runtime/MessageLoop.h"
 #include "runtime/Text.h"
+#include "skin/AttachSkin.h"
+#include "skin/cNeoCaption.h"
 #include "ui/settings/KeyName.h"
 
 #include <commctrl.h>
@@ -66,6 +68,9 @@ HFONT MakeFont(const wchar_t* face, int points, int weight) {
 }
 
 }  // namespace
+
+FormPei::FormPei(IHotkeyRegistrar& registrar) : registrar_(registrar) {}
+FormPei::~FormPei() = default;
 
 FormPei* FormPei::Current() { return g_current; }
 
@@ -306,7 +311,26 @@ void FormPei::Load() {
                                                          ::GetSystemMetrics(SM_CXSMICON),
                                                          ::GetSystemMetrics(SM_CYSMICON), LR_SHARED)));
 
-    // Last load step: the skinned frame attaches here once it exists; until then the system frame stays.
+    AttachSkin();  // the last load step
+}
+
+// Every load makes a new painter. The skin's frame differs from the system's, so the window is
+// sized again for its client area and centred once more.
+void FormPei::AttachSkin() {
+    skin_ = std::make_unique<cNeoCaption>();
+    tvx::AttachSkin(hwnd_, *skin_, [this](COLORREF color) {
+        backColor_ = color;
+        backBrush_.reset(::CreateSolidBrush(color));
+        ::InvalidateRect(hwnd_, nullptr, TRUE);
+    });
+    RECT outer{}, client{};
+    ::GetWindowRect(hwnd_, &outer);
+    ::GetClientRect(hwnd_, &client);
+    const int width = kClientWidth + (outer.right - outer.left) - client.right;
+    const int height = kClientHeight + (outer.bottom - outer.top) - client.bottom;
+    ::SetWindowPos(hwnd_, nullptr, (::GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                   (::GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height,
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }
 
 void FormPei::SetSlotEnabledState(int n, bool on) {
@@ -458,8 +482,19 @@ LRESULT FormPei::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_CLOSE:
             closePending_ = true;  // the window goes once this message has been handled
             return 0;
+        case WM_ERASEBKGND:
+            if (backBrush_) {
+                RECT client;
+                ::GetClientRect(hwnd_, &client);
+                ::FillRect(reinterpret_cast<HDC>(wParam), &client, backBrush_.get());
+                return 1;
+            }
+            break;
         case WM_DESTROY:
             RemoveModelessDialog(hwnd_);
+            // The skin lets go of the window while it still exists: its dispatcher comes out of
+            // the chain and the frame's window properties go.
+            if (skin_) skin_->Detach();
             return 0;
         default:
             break;

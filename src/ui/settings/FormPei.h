@@ -9,8 +9,11 @@
 #include <windows.h>
 
 #include <array>
+#include <memory>
 
 namespace tvx {
+
+class cNeoCaption;
 
 // Control ids, also used by tests to find the controls (they sit inside the page frames).
 namespace pei {
@@ -55,6 +58,9 @@ public:
 
     // The values as the controls hold them now.
     DialogValues Gather() const;
+    // The caption painter of the skinned frame, made by every load; null once the window is gone.
+    cNeoCaption* skin() const { return skin_.get(); }
+    COLORREF backColor() const { return backColor_; }
 
 private:
     // Key capture, as a key-down in the key box of slot n or fixed hotkey f.
@@ -65,8 +71,8 @@ private:
     // The apply button.
     void Apply();
 
-    FormPei(IHotkeyRegistrar& registrar) : registrar_(registrar) {}
-    ~FormPei() = default;
+    FormPei(IHotkeyRegistrar& registrar);
+    ~FormPei();
     bool Create(HWND owner);
     void CreateControls();
     void CreateGeneralPage(HWND page);
@@ -74,6 +80,7 @@ private:
     HWND Make(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int w, int h, int id,
               HFONT font = nullptr);
     void Load();
+    void AttachSkin();
     void SetSlotEnabledState(int n, bool on);
     void SetFixedEnabledState(int f, bool on);
     void ShowPage(const wchar_t* key);
@@ -92,6 +99,9 @@ private:
     HWND lastFocus_ = nullptr;  // the control to get the focus back at the next activation
     UniqueFont font_;
     UniqueFont okFont_;
+    UniqueBrush backBrush_;
+    COLORREF backColor_ = 0;
+    std::unique_ptr<cNeoCaption> skin_;
     std::array<int, kSlotCount> slotKeyCodes_{};
     ChangeFlags changes_;
     bool busy_ = false;          // a message of the dialog is being handled

@@ -6,12 +6,15 @@
 #include "hotkeys/HotkeyIds.h"
 #include "hotkeys/MainWindowProc.h"
 #include "runtime/AppInfo.h"
+#include "skin/cNCCalcSize.h"
+#include "skin/cNeoCaption.h"
 #include "support/Programs.h"
 #include "support/Pump.h"
 #include "support/Recorders.h"
 #include "support/Scratch.h"
 #include "ui/main/FormMain.h"
 #include "ui/main/NewsBulletin.h"
+#include "winmsg/MSubclass.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -95,7 +98,9 @@ TEST_F(MainWindow, LoadsCentredWithItsLayoutMenusAndDispatcher) {
     EXPECT_TRUE(::IsWindowVisible(hwnd));
     EXPECT_EQ(hwnd, MainWindowHandle);
     EXPECT_FALSE(HotkeysSuspended);
-    EXPECT_EQ(reinterpret_cast<LONG_PTR>(&MainWindowProc), ::GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
+    // Outermost the skin's dispatcher, then MainWindowProc, then the form's own procedure.
+    EXPECT_EQ(reinterpret_cast<LONG_PTR>(&MSubclass::DispatchWindowProc), ::GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
+    EXPECT_EQ(&MainWindowProc, MSubclass::PreviousProc(hwnd));
     EXPECT_NE(nullptr, PreviousWindowProc);
     EXPECT_TRUE(form().trayIconAdded());
     EXPECT_TRUE(TrayIconExists(hwnd));
@@ -121,7 +126,7 @@ TEST_F(MainWindow, LoadsCentredWithItsLayoutMenusAndDispatcher) {
     } places[] = {
         {kCommand1 + 0, {272, 182, 347, 209}, L"设置自启动"}, {kCommand1 + 1, {272, 212, 347, 239}, L"撤消自启动"},
         {kCommand1 + 2, {160, 182, 235, 209}, L"热键设置"},   {kCommand1 + 3, {160, 212, 235, 239}, L"清除设置"},
-        {kCommand2, {240, 182, 267, 239}, L"隐藏"},          {kText1, {152, 44, 351, 153}, nullptr},
+        {kCommand2, {240, 182, 267, 239}, L"隐藏"},          {kText1, {152, 44, 350, 153}, nullptr},
         {kText2, {80, 272, 96, 296}, L"Text2"},             {kImage2, {8, 8, 133, 249}, nullptr},
     };
     RECT client;
@@ -143,7 +148,8 @@ TEST_F(MainWindow, LoadsCentredWithItsLayoutMenusAndDispatcher) {
     EXPECT_EQ(0u, intro.find(L"　　　　本软件的主要功能：\r\n"));
     EXPECT_NE(std::wstring::npos, intro.find(std::wstring(L"\r\n　") + kPublisherHomeAddress + L"\r\n"));
 
-    EXPECT_EQ(form().mainMenu(), ::GetMenu(hwnd));
+    ASSERT_NE(nullptr, form().skin());
+    EXPECT_EQ(form().mainMenu(), form().skin()->Engine()->hMenu());  // the skin draws the menu bar
     EXPECT_EQ((std::vector<std::wstring>{L"设置(&S)", L"帮助(&B)"}), MenuTexts(form().mainMenu()));
     EXPECT_EQ((std::vector<std::wstring>{L"设置自启动", L"撤消自启动", L"-", L"清除设置", L"-", L"快捷键设置..."}),
               MenuTexts(::GetSubMenu(form().mainMenu(), 0)));
@@ -165,7 +171,7 @@ TEST_F(MainWindow, LoadReportsRegistrationFailuresInOrderAndGoesOn) {
     EXPECT_EQ(L"Tolvenix", boxes.shown[1].title);
     EXPECT_EQ(static_cast<UINT>(MB_OK), boxes.shown[1].style);
     EXPECT_TRUE(::IsWindowVisible(hwnd));
-    EXPECT_EQ(reinterpret_cast<LONG_PTR>(&MainWindowProc), ::GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
+    EXPECT_EQ(&MainWindowProc, MSubclass::PreviousProc(hwnd));
 }
 
 TEST_F(MainWindow, TheCloseBoxAsksNoKeepsItWithAHintYesUnloadsEverything) {

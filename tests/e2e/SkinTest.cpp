@@ -1,0 +1,315 @@
+// The real program under Wine in its skin: both windows framed by the skin with every control
+// inside the client area, the painted close button, the menu bar opened with Alt and its letter,
+// and commands chosen from the skinned popups.
+
+#include "app/SettingsStore.h"
+#include "support/Programs.h"
+#include "ui/main/Information.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+namespace tvx {
+namespace {
+
+using test::AnswerMessageBox;
+using test::BinDir;
+using test::Eventually;
+using test::PressKeys;
+using test::RunningProgram;
+using test::WaitForMessageBox;
+
+constexpr wchar_t kMainClass[] = L"TolvenixFormMain";
+constexpr wchar_t kPeiClass[] = L"TolvenixFormPei";
+constexpr wchar_t kImplementationProperty[] = L"kvorCNCImplementation";
+constexpr UINT kOpenSettings = 1004;  // the menu item "快捷键设置..."
+constexpr UINT kTrayCallback = 0x0600;
+constexpr COLORREF kSkinBack = RGB(207, 203, 207);
+
+std::string Narrow(const std::wstring& w) {
+    const int n = ::WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string s(n > 0 ? n - 1 : 0, '\0');
+    if (n > 1) ::WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, s.data(), n, nullptr, nullptr);
+    return s;
+}
+
+struct Margins {
+    long left, top, right, bottom;
+};
+
+Margins FrameMargins(HWND hwnd) {
+    RECT outer{}, client{};
+    ::GetWindowRect(hwnd, &outer);
+    ::GetClientRect(hwnd, &client);
+    ::MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    return {client.left - outer.left, client.top - outer.top, outer.right - client.right, outer.bottom - client.bottom};
+}
+
+// The children of hwnd (all levels) whose rectangle is not whole inside hwnd's client area.
+std::vector<std::wstring> ChildrenCutOff(HWND hwnd, const std::vector<int>& ignoredIds) {
+    struct Walk {
+        HWND top;
+        RECT client;
+        const std::vector<int>* ignored;
+        std::vector<std::wstring> cut;
+    } walk{hwnd, {}, &ignoredIds, {}};
+    ::GetClientRect(hwnd, &walk.client);
+    ::MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&walk.client), 2);
+    ::EnumChildWindows(
+        hwnd,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto& w = *reinterpret_cast<Walk*>(data);
+            if (!::IsWindowVisible(child)) return TRUE;
+            for (int id : *w.ignored)
+                if (::GetDlgCtrlID(child) == id) return TRUE;
+            RECT r{};
+            ::GetWindowRect(child, &r);
+            if (r.left < w.client.left || r.top < w.client.top || r.right > w.client.right || r.bottom > w.client.bottom) {
+                wchar_t cls[64] = {};
+                ::GetClassNameW(child, cls, 64);
+                w.cut.push_back(std::wstring(cls) + L" " + std::to_wstring(::GetDlgCtrlID(child)) + L" \"" +
+                                test::WindowText(child) + L"\"");
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&walk));
+    return walk.cut;
+}
+
+// The visible popup menus ("#32768") of the desktop, in z-order.
+std::vector<HWND> OpenPopups() {
+    std::vector<HWND> found;
+    HWND w = nullptr;
+    while ((w = ::FindWindowExW(nullptr, w, L"#32768", nullptr)) != nullptr)
+        if (::IsWindowVisible(w)) found.push_back(w);
+    return found;
+}
+
+HWND WaitForPopup(DWORD ms) {
+    HWND popup = nullptr;
+    Eventually(
+        [&] {
+            auto open = OpenPopups();
+            popup = open.empty() ? nullptr : open.front();
+            return popup != nullptr;
+        },
+        ms);
+    return popup;
+}
+
+RECT ScreenRect(HWND hwnd) {
+    RECT r{};
+    ::GetWindowRect(hwnd, &r);
+    return r;
+}
+
+COLORREF ScreenPixel(int x, int y) {
+    HDC screen = ::GetDC(nullptr);
+    COLORREF c = ::GetPixel(screen, x, y);
+    ::ReleaseDC(nullptr, screen);
+    return c;
+}
+
+void ClickAt(POINT screen) {
+    ::SetCursorPos(screen.x, screen.y);
+    ::Sleep(100);
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(1, &in[0], sizeof(INPUT));
+    ::Sleep(100);
+    ::SendInput(1, &in[1], sizeof(INPUT));
+}
+
+bool BringToFront(HWND hwnd) {
+    return Eventually(
+        [&] {
+            if (::GetForegroundWindow() == hwnd) return true;
+            ::SetForegroundWindow(hwnd);
+            return false;
+        },
+        5000);
+}
+
+class SkinnedProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        store.DeleteAll();
+        ::SetCursorPos(1000, 740);  // away from every window and the menu bar
+    }
+    void TearDown() override {
+        for (HWND popup : OpenPopups()) ::PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+        if (main && program.Running()) {
+            // Ends the program as a user would: close box, then Yes.
+            ::PostMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0);
+            if (auto box = WaitForMessageBox(program.pid(), 5000)) AnswerMessageBox(*box, IDYES);
+            EXPECT_TRUE(program.WaitForExit(15000));
+        }
+        store.DeleteAll();
+    }
+
+    HWND Start() {
+        EXPECT_TRUE(program.started());
+        main = program.WaitForWindow(kMainClass, 15000);
+        EXPECT_NE(nullptr, main);
+        if (main) {
+            EXPECT_TRUE(Eventually([&] { return ::IsWindowVisible(main) != FALSE; }, 15000));
+        }
+        return main;
+    }
+
+    SettingsStore store;
+    RunningProgram program{BinDir() + L"\\Tolvenix.exe"};
+    HWND main = nullptr;
+};
+
+TEST_F(SkinnedProgram, BothWindowsWearTheSkinWithEveryControlInside) {
+    ASSERT_NE(nullptr, Start());
+    ::PostMessageW(main, WM_COMMAND, kOpenSettings, 0);
+    HWND pei = program.WaitForWindow(kPeiClass, 10000);
+    ASSERT_NE(nullptr, pei);
+    ASSERT_TRUE(Eventually([&] { return ::IsWindowVisible(pei) != FALSE; }, 10000));
+
+    const struct {
+        const char* name;
+        HWND hwnd;
+        std::vector<int> ignored;
+    } windows[] = {
+        {"main window", main, {2021}},  // Text2 lies below the visible area by design
+        {"settings dialog", pei, {}},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.name);
+        EXPECT_NE(nullptr, ::GetPropW(w.hwnd, kImplementationProperty)) << "no skin attached";
+        const Margins m = FrameMargins(w.hwnd);
+        EXPECT_EQ(10, m.left);
+        EXPECT_EQ(48, m.top);
+        EXPECT_EQ(10, m.right);
+        EXPECT_EQ(10, m.bottom);
+        for (const std::wstring& cut : ChildrenCutOff(w.hwnd, w.ignored)) ADD_FAILURE() << "cut off: " << Narrow(cut);
+    }
+    RECT outer = ScreenRect(main);
+    EXPECT_EQ(370, outer.right - outer.left) << "the main window keeps its width";
+
+    // The settings dialog's three pages all fit: each shown in turn through its tab.
+    HWND tab = ::GetDlgItem(pei, 100);
+    ASSERT_NE(nullptr, tab);
+    for (int page = 0; page < 3; ++page) {
+        SCOPED_TRACE(page);
+        // Moving the tab strip's focus selects the tab and notifies the dialog, as a click would.
+        ::SendMessageW(tab, TCM_SETCURFOCUS, page, 0);
+        EXPECT_TRUE(Eventually([&] { return ::IsWindowVisible(::GetDlgItem(pei, 110 + page)) != FALSE; }, 3000));
+        for (const std::wstring& cut : ChildrenCutOff(pei, {})) ADD_FAILURE() << "cut off: " << Narrow(cut);
+    }
+}
+
+TEST_F(SkinnedProgram, ThePaintedCloseButtonAsksBeforeExit) {
+    ASSERT_NE(nullptr, Start());
+    ASSERT_TRUE(BringToFront(main));
+    ::Sleep(300);
+    // The close button of a 370-pixel window: slots of 20 from the right piece's end, 5 down.
+    RECT outer = ScreenRect(main);
+    const int width = outer.right - outer.left;
+    const int closeLeft = (width - 101 + 1) + 101 - 10 + 4 - 20;
+    const POINT close{outer.left + closeLeft + 10, outer.top + 15};
+    ClickAt(close);
+    auto question = WaitForMessageBox(program.pid(), 10000);
+    ASSERT_TRUE(question) << "the close button asked nothing";
+    EXPECT_EQ(L"退出程序", question->title);
+    EXPECT_EQ(L"退出后将无法使用快捷键，真的要退出吗？", question->text);
+    AnswerMessageBox(*question, IDNO);
+    auto hint = WaitForMessageBox(program.pid(), 10000);
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(L"你只要单击窗体的空白处即可隐藏窗体", hint->text);
+    AnswerMessageBox(*hint, IDOK);
+    ::Sleep(300);
+    EXPECT_TRUE(program.Running());
+    EXPECT_TRUE(test::NoMessageBoxFor(program.pid(), 500)) << "one click, one question";
+}
+
+TEST_F(SkinnedProgram, AltAndTheLetterOpenTheMenuAndRightMovesToTheNext) {
+    ASSERT_NE(nullptr, Start());
+    ASSERT_TRUE(BringToFront(main));
+    ::Sleep(300);
+    PressKeys(MOD_ALT, 'S');
+    HWND first = WaitForPopup(5000);
+    ASSERT_NE(nullptr, first) << "Alt+S opened nothing";
+    ::Sleep(300);
+    const RECT settings = ScreenRect(first);
+    const RECT outer = ScreenRect(main);
+    // "设置(&S)" is the first title of the bar, which begins 90 pixels into the window.
+    EXPECT_GE(settings.left, outer.left + 88);
+    EXPECT_LT(settings.left, outer.left + 160);
+    EXPECT_NEAR(outer.top + 48, settings.top, 4) << "opens below the title in the caption strip";
+    // Owner-drawn on the skin's ground.
+    EXPECT_EQ(kSkinBack, ScreenPixel(settings.right - 6, (settings.top + settings.bottom) / 2));
+
+    PressKeys(0, VK_RIGHT);
+    RECT help{};
+    ASSERT_TRUE(Eventually(
+        [&] {
+            auto open = OpenPopups();
+            if (open.empty()) return false;
+            help = ScreenRect(open.front());
+            return help.left > settings.left;
+        },
+        5000))
+        << "Right did not move to the next title";
+    // "帮助(&B)" has three items (one a separator), "设置(&S)" six (two separators).
+    EXPECT_LT(help.bottom - help.top, settings.bottom - settings.top);
+    PressKeys(0, VK_ESCAPE);
+    EXPECT_TRUE(Eventually([] { return OpenPopups().empty(); }, 5000));
+}
+
+TEST_F(SkinnedProgram, CommandsChosenFromSkinnedPopupsRun) {
+    ASSERT_NE(nullptr, Start());
+    ASSERT_TRUE(BringToFront(main));
+    ::Sleep(300);
+
+    // The menu bar: "帮助(&B)", then Up to its last item "关于...", then Enter: the about box.
+    PressKeys(MOD_ALT, 'B');
+    ASSERT_NE(nullptr, WaitForPopup(5000));
+    ::Sleep(300);
+    PressKeys(0, VK_UP);
+    ::Sleep(200);
+    PressKeys(0, VK_RETURN);
+    std::vector<HWND> about;
+    ASSERT_TRUE(Eventually(
+        [&] {
+            about = program.Windows(L"#32770");
+            return !about.empty() && ::IsWindowVisible(about.front());
+        },
+        10000))
+        << "no about box";
+    EXPECT_NE(std::wstring::npos, test::WindowText(about.front()).find(kAboutApplication)) << "not the about box";
+    ::PostMessageW(about.front(), WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(Eventually([&] { return program.Windows(L"#32770").empty(); }, 5000));
+
+    // The tray menu: owner-drawn on the skin's ground; its "清除设置" asks its question.
+    ::PostMessageW(main, kTrayCallback, 11, WM_RBUTTONDOWN);
+    HWND tray = WaitForPopup(5000);
+    ASSERT_NE(nullptr, tray) << "no tray menu";
+    ::Sleep(300);
+    const RECT r = ScreenRect(tray);
+    EXPECT_EQ(kSkinBack, ScreenPixel(r.right - 6, (r.top + r.bottom) / 2)) << "the tray menu is not in the skin";
+    // Items: 取消快捷键, -, 设置自启动, 撤消自启动, -, 清除设置, ... Down from no selection picks the
+    // first; separators are skipped.
+    for (int i = 0; i < 4; ++i) {
+        PressKeys(0, VK_DOWN);
+        ::Sleep(100);
+    }
+    PressKeys(0, VK_RETURN);
+    auto question = WaitForMessageBox(program.pid(), 10000);
+    ASSERT_TRUE(question) << "no question";
+    EXPECT_EQ(L"这将清除所有设置，要继续吗?", question->text);
+    AnswerMessageBox(*question, IDNO);
+}
+
+}  // namespace
+}  // namespace tvx
