@@ -35,8 +35,11 @@ tvx_ensure_display() {
 
 # Registry of a fresh prefix: every program in one virtual desktop (so Wine draws the frames and
 # processes see each other's windows and hotkeys), and CJK faces for the fonts the forms ask for.
+# The Song faces map to the face with bitmap strikes for small sizes, as the originals have: at
+# 9 points bold an outline-only face smears dense characters into blots.
+TVX_PREFIX_VERSION=2
 tvx_prefix_settings() {
-  local reg="$WINEPREFIX/tvx-settings.reg" face="WenQuanYi Micro Hei" f
+  local reg="$WINEPREFIX/tvx-settings.reg" face="WenQuanYi Zen Hei Sharp" f
   {
     printf 'Windows Registry Editor Version 5.00\r\n\r\n'
     printf '[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\r\n"Desktop"="Default"\r\n\r\n'
@@ -70,7 +73,12 @@ tvx_ensure_prefix() {
     wineserver -w >/dev/null 2>&1 </dev/null
     tvx_prefix_settings
     wineserver -w >/dev/null 2>&1 </dev/null
-    touch "$WINEPREFIX/.tvx-ready"
+    echo "$TVX_PREFIX_VERSION" > "$WINEPREFIX/.tvx-ready"
+  elif [ "$(cat "$WINEPREFIX/.tvx-ready")" != "$TVX_PREFIX_VERSION" ]; then
+    # A prefix made by an earlier version of these scripts: bring its settings up to date.
+    tvx_prefix_settings
+    wineserver -w >/dev/null 2>&1 </dev/null
+    echo "$TVX_PREFIX_VERSION" > "$WINEPREFIX/.tvx-ready"
   fi
   tvx_prefix_fonts
 }

@@ -4,7 +4,7 @@
 caption.bmp  640 x 48, 24 bits per pixel
   x   0..89   left piece: logo badge in the system-menu area, the grey sweep coming up from the
               bottom-left, blue title ground above, pale menu ground below
-  x  90..139  middle: title ground in rows 0..23, menu ground in rows 24..47 (x 91..142 is the tile
+  x  90..139  middle: title ground in rows 0..24, a sweep band in 25..27, menu ground in 28..47 (x 91..142 is the tile
               the painter repeats, so the first columns of the right piece look the same)
   x 140..240  right piece: the sweep rising back to the top edge, the button panel behind it, a dark
               edge in the last column
@@ -30,6 +30,9 @@ OUT = os.path.join(HERE, "..", "bitmaps")
 
 CAPTION_W, CAPTION_H = 640, 48
 HALF = CAPTION_H // 2
+# The title ground reaches a few rows past the middle: the title is drawn from row 11 down to row 29,
+# and CJK faces with tall cells fill that box, while the menu bar's texts start at row 28.
+TITLE_END = HALF + 3
 LEFT_END = 90          # width of the left piece
 RIGHT_START, RIGHT_END = 140, 240
 INACTIVE_OFFSET = 400
@@ -71,8 +74,8 @@ def ground_boundary(x):
     if x < 30:
         return CAPTION_H - 2           # the badge sits on title ground that reaches nearly down
     if x < 86:                         # the sweep climbs from the bottom-left to mid height
-        return int(round(CAPTION_H - 2 - (CAPTION_H - 2 - HALF) * smoothstep((x - 30) / 56.0)))
-    return HALF
+        return int(round(CAPTION_H - 2 - (CAPTION_H - 2 - TITLE_END) * smoothstep((x - 30) / 56.0)))
+    return TITLE_END
 
 
 def panel_left(y):
@@ -103,7 +106,7 @@ def caption_pixel(x, y, s):
     # Title ground above, menu ground below, with the sweep band on the boundary.
     b = ground_boundary(x)
     if y < b - 2:
-        return lerp(s["title_top"], s["title_bottom"], y / float(HALF))
+        return lerp(s["title_top"], s["title_bottom"], min(1.0, y / float(TITLE_END - 3)))
     if y < b + 1:
         return (s["sweep_dark"], s["sweep"], s["sweep_light"])[y - (b - 2)]
     t = (y - HALF) / float(HALF - 1) if y >= HALF else 0.0
