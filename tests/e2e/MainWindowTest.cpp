@@ -128,12 +128,18 @@ TEST_F(MainWindowProgram, AClickOnTheEmptyAreaHidesItAndTheIconsDoubleClickShows
     click[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     click[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
     click[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
-    // Under Wine the pointer that SendInput moves is now and then overtaken by the X server's own
-    // pointer position, so the press lands elsewhere: click again (at most three times).
+    // The skinned frame clears the visible style for a moment while the default cursor handling
+    // runs (so that handling draws no frame of its own): the window counts as hidden only when it
+    // is still hidden a little later. A click that did not arrive is sent again (at most three times).
+    auto staysHidden = [&] {
+        if (!Eventually([&] { return !::IsWindowVisible(main); }, 2000)) return false;
+        ::Sleep(300);
+        return !::IsWindowVisible(main);
+    };
     bool hidden = false;
     for (int attempt = 0; attempt < 3 && !hidden; ++attempt) {
         ::SendInput(3, click, sizeof(INPUT));
-        hidden = Eventually([&] { return !::IsWindowVisible(main); }, 2000);
+        hidden = staysHidden();
     }
     EXPECT_TRUE(hidden) << "the click did not hide the window";
     EXPECT_TRUE(program.Running());

@@ -30,13 +30,13 @@ constexpr wchar_t kExitQuestion[] = L"退出后将无法使用快捷键，真的
 // Layout in twips, 15 to a pixel at 96 DPI.
 int Px(int twips) { return twips / 15; }
 
-struct ButtonSpec {
+struct ButtonLook {
     int id;
     const wchar_t* caption;
     int x, y, w, h;  // twips
     COLORREF face;
 };
-const ButtonSpec kButtons[] = {
+const ButtonLook kButtons[] = {
     {kCommand1 + 0, L"设置自启动", 4080, 2730, 1125, 405, 0x8080FF},
     {kCommand1 + 1, L"撤消自启动", 4080, 3180, 1125, 405, 0x80FF80},
     {kCommand1 + 2, L"热键设置", 2400, 2730, 1125, 405, 0xFF00FF},
@@ -209,7 +209,7 @@ void FormMain::CreateControls() {
     };
     child(WC_STATICW, L"", SS_OWNERDRAW | SS_NOTIFY, PxRect(kImage2Twips), kImage2, formFont_.get());
     child(WC_EDITW, IntroductionText().c_str(), ES_MULTILINE, PxRect(kText1Twips), kText1, textFont_.get());
-    for (const ButtonSpec& b : kButtons) {
+    for (const ButtonLook& b : kButtons) {
         RECT r = {Px(b.x), Px(b.y), Px(b.x + b.w), Px(b.y + b.h)};
         child(WC_BUTTONW, b.caption, WS_TABSTOP | BS_OWNERDRAW, r, b.id,
               b.id == kCommand2 ? hideButtonFont_.get() : buttonFont_.get());
@@ -409,12 +409,12 @@ bool FormMain::DrawItem(const DRAWITEMSTRUCT& item) {
         return true;
     }
     if (item.CtlType != ODT_BUTTON) return false;
-    const ButtonSpec* spec = nullptr;
-    for (const ButtonSpec& b : kButtons)
-        if (static_cast<UINT>(b.id) == item.CtlID) spec = &b;
-    if (!spec) return false;
+    const ButtonLook* look = nullptr;
+    for (const ButtonLook& b : kButtons)
+        if (static_cast<UINT>(b.id) == item.CtlID) look = &b;
+    if (!look) return false;
     bool pressed = (item.itemState & ODS_SELECTED) != 0;
-    UniqueBrush face(::CreateSolidBrush(spec->face));
+    UniqueBrush face(::CreateSolidBrush(look->face));
     ::FillRect(dc, &r, face.get());
     ::DrawEdge(dc, &r, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
     RECT text = r;
@@ -422,7 +422,7 @@ bool FormMain::DrawItem(const DRAWITEMSTRUCT& item) {
     if (pressed) ::OffsetRect(&text, 1, 1);
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, (item.itemState & ODS_DISABLED) ? ::GetSysColor(COLOR_GRAYTEXT) : RGB(0, 0, 0));
-    std::wstring caption = spec->caption;
+    std::wstring caption = look->caption;
     SIZE extent{};
     ::GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
     if (extent.cx > text.right - text.left) {
