@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   cmake make googletest
-  wine wine64 fonts-wine xvfb xauth x11-utils imagemagick fonts-arphic-uming locales
+  wine wine64 fonts-wine xvfb xauth x11-utils imagemagick fonts-wqy-zenhei locales
   python3
 )
 

@@ -35,11 +35,11 @@ tvx_ensure_display() {
 
 # Registry of a fresh prefix: every program in one virtual desktop (so Wine draws the frames and
 # processes see each other's windows and hotkeys), and CJK faces for the fonts the forms ask for.
-# The Song and Kai faces map to a Ming face with bitmap strikes for small sizes, as the originals
-# have: at 9 points bold an outline-only face smears dense characters into blots.
-TVX_PREFIX_VERSION=3
+# The Song and Kai faces map to a face with bitmap strikes for small sizes, as the originals have:
+# at 9 points bold an outline-only face smears dense characters into blots.
+TVX_PREFIX_VERSION=5
 tvx_prefix_settings() {
-  local reg="$WINEPREFIX/tvx-settings.reg" face="AR PL UMing CN" f
+  local reg="$WINEPREFIX/tvx-settings.reg" face="WenQuanYi Zen Hei Sharp" f
   {
     printf 'Windows Registry Editor Version 5.00\r\n\r\n'
     printf '[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\r\n"Desktop"="Default"\r\n\r\n'

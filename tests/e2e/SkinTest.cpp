@@ -246,7 +246,10 @@ TEST_F(SkinnedProgram, AltAndTheLetterOpenTheMenuAndRightMovesToTheNext) {
     // "设置(&S)" is the first title of the bar, which begins 90 pixels into the window.
     EXPECT_GE(settings.left, outer.left + 88);
     EXPECT_LT(settings.left, outer.left + 160);
-    EXPECT_NEAR(outer.top + 48, settings.top, 4) << "opens below the title in the caption strip";
+    // Its top is the title's bottom edge, inside the menu strip (the caption's lower half); where
+    // exactly depends on the height of the face.
+    EXPECT_GT(settings.top, outer.top + 24 + 2) << "opens below the title in the caption strip";
+    EXPECT_LE(settings.top, outer.top + 48 + 4) << "opens below the title in the caption strip";
     // Owner-drawn on the skin's ground.
     EXPECT_EQ(kSkinBack, ScreenPixel(settings.right - 6, (settings.top + settings.bottom) / 2));
 
