@@ -14,7 +14,10 @@ tvx_ensure_prefix
 
 exe="$build/x86_64/bin/Tolvenix.exe"
 echo "starting $exe on display $DISPLAY"
-wine explorer /desktop=Tolvenix,1024x768 "$(winepath -w "$exe")" >/dev/null 2>&1 &
+winexe=$(winepath -w "$exe" 2>/dev/null </dev/null)
+# Its own session and no inherited output: the program and Wine's helper processes outlive this
+# script and must not hold a pipe that the script's output goes into.
+setsid wine explorer /desktop=Tolvenix,1024x768 "$winexe" >/dev/null 2>&1 </dev/null &
 sleep 6
 shot="$build/tolvenix-screenshot.png"
 import -window root "$shot"

@@ -49,7 +49,7 @@ tvx_prefix_settings() {
       printf '"%s"="%s"\r\n' "$f" "$face"
     done
   } | iconv -f UTF-8 -t UTF-16 > "$reg"    # UTF-16 with a byte-order mark: regedit reads it without a code page
-  wine regedit /S "$(winepath -w "$reg")" >/dev/null 2>&1
+  wine regedit /S "$(winepath -w "$reg" 2>/dev/null </dev/null)" >/dev/null 2>&1 </dev/null
 }
 
 # Wine's own "Marlett" (check, radio and caption glyphs; package fonts-wine) is not put into a
