@@ -3,6 +3,7 @@
 
 #include "app/Publisher.h"
 #include "app/SettingsStore.h"
+#include "e2e/ExitQuestion.h"
 #include "support/Programs.h"
 #include "ui/main/NewsBulletin.h"
 
@@ -88,21 +89,13 @@ TEST_F(MainWindowProgram, TheCloseBoxAsksNoKeepsItRunningYesEndsItAndFreesTheHot
     ASSERT_TRUE(Eventually([] { return CombinationTaken(MOD_CONTROL, 'Q'); }, 15000));
 
     ::PostMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0);  // what the close box sends
-    auto question = WaitForMessageBox(program.pid(), 10000);
-    ASSERT_TRUE(question);
-    EXPECT_EQ(L"退出程序", question->title);
-    EXPECT_EQ(L"退出后将无法使用快捷键，真的要退出吗？", question->text);
-    AnswerMessageBox(*question, IDNO);
-    auto hint = WaitForMessageBox(program.pid(), 10000);
-    ASSERT_TRUE(hint);
-    EXPECT_EQ(L"你只要单击窗体的空白处即可隐藏窗体", hint->text);
-    AnswerMessageBox(*hint, IDOK);
+    ASSERT_NO_FATAL_FAILURE(test::DeclineExitQuestion(program.pid()));
     ::Sleep(300);
     EXPECT_TRUE(program.Running());
     EXPECT_TRUE(CombinationTaken(MOD_CONTROL, 'Q'));
 
     ::PostMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0);
-    question = WaitForMessageBox(program.pid(), 10000);
+    auto question = WaitForMessageBox(program.pid(), 10000);
     ASSERT_TRUE(question);
     AnswerMessageBox(*question, IDYES);
     ASSERT_TRUE(program.WaitForExit(15000));

@@ -3,6 +3,7 @@
 // and commands chosen from the skinned popups.
 
 #include "app/SettingsStore.h"
+#include "e2e/ExitQuestion.h"
 #include "support/Programs.h"
 #include "ui/main/Information.h"
 
@@ -219,15 +220,7 @@ TEST_F(SkinnedProgram, ThePaintedCloseButtonAsksBeforeExit) {
     const int closeLeft = (width - 101 + 1) + 101 - 10 + 4 - 20;
     const POINT close{outer.left + closeLeft + 10, outer.top + 15};
     ClickAt(close);
-    auto question = WaitForMessageBox(program.pid(), 10000);
-    ASSERT_TRUE(question) << "the close button asked nothing";
-    EXPECT_EQ(L"退出程序", question->title);
-    EXPECT_EQ(L"退出后将无法使用快捷键，真的要退出吗？", question->text);
-    AnswerMessageBox(*question, IDNO);
-    auto hint = WaitForMessageBox(program.pid(), 10000);
-    ASSERT_TRUE(hint);
-    EXPECT_EQ(L"你只要单击窗体的空白处即可隐藏窗体", hint->text);
-    AnswerMessageBox(*hint, IDOK);
+    ASSERT_NO_FATAL_FAILURE(test::DeclineExitQuestion(program.pid()));
     ::Sleep(300);
     EXPECT_TRUE(program.Running());
     EXPECT_TRUE(test::NoMessageBoxFor(program.pid(), 500)) << "one click, one question";
