@@ -35,11 +35,8 @@ protected:
     // Starts Tolvenix and waits until its load sequence has shown the window.
     HWND Start(RunningProgram& program) {
         EXPECT_TRUE(program.started());
-        HWND main = program.WaitForWindow(L"TolvenixFormMain", 15000);
+        HWND main = program.WaitForShownWindow(L"TolvenixFormMain", 30000);
         EXPECT_NE(nullptr, main);
-        if (main) {
-            EXPECT_TRUE(Eventually([&] { return ::IsWindowVisible(main) != FALSE; }, 15000));
-        }
         return main;
     }
     void EnableCtrlQ(const std::wstring& path) {
@@ -61,7 +58,7 @@ TEST_F(MainWindowProgram, WithKjxwAHotkeyLaunchesOnlyAfterYes) {
     RunningProgram program(BinDir() + L"\\Tolvenix.exe");
     HWND main = Start(program);
     ASSERT_NE(nullptr, main);
-    ASSERT_TRUE(Eventually([] { return CombinationTaken(MOD_CONTROL, 'Q'); }, 15000));
+    ASSERT_TRUE(CombinationTaken(MOD_CONTROL, 'Q'));  // registered before the window showed
 
     for (int answer : {IDNO, IDYES}) {
         test::PressKeys(MOD_CONTROL, 'Q');
@@ -86,7 +83,7 @@ TEST_F(MainWindowProgram, TheCloseBoxAsksNoKeepsItRunningYesEndsItAndFreesTheHot
     RunningProgram program(BinDir() + L"\\Tolvenix.exe");
     HWND main = Start(program);
     ASSERT_NE(nullptr, main);
-    ASSERT_TRUE(Eventually([] { return CombinationTaken(MOD_CONTROL, 'Q'); }, 15000));
+    ASSERT_TRUE(CombinationTaken(MOD_CONTROL, 'Q'));  // registered before the window showed
 
     ::PostMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0);  // what the close box sends
     ASSERT_NO_FATAL_FAILURE(test::DeclineExitQuestion(program.pid()));
@@ -150,7 +147,7 @@ TEST_F(MainWindowProgram, TheTrayMenusFirstItemSuspendsAndResumesEveryHotkey) {
     RunningProgram program(BinDir() + L"\\Tolvenix.exe");
     HWND main = Start(program);
     ASSERT_NE(nullptr, main);
-    ASSERT_TRUE(Eventually([] { return CombinationTaken(MOD_CONTROL, 'Q'); }, 15000));
+    ASSERT_TRUE(CombinationTaken(MOD_CONTROL, 'Q'));  // registered before the window showed
 
     for (bool suspend : {true, false}) {
         ::PostMessageW(main, kTrayCallback, 11, WM_RBUTTONDOWN);

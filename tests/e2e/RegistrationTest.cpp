@@ -52,9 +52,11 @@ TEST_F(RealProgram, TakesExactlyTheEnabledCombinationsAndFreesThemAtTheEnd) {
     {
         RunningProgram program(BinDir() + L"\\Tolvenix.exe");
         ASSERT_TRUE(program.started());
-        HWND main = program.WaitForWindow(L"TolvenixFormMain", 15000);
+        // The window shows at the end of start-up, after every registration. Probing earlier would
+        // race with it: a probe that holds a combination for a moment makes the program's own
+        // registration fail.
+        HWND main = program.WaitForShownWindow(L"TolvenixFormMain", 30000);
         ASSERT_NE(nullptr, main);
-        ASSERT_TRUE(Eventually([] { return CombinationTaken(MOD_CONTROL, 'Q'); }, 15000));
         for (const auto& c : combinations)
             EXPECT_EQ(c.enabled, CombinationTaken(c.modifiers, c.key)) << "key " << c.key << " mods " << c.modifiers;
         // Closing from outside (as the task manager does) unloads without a question.
@@ -77,9 +79,9 @@ TEST_F(RealProgram, APressedHotkeyLaunchesTheSlotsProgram) {
 
     RunningProgram program(BinDir() + L"\\Tolvenix.exe");
     ASSERT_TRUE(program.started());
-    HWND main = program.WaitForWindow(L"TolvenixFormMain", 15000);
+    HWND main = program.WaitForShownWindow(L"TolvenixFormMain", 30000);
     ASSERT_NE(nullptr, main);
-    ASSERT_TRUE(Eventually([] { return CombinationTaken(MOD_CONTROL, 'Q'); }, 15000));
+    ASSERT_TRUE(CombinationTaken(MOD_CONTROL, 'Q'));
 
     test::PressKeys(MOD_CONTROL, 'Q');
     ASSERT_TRUE(Eventually([&] { return test::FileExists(log); }, 15000))

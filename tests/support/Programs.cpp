@@ -88,6 +88,15 @@ HWND RunningProgram::WaitForWindow(const wchar_t* className, DWORD ms) const {
     return nullptr;
 }
 
+HWND RunningProgram::WaitForShownWindow(const wchar_t* className, DWORD ms) const {
+    DWORD start = ::GetTickCount();
+    HWND hwnd = WaitForWindow(className, ms);
+    if (!hwnd) return nullptr;
+    DWORD spent = ::GetTickCount() - start;
+    bool shown = Eventually([&] { return ::IsWindowVisible(hwnd) != FALSE; }, spent < ms ? ms - spent : 0);
+    return shown ? hwnd : nullptr;
+}
+
 std::vector<HWND> RunningProgram::Windows(const wchar_t* className) const { return TopWindows(pid_, className, false); }
 
 bool RunningProgram::WaitForExit(DWORD ms) const {

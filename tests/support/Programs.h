@@ -28,6 +28,8 @@ public:
     HANDLE process() const { return process_; }
     // A top-level window of this program with that class name (visible or not), within ms.
     HWND WaitForWindow(const wchar_t* className, DWORD ms) const;
+    // As WaitForWindow, and then until that window is visible (null when it never shows).
+    HWND WaitForShownWindow(const wchar_t* className, DWORD ms) const;
     // Every top-level window of this program with that class name, now.
     std::vector<HWND> Windows(const wchar_t* className) const;
     bool WaitForExit(DWORD ms) const;
