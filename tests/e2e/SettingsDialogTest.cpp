@@ -124,7 +124,7 @@ TEST_F(SettingsInTheRealProgram, ASlotSetUpInTheDialogLaunchesItsProgramAtOnce) 
 
     RunningProgram program(BinDir() + L"\\Tolvenix.exe");
     ASSERT_TRUE(program.started());
-    HWND main = program.WaitForWindow(L"TolvenixFormMain", 15000);
+    HWND main = program.WaitForShownWindow(L"TolvenixFormMain", 30000);
     ASSERT_NE(nullptr, main);
     HWND openButton = nullptr;
     ASSERT_TRUE(Eventually([&] { return (openButton = ChildByText(main, L"热键设置")) != nullptr; }, 10000));

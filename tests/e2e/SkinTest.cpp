@@ -157,11 +157,8 @@ protected:
 
     HWND Start() {
         EXPECT_TRUE(program.started());
-        main = program.WaitForWindow(kMainClass, 15000);
+        main = program.WaitForShownWindow(kMainClass, 30000);
         EXPECT_NE(nullptr, main);
-        if (main) {
-            EXPECT_TRUE(Eventually([&] { return ::IsWindowVisible(main) != FALSE; }, 15000));
-        }
         return main;
     }
 
