@@ -44,20 +44,10 @@ HWND ChildByText(HWND parent, const wchar_t* text) {
     return q.found;
 }
 
-void ClickAt(int x, int y) {
-    ::SetCursorPos(x, y);
-    INPUT in[2] = {};
-    in[0].type = in[1].type = INPUT_MOUSE;
-    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ::SendInput(2, in, sizeof(INPUT));
-    ::Sleep(150);
-}
-
 void ClickInto(HWND control) {
     RECT r;
     ::GetWindowRect(control, &r);
-    ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    test::ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
 // Clicks into a control of another process until it has the keyboard focus.
@@ -72,21 +62,6 @@ bool FocusByClick(HWND control) {
         Eventually(focused, 1000);
     }
     return focused();
-}
-
-// Types text as characters (the keyboard layout does not matter).
-void TypeText(const std::wstring& text) {
-    std::vector<INPUT> inputs;
-    for (wchar_t c : text) {
-        for (DWORD up : {DWORD(0), DWORD(KEYEVENTF_KEYUP)}) {
-            INPUT in{};
-            in.type = INPUT_KEYBOARD;
-            in.ki.wScan = c;
-            in.ki.dwFlags = KEYEVENTF_UNICODE | up;
-            inputs.push_back(in);
-        }
-    }
-    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 DWORD ValueCount(const std::wstring& section) {
@@ -142,7 +117,7 @@ TEST_F(SettingsInTheRealProgram, ASlotSetUpInTheDialogLaunchesItsProgramAtOnce) 
     HWND page = ChildById(dialog, pei::kPage + 1);
     // Input right after a window appears now and then goes astray under Wine: repeat until it took.
     for (int attempt = 0; attempt < 5 && !::IsWindowVisible(page); ++attempt) {
-        ClickAt(tabRect.left + 24, tabRect.top + 12);
+        test::ClickAt(tabRect.left + 24, tabRect.top + 12);
         test::PressKeys(0, VK_RIGHT);
         Eventually([&] { return ::IsWindowVisible(page) != FALSE; }, 1000);
     }
@@ -179,7 +154,7 @@ TEST_F(SettingsInTheRealProgram, ASlotSetUpInTheDialogLaunchesItsProgramAtOnce) 
     EXPECT_TRUE(::IsWindow(dialog));
 
     ASSERT_TRUE(FocusByClick(path)) << "the path box did not take the focus";
-    TypeText(marker);
+    test::TypeText(marker);
     ASSERT_TRUE(Eventually([&] { return test::WindowText(path) == marker; }, 5000)) << "the typed path did not arrive";
 
     ::PostMessageW(ChildById(dialog, pei::kOk), BM_CLICK, 0, 0);

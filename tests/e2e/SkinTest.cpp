@@ -116,18 +116,6 @@ COLORREF ScreenPixel(int x, int y) {
     return c;
 }
 
-void ClickAt(POINT screen) {
-    ::SetCursorPos(screen.x, screen.y);
-    ::Sleep(100);
-    INPUT in[2] = {};
-    in[0].type = in[1].type = INPUT_MOUSE;
-    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ::SendInput(1, &in[0], sizeof(INPUT));
-    ::Sleep(100);
-    ::SendInput(1, &in[1], sizeof(INPUT));
-}
-
 bool BringToFront(HWND hwnd) {
     return Eventually(
         [&] {
@@ -216,7 +204,7 @@ TEST_F(SkinnedProgram, ThePaintedCloseButtonAsksBeforeExit) {
     const int width = outer.right - outer.left;
     const int closeLeft = (width - 101 + 1) + 101 - 10 + 4 - 20;
     const POINT close{outer.left + closeLeft + 10, outer.top + 15};
-    ClickAt(close);
+    test::ClickAt(close.x, close.y);
     ASSERT_NO_FATAL_FAILURE(test::DeclineExitQuestion(program.pid()));
     ::Sleep(300);
     EXPECT_TRUE(program.Running());

@@ -3,6 +3,7 @@
 // the window's width.
 //   tvx_test_skin.exe --gtest_also_run_disabled_tests --gtest_filter=CaptionBenchmark.*
 
+#include "SkinFixture.h"
 #include "skin/AttachSkin.h"
 #include "skin/cNeoCaption.h"
 #include "support/Pump.h"
@@ -23,21 +24,8 @@ constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBO
 constexpr int kPaints = 200;  // per round
 constexpr int kRounds = 7;
 
-LRESULT CALLBACK BenchProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(hwnd, msg, wParam, lParam);
-}
-
 HWND MakeWindow(int width) {
-    static const wchar_t* cls = [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = BenchProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"TvxCaptionBenchWindow";
-        RegisterClassExW(&wc);
-        return L"TvxCaptionBenchWindow";
-    }();
-    return CreateWindowExW(0, cls, L"     Solmira－Praxilon", kStyle, 0, 0, width, 400, nullptr, nullptr,
+    return CreateWindowExW(0, test::PlainWindowClass(), L"     Solmira－Praxilon", kStyle, 0, 0, width, 400, nullptr, nullptr,
                            GetModuleHandleW(nullptr), nullptr);
 }
 

@@ -96,23 +96,10 @@ std::string CompareBlock(const Canvas& got, int x, int y, const Canvas& want, in
     return {};
 }
 
-LRESULT CALLBACK PlainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(hwnd, msg, wParam, lParam);
-}
-
 // A hidden top-level window of the given style and width (200 high), skinned with the shipped skin.
 struct SkinnedWindow {
     SkinnedWindow(DWORD style, int width, const wchar_t* title = L"") {
-        static const wchar_t* cls = [] {
-            WNDCLASSEXW wc{};
-            wc.cbSize = sizeof(wc);
-            wc.lpfnWndProc = PlainProc;
-            wc.hInstance = GetModuleHandleW(nullptr);
-            wc.lpszClassName = L"TvxCaptionTestWindow";
-            RegisterClassExW(&wc);
-            return L"TvxCaptionTestWindow";
-        }();
-        hwnd = CreateWindowExW(0, cls, title, style & ~WS_MAXIMIZE, 50, 50, width, 200, nullptr, nullptr,
+        hwnd = CreateWindowExW(0, test::PlainWindowClass(), title, style & ~WS_MAXIMIZE, 50, 50, width, 200, nullptr, nullptr,
                                GetModuleHandleW(nullptr), nullptr);
         // Set afterwards, so the window keeps its size and counts as maximised by its style alone.
         if (style & WS_MAXIMIZE) SetWindowLongPtrW(hwnd, GWL_STYLE, GetWindowLongPtrW(hwnd, GWL_STYLE) | WS_MAXIMIZE);

@@ -97,6 +97,19 @@ bool TestWindow::SawKey(UINT msg, WPARAM key) const {
     return false;
 }
 
+const wchar_t* PlainWindowClass() {
+    static const wchar_t* name = [] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof(wc);
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"TvxPlainTestWindow";
+        RegisterClassExW(&wc);
+        return L"TvxPlainTestWindow";
+    }();
+    return name;
+}
+
 bool Activate(HWND hwnd) {
     SetForegroundWindow(hwnd);
     SetActiveWindow(hwnd);

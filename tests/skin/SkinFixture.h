@@ -87,6 +87,9 @@ struct TestWindow {
     std::vector<WPARAM> commands;
 };
 
+// A registered window class whose procedure is DefWindowProcW alone: the frame is all a test sees.
+const wchar_t* PlainWindowClass();
+
 // Brings the window to the front and waits until it is the active window.
 bool Activate(HWND hwnd);
 

@@ -149,6 +149,33 @@ void PressKeys(UINT modifiers, UINT vk) {
     ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
+void TypeText(const std::wstring& text) {
+    std::vector<INPUT> inputs;
+    for (wchar_t c : text) {
+        for (DWORD up : {DWORD(0), DWORD(KEYEVENTF_KEYUP)}) {
+            INPUT in{};
+            in.type = INPUT_KEYBOARD;
+            in.ki.wScan = c;
+            in.ki.dwFlags = KEYEVENTF_UNICODE | up;
+            inputs.push_back(in);
+        }
+    }
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void ClickAt(int x, int y) {
+    ::SetCursorPos(x, y);
+    ::Sleep(100);
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(1, &in[0], sizeof(INPUT));
+    ::Sleep(100);
+    ::SendInput(1, &in[1], sizeof(INPUT));
+    ::Sleep(150);
+}
+
 bool CombinationTaken(UINT modifiers, UINT vk) {
     constexpr int kProbeId = 0x3A5C;
     if (::RegisterHotKey(nullptr, kProbeId, modifiers, vk)) {

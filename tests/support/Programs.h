@@ -58,6 +58,13 @@ bool NoMessageBoxFor(DWORD pid, DWORD ms);
 // the key down and up, modifiers up.
 void PressKeys(UINT modifiers, UINT vk);
 
+// Types text as characters with SendInput (the keyboard layout does not matter).
+void TypeText(const std::wstring& text);
+
+// A left click at a screen point through SendInput, with pauses that let Wine's desktop see the
+// pointer arrive and the button go down before it goes up.
+void ClickAt(int x, int y);
+
 // Whether another process holds this hotkey combination: tries RegisterHotKey itself and releases
 // it again when that succeeds.
 bool CombinationTaken(UINT modifiers, UINT vk);
