@@ -15,6 +15,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 
 namespace tvx {
@@ -45,6 +46,17 @@ const ButtonLook kButtons[] = {
 };
 const RECT kImage2Twips = {120, 120, 120 + 1875, 120 + 3615};
 const RECT kText1Twips = {2280, 660, 2280 + 2985, 660 + 1635};
+
+struct MenuEntry {
+    UINT id;
+    const wchar_t* text;  // null: a separator
+};
+
+HMENU PopupOf(std::initializer_list<MenuEntry> entries) {
+    HMENU menu = ::CreatePopupMenu();
+    for (const MenuEntry& e : entries) ::AppendMenuW(menu, e.text ? MF_STRING : MF_SEPARATOR, e.id, e.text);
+    return menu;
+}
 
 RECT PxRect(const RECT& twips) { return RECT{Px(twips.left), Px(twips.top), Px(twips.right), Px(twips.bottom)}; }
 
@@ -164,38 +176,32 @@ void FormMain::ReleaseResources() {
 }
 
 void FormMain::CreateMenus() {
-    HMENU settings = ::CreatePopupMenu();
-    ::AppendMenuW(settings, MF_STRING, kCmdSetAutoStart, L"设置自启动");
-    ::AppendMenuW(settings, MF_STRING, kCmdCancelAutoStart, L"撤消自启动");
-    ::AppendMenuW(settings, MF_SEPARATOR, 0, nullptr);
-    ::AppendMenuW(settings, MF_STRING, kCmdClearSettings, L"清除设置");
-    ::AppendMenuW(settings, MF_SEPARATOR, 0, nullptr);
-    ::AppendMenuW(settings, MF_STRING, kCmdOpenSettings, L"快捷键设置...");
-    HMENU help = ::CreatePopupMenu();
-    ::AppendMenuW(help, MF_STRING, kCmdHelp, L"帮助");
-    ::AppendMenuW(help, MF_SEPARATOR, 0, nullptr);
-    ::AppendMenuW(help, MF_STRING, kCmdAbout, L"关于...");
+    HMENU settings = PopupOf({{kCmdSetAutoStart, L"设置自启动"},
+                              {kCmdCancelAutoStart, L"撤消自启动"},
+                              {0, nullptr},
+                              {kCmdClearSettings, L"清除设置"},
+                              {0, nullptr},
+                              {kCmdOpenSettings, L"快捷键设置..."}});
+    HMENU help = PopupOf({{kCmdHelp, L"帮助"}, {0, nullptr}, {kCmdAbout, L"关于..."}});
     HMENU bar = ::CreateMenu();
     ::AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(settings), L"设置(&S)");
     ::AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(help), L"帮助(&B)");
     mainMenu_.reset(bar);
 
     // TaskBMn: never in the menu bar, shown as a popup from the tray icon.
-    HMENU task = ::CreatePopupMenu();
-    ::AppendMenuW(task, MF_STRING, kCmdTaskToggle, kSuspendCaption);
-    ::AppendMenuW(task, MF_SEPARATOR, 0, nullptr);
-    ::AppendMenuW(task, MF_STRING, kCmdTaskSetAutoStart, L"设置自启动");
-    ::AppendMenuW(task, MF_STRING, kCmdTaskCancelAutoStart, L"撤消自启动");
-    ::AppendMenuW(task, MF_SEPARATOR, 0, nullptr);
-    ::AppendMenuW(task, MF_STRING, kCmdTaskClearSettings, L"清除设置");
-    ::AppendMenuW(task, MF_SEPARATOR, 0, nullptr);
-    ::AppendMenuW(task, MF_STRING, kCmdTaskSettings, L"快捷键设置");
-    ::AppendMenuW(task, MF_SEPARATOR, 0, nullptr);
-    ::AppendMenuW(task, MF_STRING, kCmdTaskHelp, L"帮助");
-    ::AppendMenuW(task, MF_STRING, kCmdTaskAbout, L"关于...");
-    ::AppendMenuW(task, MF_SEPARATOR, 0, nullptr);
-    ::AppendMenuW(task, MF_STRING, kCmdTaskExit, L"退出程序");
-    trayMenu_.reset(task);
+    trayMenu_.reset(PopupOf({{kCmdTaskToggle, kSuspendCaption},
+                             {0, nullptr},
+                             {kCmdTaskSetAutoStart, L"设置自启动"},
+                             {kCmdTaskCancelAutoStart, L"撤消自启动"},
+                             {0, nullptr},
+                             {kCmdTaskClearSettings, L"清除设置"},
+                             {0, nullptr},
+                             {kCmdTaskSettings, L"快捷键设置"},
+                             {0, nullptr},
+                             {kCmdTaskHelp, L"帮助"},
+                             {kCmdTaskAbout, L"关于..."},
+                             {0, nullptr},
+                             {kCmdTaskExit, L"退出程序"}}));
 }
 
 void FormMain::CreateControls() {
