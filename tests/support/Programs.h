@@ -66,7 +66,8 @@ void TypeText(const std::wstring& text);
 void ClickAt(int x, int y);
 
 // Whether another process holds this hotkey combination: tries RegisterHotKey itself and releases
-// it again when that succeeds.
+// it again when that succeeds. The probe holds the combination for that moment, and a program that
+// registers it then fails: probe a program only once it is done registering.
 bool CombinationTaken(UINT modifiers, UINT vk);
 
 // Full-window text of a window (WM_GETTEXT).
