@@ -2,6 +2,7 @@
 # Runs every test: installs what is missing, builds the x86-64 and the i686 program (the i686 one is
 # built only: these machines cannot run 32-bit code), then runs all test programs under Wine.
 #   TVX_BUILD   build folder (default: build)      extra arguments go to ctest (for example -R app)
+#   TVX_NEWS_PORT  port of the local bulletin server (default: 8765)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TVX_BUILD:-$root/build}
@@ -9,7 +10,8 @@ build=${TVX_BUILD:-$root/build}
 "$root/scripts/setup.sh"
 
 echo "== building x86-64"
-"$root/scripts/build.sh" x86_64 "$build/x86_64" -DTVX_NEWS_URL=http://127.0.0.1:8765/MsgboxText.txt
+# The bulletin comes from a local server on this port (TVX_NEWS_PORT: two runs side by side need two).
+"$root/scripts/build.sh" x86_64 "$build/x86_64" -DTVX_NEWS_URL="http://127.0.0.1:${TVX_NEWS_PORT:-8765}/MsgboxText.txt"
 echo "== building i686 (compile only)"
 "$root/scripts/build.sh" i686 "$build/i686" -DTVX_BUILD_TESTS=OFF
 
