@@ -1,6 +1,9 @@
 #include "support/Tolvenix.h"
 
+#include <shellapi.h>
 #include <tlhelp32.h>
+
+#include <cwchar>
 
 namespace tvx::test {
 namespace {
@@ -66,6 +69,17 @@ std::vector<ForeignBox> Tolvenix::Boxes() const { return MessageBoxesOf(pid()); 
 
 bool Tolvenix::NoBoxFor(DWORD ms) const { return !WaitForBox(ms).has_value(); }
 
+bool Tolvenix::TrayIconShown() const {
+    // Changing the tip succeeds only for an icon that exists.
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof(data);
+    data.hWnd = main_;
+    data.uID = kTrayIconId;
+    data.uFlags = NIF_TIP;
+    wcscpy(data.szTip, L"Dorvalin");
+    return main_ && ::Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+}
+
 HWND Tolvenix::OpenTrayMenu() const {
     HWND window = main_ ? main_ : process_->WaitForWindow(kMainWindowClass, 0);
     if (!window) return nullptr;
@@ -80,16 +94,21 @@ HWND Tolvenix::OpenTrayMenu() const {
 }
 
 bool Tolvenix::ExitFromTray() const {
-    HWND menu = OpenTrayMenu();
-    if (!menu) return false;
-    // Keys go to the menu's own loop, whichever window has the focus: Up from no selection
-    // selects the last item.
-    ::PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
-    ::PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
-    auto question = WaitForBox(5000, kExitTitle);
-    if (!question) return false;
-    AnswerMessageBox(*question, IDYES);
-    return true;
+    // A menu opened the moment a box appears does not always take keys yet: the user tries again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        HWND menu = VisiblePopups(pid()).empty() ? OpenTrayMenu() : VisiblePopups(pid()).front();
+        if (!menu) return false;
+        // Keys go to the menu's own loop, whichever window has the focus: Up from no selection
+        // selects the last item.
+        ::Sleep(100);
+        ::PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
+        ::PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+        if (auto question = WaitForBox(2000, kExitTitle)) {
+            AnswerMessageBox(*question, IDYES);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Tolvenix::CloseAndConfirm() const {
