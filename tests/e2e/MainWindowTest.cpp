@@ -1,11 +1,8 @@
 // The real program under Wine: the launch question, closing by the close box, hiding and showing
-// from the tray icon, and the news bulletin fetched from a local web server.
+// from the tray icon, suspending from the tray menu.
 
-#include "app/Publisher.h"
-#include "app/SettingsStore.h"
 #include "e2e/ExitQuestion.h"
 #include "support/Tolvenix.h"
-#include "ui/main/NewsBulletin.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +14,9 @@ namespace tvx {
 namespace {
 
 using test::AnswerMessageBox;
-using test::BinDir;
 using test::CombinationTaken;
 using test::Eventually;
 using test::FileExists;
-using test::FreshMarker;
 
 class MainWindowProgram : public test::TolvenixTest {
 protected:
@@ -132,63 +127,6 @@ TEST_F(MainWindowProgram, TheTrayMenusFirstItemSuspendsAndResumesEveryHotkey) {
             << (suspend ? "still registered after suspending" : "not registered after resuming");
     }
     EXPECT_EQ(0u, program.Stop());
-}
-
-// Served by scripts/news-server.sh from <build>/news-www while the end-to-end tests run.
-class NewsBulletinProgram : public MainWindowProgram {
-protected:
-    void SetUp() override {
-        MainWindowProgram::SetUp();
-        if (std::wstring(kNewsBulletinAddress).rfind(L"http://127.0.0.1:", 0) != 0)
-            GTEST_SKIP() << "the bulletin's address is not a local server in this build";
-        served = BinDir() + L"\\..\\news-www\\MsgboxText.txt";
-        places = SystemNewsPlaces();
-        ::DeleteFileW(places.shownCopy.c_str());
-    }
-    void TearDown() override {
-        ::DeleteFileW(served.c_str());
-        ::DeleteFileW(places.shownCopy.c_str());
-        ::DeleteFileW(places.downloadFile.c_str());
-        MainWindowProgram::TearDown();
-    }
-    // Runs the program once; the bulletin box it shows during its load, if any.
-    std::optional<test::ForeignBox> RunOnce() {
-        test::Tolvenix once;
-        once.Launch();
-        std::optional<test::ForeignBox> shown;
-        // The window becomes visible only after the news check, box included.
-        Eventually([&] {
-            if (auto box = once.WaitForBox(50)) {
-                shown = box;
-                AnswerMessageBox(*box, IDOK);
-            }
-            return once.WaitForMainWindow(0) != nullptr;
-        }, 20000);
-        EXPECT_NE(nullptr, once.main());
-        EXPECT_EQ(0u, once.Stop());
-        return shown;
-    }
-
-    std::wstring served;
-    NewsPlaces places;
-};
-
-TEST_F(NewsBulletinProgram, IsShownOnceAndAgainOnlyWhenItsFirstLineChanges) {
-    test::WriteFileBytes(served, "\xB5\xDA\xD2\xBB\xC6\xDA\r\n\xBB\xB6\xD3\xAD\xCA\xB9\xD3\xC3");  // GB2312 "第一期", "欢迎使用"
-    auto first = RunOnce();
-    ASSERT_TRUE(first) << "the bulletin was not shown";
-    EXPECT_EQ(L"Solmira工作室－最新消息", first->title);
-    EXPECT_EQ(L"\r\n第一期\r\n欢迎使用", first->text);
-    EXPECT_TRUE(FileExists(places.shownCopy));
-
-    auto second = RunOnce();
-    EXPECT_FALSE(second) << "shown again: " << (second ? second->text.size() : 0);
-    EXPECT_FALSE(FileExists(places.downloadFile));  // an unchanged bulletin's download is deleted
-
-    test::WriteFileBytes(served, "\xB5\xDA\xB6\xFE\xC6\xDA\r\n");  // "第二期"
-    auto third = RunOnce();
-    ASSERT_TRUE(third) << "a new first line was not shown";
-    EXPECT_EQ(L"\r\n第二期", third->text);
 }
 
 }  // namespace

@@ -63,12 +63,22 @@ RunningProgram::RunningProgram(const std::wstring& exePath, const std::wstring& 
     std::wstring commandLine = L"\"" + exePath + L"\"";
     if (!arguments.empty()) commandLine += L" " + arguments;
     std::wstring directory = exePath.substr(0, exePath.find_last_of(L"\\/"));
-    // This process's block with the extra variables after it: each "NAME=value" and a NUL, then
-    // one more NUL.
+    // This process's block, less the variables given, with those after it: each "NAME=value"
+    // and a NUL, then one more NUL.
     std::wstring block;
     if (!environment.empty()) {
+        auto given = [&](const wchar_t* v) {
+            for (const std::wstring& e : environment) {
+                size_t name = e.find(L'=') + 1;
+                if (wcslen(v) >= name && ::CompareStringOrdinal(v, static_cast<int>(name), e.c_str(), static_cast<int>(name), TRUE) ==
+                    CSTR_EQUAL)
+                    return true;
+            }
+            return false;
+        };
         if (wchar_t* own = ::GetEnvironmentStringsW()) {
-            for (const wchar_t* v = own; *v; v += wcslen(v) + 1) block.append(v, wcslen(v) + 1);
+            for (const wchar_t* v = own; *v; v += wcslen(v) + 1)
+                if (!given(v)) block.append(v, wcslen(v) + 1);
             ::FreeEnvironmentStringsW(own);
         }
         for (const std::wstring& v : environment) block.append(v.c_str(), v.size() + 1);
