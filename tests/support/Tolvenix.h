@@ -53,6 +53,9 @@ public:
     // True when no message box appears within ms.
     bool NoBoxFor(DWORD ms) const;
 
+    // Whether the program's tray icon is there (its main window as last seen, icon id 11).
+    bool TrayIconShown() const;
+
     // A right-button press on the tray icon; the tray menu's popup window, or null.
     HWND OpenTrayMenu() const;
     // "退出程序" from the tray menu (its last item), and Yes to the question it asks. True when

@@ -386,8 +386,9 @@ void FormPei::Browse(int n) {
     ofn.lpstrFileTitle = title.data();
     ofn.nMaxFileTitle = 255;
     ofn.lpstrTitle = L"打开文件";
-    ofn.Flags = OFN_FILEMUSTEXIST | OFN_LONGNAMES;
-    if (!::GetOpenFileNameW(&ofn)) return;
+    // The program's current directory stays what it was, whatever folder the user browses to.
+    ofn.Flags = OFN_FILEMUSTEXIST | OFN_LONGNAMES | OFN_NOCHANGEDIR;
+    if (!::GetOpenFileNameW(&ofn) || !hwnd_) return;  // the dialog may have gone meanwhile
     std::wstring chosen = TrimSpaces(std::wstring(file.data()));
     SetPathText(Control(pei::kSlotPath + n), chosen);
 }
