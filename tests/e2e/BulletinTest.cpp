@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
 
 namespace tvx {
@@ -18,6 +19,14 @@ namespace {
 using test::Eventually;
 using test::FileExists;
 using test::WebServer;
+
+// The port of the build's local bulletin address; the misbehaving servers take the next few ports,
+// so test runs side by side (each with its own bulletin port) do not meet.
+unsigned short NextPort(int n) {
+    std::wstring address = kNewsBulletinAddress;
+    const size_t colon = address.find(L':', 7);
+    return static_cast<unsigned short>(std::wcstol(address.c_str() + colon + 1, nullptr, 10) + n);
+}
 
 // Served by scripts/news-server.sh from <build>/news-www while the end-to-end tests run.
 class NewsBulletinProgram : public test::TolvenixTest {
@@ -47,12 +56,6 @@ protected:
     void KeepShownCopy(const std::string& bytes) {
         ::CreateDirectoryW(places.shownCopy.substr(0, places.shownCopy.find_last_of(L'\\')).c_str(), nullptr);
         test::WriteFileBytes(places.shownCopy, bytes);
-    }
-    void EnableCtrlQ(const std::wstring& path) {
-        store.SaveValue(L"0", L"1");
-        store.SaveValue(L"700", L"1");    // Ctrl
-        store.SaveValue(L"1000", L"81");  // Q
-        store.SaveValue(L"100", path);
     }
 
     std::wstring served;
@@ -106,8 +109,8 @@ TEST_F(NewsBulletinProgram, AServerThatHangsOrTricklesDelaysNoHotkeyAndNoExit) {
         unsigned short port;
         WebServer::Behaviour behaviour;
     } cases[] = {
-        {"a server that never answers", 8811, WebServer::Behaviour::Hang},
-        {"a server that trickles a byte a second", 8812, WebServer::Behaviour::Trickle},
+        {"a server that never answers", NextPort(1), WebServer::Behaviour::Hang},
+        {"a server that trickles a byte a second", NextPort(2), WebServer::Behaviour::Trickle},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -146,9 +149,9 @@ TEST_F(NewsBulletinProgram, ALongBulletinAPageOrAnErrorIsNoBulletinAndTheShownCo
         unsigned short port;  // 0: the news server of the test run, which has no bulletin (404)
         std::string answer;
     } cases[] = {
-        {"10 MB", 8813, WebServer::Answer("200 OK", "text/plain", std::string(10 * 1024 * 1024, 'a'))},
-        {"an HTML page", 8814, WebServer::Answer("200 OK", "text/html", "<html><body>\xD0\xC2</body></html>")},
-        {"a page sent as text", 8815, WebServer::Answer("200 OK", "text/plain", "\r\n <!DOCTYPE html>\r\n<html>")},
+        {"10 MB", NextPort(3), WebServer::Answer("200 OK", "text/plain", std::string(10 * 1024 * 1024, 'a'))},
+        {"an HTML page", NextPort(4), WebServer::Answer("200 OK", "text/html", "<html><body>\xD0\xC2</body></html>")},
+        {"a page sent as text", NextPort(5), WebServer::Answer("200 OK", "text/plain", "\r\n <!DOCTYPE html>\r\n<html>")},
         {"404", 0, std::string()},
     };
     for (const auto& c : cases) {

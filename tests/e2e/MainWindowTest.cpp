@@ -18,15 +18,7 @@ using test::CombinationTaken;
 using test::Eventually;
 using test::FileExists;
 
-class MainWindowProgram : public test::TolvenixTest {
-protected:
-    void EnableCtrlQ(const std::wstring& path) {
-        store.SaveValue(L"0", L"1");
-        store.SaveValue(L"700", L"1");    // Ctrl
-        store.SaveValue(L"1000", L"81");  // Q
-        store.SaveValue(L"100", path);
-    }
-};
+using MainWindowProgram = test::TolvenixTest;
 
 TEST_F(MainWindowProgram, WithKjxwAHotkeyLaunchesOnlyAfterYes) {
     std::wstring marker = test::FreshMarker(L"e2e-ask-marker.exe");

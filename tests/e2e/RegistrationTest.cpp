@@ -59,10 +59,7 @@ TEST_F(RealProgram, TakesExactlyTheEnabledCombinationsAndFreesThemAtTheEnd) {
 TEST_F(RealProgram, APressedHotkeyLaunchesTheSlotsProgram) {
     std::wstring marker = test::FreshMarker(L"e2e-slot0-marker.exe");
     std::wstring log = marker + L".log";
-    store.SaveValue(L"0", L"1");
-    store.SaveValue(L"700", L"1");  // Ctrl
-    store.SaveValue(L"1000", L"81");  // Q
-    store.SaveValue(L"100", marker);
+    EnableCtrlQ(marker);
     store.SaveValue(L"ShowMode", L"2");
 
     ASSERT_NE(nullptr, program.Start());

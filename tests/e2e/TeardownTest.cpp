@@ -1,8 +1,10 @@
-// The real program under Wine with its launch question open: only Yes launches, a second press
-// raises the open question, and an exit from the tray or the session's end under it ends the
-// program cleanly without launching.
+// The real program under Wine with a box open: under the launch question only Yes launches and a
+// second press raises the open question; an exit from the tray or the session's end under any box
+// ends the program cleanly, without launching anything.
 
 #include "support/Tolvenix.h"
+#include "ui/main/FormMain.h"
+#include "ui/settings/FormPei.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +24,7 @@ protected:
         TolvenixTest::SetUp();
         marker = test::FreshMarker(L"e2e-teardown-marker.exe");
         log = marker + L".log";
-        store.SaveValue(L"0", L"1");
-        store.SaveValue(L"700", L"1");    // Ctrl
-        store.SaveValue(L"1000", L"81");  // Q
-        store.SaveValue(L"100", marker);
+        EnableCtrlQ(marker);
         store.SaveValue(L"Kjxw", L"1");
         ASSERT_TRUE(Eventually([] { return !test::CombinationTaken(MOD_CONTROL, 'Q'); }, 5000));
     }
@@ -84,6 +83,58 @@ TEST_F(UnderTheLaunchQuestion, ASecondPressRaisesTheOpenQuestionAndNoLaunchesNot
     EXPECT_TRUE(program.NoBoxFor(1000));
     EXPECT_FALSE(FileExists(log)) << "No launched the program";
     EXPECT_EQ(0u, program.Stop());
+}
+
+// The boxes other than the launch question (the bulletin's has its own test).
+using UnderAnyBox = test::TolvenixTest;
+
+TEST_F(UnderAnyBox, AnExitFromTheTrayEndsTheProgramCleanly) {
+    store.SaveValue(L"5000", L"1");  // shutdown on Win+F10
+    const struct {
+        const char* what;
+        std::function<HWND(test::Tolvenix&)> open;  // opens the box and returns it
+    } cases[] = {
+        {"the shutdown question",
+         [](test::Tolvenix& p) {
+             test::PressKeys(MOD_WIN, VK_F10);
+             auto box = p.WaitForBox(10000, L"快捷键关机");
+             return box ? box->hwnd : nullptr;
+         }},
+        {"the about box",
+         [](test::Tolvenix& p) {
+             ::PostMessageW(p.main(), WM_COMMAND, kCmdAbout, 0);
+             HWND about = nullptr;
+             Eventually([&] {
+                 auto open = p.process().Windows(L"#32770");
+                 about = open.empty() || !::IsWindowVisible(open.front()) ? nullptr : open.front();
+                 return about != nullptr;
+             }, 10000);
+             return about;
+         }},
+        {"a message of the settings dialog",
+         [](test::Tolvenix& p) {
+             ::PostMessageW(p.main(), WM_COMMAND, kCmdOpenSettings, 0);
+             HWND dialog = p.process().WaitForWindow(kFormPeiClass, 10000);
+             if (!dialog || !Eventually([&] { return ::IsWindowVisible(dialog) != FALSE; }, 5000)) return HWND();
+             ::PostMessageW(::GetDlgItem(dialog, pei::kOk), BM_CLICK, 0, 0);
+             auto box = p.WaitForBox(10000);
+             return box ? box->hwnd : nullptr;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Eventually([] { return !test::CombinationTaken(MOD_WIN, VK_F10); }, 5000));
+        ASSERT_NE(nullptr, program.Start());
+        ASSERT_NE(nullptr, c.open(program)) << "the box did not open";
+        DWORD start = ::GetTickCount();
+        ASSERT_TRUE(program.ExitFromTray());
+        ASSERT_TRUE(program.WaitForExit(5000)) << "still running";
+        std::printf("[ figures  ] exit from the tray under %s: exit code %lu after %lu ms\n", c.what,
+                    static_cast<unsigned long>(program.ExitCode().value_or(~0u)),
+                    static_cast<unsigned long>(::GetTickCount() - start));
+        EXPECT_EQ(0u, program.ExitCode());
+        EXPECT_FALSE(program.TrayIconShown()) << "the tray icon stayed";
+    }
 }
 
 }  // namespace

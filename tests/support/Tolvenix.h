@@ -82,6 +82,13 @@ protected:
         if (program.Running()) program.Stop();
         store.DeleteAll();
     }
+    // Slot 0 enabled on Ctrl+Q with that program path.
+    void EnableCtrlQ(const std::wstring& path) {
+        store.SaveValue(L"0", L"1");
+        store.SaveValue(L"700", L"1");    // Ctrl
+        store.SaveValue(L"1000", L"81");  // Q
+        store.SaveValue(L"100", path);
+    }
 
     SettingsStore store;  // the program's own store in the test prefix
     Tolvenix program;
