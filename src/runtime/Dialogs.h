@@ -16,11 +16,7 @@ public:
     virtual int Show(HWND owner, const std::wstring& text, const std::wstring& title, UINT style) = 0;
     // Brings an open box of this thread with that text and title to the front; false when there
     // is none.
-    virtual bool BringToFront(const std::wstring& text, const std::wstring& title) {
-        (void)text;
-        (void)title;
-        return false;
-    }
+    virtual bool BringToFront(const std::wstring& /*text*/, const std::wstring& /*title*/) { return false; }
 };
 
 IMessageBoxes& MessageBoxes();
