@@ -33,9 +33,13 @@ struct Held {
 std::vector<Held> g_held;
 std::vector<RefusedHotkey> g_refusedSlots, g_refusedFixed;
 
+void Forget(int id) {
+    g_held.erase(std::remove_if(g_held.begin(), g_held.end(), [id](const Held& h) { return h.id == id; }), g_held.end());
+}
+
 // Registers one hotkey and keeps account of what was taken and what was refused.
 void Take(int id, UINT flags, UINT keyCode, RefusedHotkey what, std::vector<RefusedHotkey>& refused) {
-    g_held.erase(std::remove_if(g_held.begin(), g_held.end(), [id](const Held& h) { return h.id == id; }), g_held.end());
+    Forget(id);
     if (HotkeyApi().Register(MainWindowHandle, id, flags, keyCode))
         g_held.push_back({id, flags, keyCode});
     else
@@ -44,7 +48,7 @@ void Take(int id, UINT flags, UINT keyCode, RefusedHotkey what, std::vector<Refu
 
 void Release(int id) {
     HotkeyApi().Unregister(MainWindowHandle, id);
-    g_held.erase(std::remove_if(g_held.begin(), g_held.end(), [id](const Held& h) { return h.id == id; }), g_held.end());
+    Forget(id);
 }
 
 std::wstring FileNameOf(const std::wstring& path) {

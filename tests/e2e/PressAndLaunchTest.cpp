@@ -19,15 +19,21 @@ size_t Starts(const std::wstring& log) {
     return count;
 }
 
-using Hotkeys = test::TolvenixTest;
+class Hotkeys : public test::TolvenixTest {
+protected:
+    // Program slot n enabled with Ctrl and the key, launching path.
+    void CtrlSlot(int n, wchar_t key, const std::wstring& path) {
+        store.SaveValue(std::to_wstring(n), L"1");
+        store.SaveValue(std::to_wstring(700 + n), L"1");  // Ctrl
+        store.SaveValue(std::to_wstring(1000 + n), std::to_wstring(static_cast<int>(key)));
+        store.SaveValue(std::to_wstring(100 + n), path);
+    }
+};
 
 TEST_F(Hotkeys, AHeldHotkeyLaunchesOnceAndEachNewPressAgain) {
     std::wstring marker = test::FreshMarker(L"e2e-repeat-marker.exe");
     std::wstring log = marker + L".log";
-    store.SaveValue(L"0", L"1");
-    store.SaveValue(L"700", L"1");    // Ctrl
-    store.SaveValue(L"1000", L"81");  // Q
-    store.SaveValue(L"100", marker);
+    CtrlSlot(0, 'Q', marker);
     ASSERT_TRUE(Eventually([] { return !test::CombinationTaken(MOD_CONTROL, 'Q'); }, 5000));
     ASSERT_NE(nullptr, program.Start());
 
@@ -55,14 +61,8 @@ TEST_F(Hotkeys, TheProgramStartsInItsOwnFolderAndAMissingOneIsTold) {
     std::wstring marker = test::FreshMarker(L"e2e-own-folder\\marker.exe");
     std::wstring log = marker + L".log";
     const std::wstring missing = folder + L"\\已删除的程序.exe";
-    store.SaveValue(L"0", L"1");
-    store.SaveValue(L"700", L"1");    // Ctrl
-    store.SaveValue(L"1000", L"81");  // Q
-    store.SaveValue(L"100", marker);
-    store.SaveValue(L"1", L"1");
-    store.SaveValue(L"701", L"1");    // Ctrl
-    store.SaveValue(L"1001", L"87");  // W
-    store.SaveValue(L"101", missing);
+    CtrlSlot(0, 'Q', marker);
+    CtrlSlot(1, 'W', missing);
     ASSERT_NE(nullptr, program.Start());
 
     test::PressKeys(MOD_CONTROL, 'Q');
@@ -92,10 +92,7 @@ TEST_F(Hotkeys, ACombinationHeldByAnotherProgramIsToldAtStartWhileTheOthersWork)
     ASSERT_TRUE(other.held());
     store.SaveValue(L"3", L"1");  // program hotkey 4: Alt+3 by default
     store.SaveValue(L"103", L"C:\\Tools\\notepad.exe");
-    store.SaveValue(L"0", L"1");
-    store.SaveValue(L"700", L"1");    // Ctrl
-    store.SaveValue(L"1000", L"81");  // Q
-    store.SaveValue(L"100", marker);
+    CtrlSlot(0, 'Q', marker);
     store.SaveValue(L"5000", L"1");  // shutdown: Win+F10, free
 
     program.Launch();
