@@ -56,16 +56,7 @@ struct SkinForm {
     }
 
     static const wchar_t* ClassName() {
-        static const wchar_t* name = [] {
-            WNDCLASSEXW wc{};
-            wc.cbSize = sizeof(wc);
-            wc.lpfnWndProc = Proc;
-            wc.hInstance = GetModuleHandleW(nullptr);
-            wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-            wc.lpszClassName = L"TvxSkinLoopForm";
-            RegisterClassExW(&wc);
-            return L"TvxSkinLoopForm";
-        }();
+        static const wchar_t* name = RegisterTestClass(L"TvxSkinLoopForm", Proc);
         return name;
     }
 

@@ -87,6 +87,8 @@ struct TestWindow {
     std::vector<WPARAM> commands;
 };
 
+// Registers a window class of this program with an arrow cursor; returns its name.
+const wchar_t* RegisterTestClass(const wchar_t* name, WNDPROC proc, HBRUSH background = nullptr);
 // A registered window class whose procedure is DefWindowProcW alone: the frame is all a test sees.
 const wchar_t* PlainWindowClass();
 
