@@ -107,16 +107,6 @@ void PlayUser(const std::function<void()>& script, DWORD limitMs = 10000) {
     PumpFor(50);
 }
 
-// Moves the pointer there and keeps it there: the X server now and then delivers the echo of an
-// earlier warp late, which would put the pointer back where it was, so the move is made again once
-// such echoes are in.
-void SettleMouseAt(POINT p) {
-    for (int i = 0; i < 3; ++i) {
-        MoveMouseTo(p.x, p.y);
-        Sleep(120);
-    }
-}
-
 void PressAt(POINT p) {
     SettleMouseAt(p);  // the pointer rests before the press, as a hand's would
     MouseButton(true);

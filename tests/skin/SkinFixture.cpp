@@ -138,6 +138,13 @@ void MoveMouseTo(int x, int y) {
     SendInput(1, &in, sizeof(in));
 }
 
+void SettleMouseAt(POINT p) {
+    for (int i = 0; i < 3; ++i) {
+        MoveMouseTo(p.x, p.y);
+        Sleep(120);
+    }
+}
+
 void MouseButton(bool down) {
     INPUT in{};
     in.type = INPUT_MOUSE;

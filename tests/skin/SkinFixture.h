@@ -99,6 +99,10 @@ bool Activate(HWND hwnd);
 void SendKey(WORD vk, bool up);
 void TapKey(WORD vk);
 void MoveMouseTo(int x, int y);
+// Moves the pointer there and keeps it there: the X server now and then delivers the echo of an
+// earlier warp late, which puts the pointer back where it was, so the move is made again once such
+// echoes are in. Sleeps; call it from the thread that plays the user.
+void SettleMouseAt(POINT p);
 void MouseButton(bool down);
 
 // Pixels.
