@@ -3,6 +3,7 @@
 #include "app/ResourceIds.h"
 #include "runtime/Dialogs.h"
 #include "runtime/MessageLoop.h"
+#include "runtime/SystemLibrary.h"
 #include "runtime/Text.h"
 #include "skin/AttachSkin.h"
 #include "skin/cNeoCaption.h"
@@ -387,7 +388,10 @@ void FormPei::Browse(int n) {
     ofn.nMaxFileTitle = 255;
     ofn.lpstrTitle = L"打开文件";
     ofn.Flags = OFN_FILEMUSTEXIST | OFN_LONGNAMES;
-    if (!::GetOpenFileNameW(&ofn)) return;
+    // The file dialog's DLL is loaded at the first browse: the start does not need it.
+    static const auto getOpenFileName =
+        SystemFunction<decltype(&::GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
+    if (!getOpenFileName || !getOpenFileName(&ofn)) return;
     std::wstring chosen = TrimSpaces(std::wstring(file.data()));
     SetPathText(Control(pei::kSlotPath + n), chosen);
 }
