@@ -19,6 +19,10 @@ extern WNDPROC PreviousWindowProc;
 // True while the tray menu has every hotkey suspended.
 extern bool HotkeysSuspended;
 
+// Whether the main window still exists: false once the program has begun to end (exit, the session
+// ending). Code that resumes after a modal box, menu or dialog checks this before it acts.
+inline bool MainWindowAlive() { return MainWindowHandle && ::IsWindow(MainWindowHandle); }
+
 // Start-up steps 3 and 4: the enable flags from the store.
 void LoadEnableFlags();
 

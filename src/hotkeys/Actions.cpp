@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include <array>
+
 namespace tvx {
 
 std::optional<ShowModeChoice> ShowModeFromStored(const std::wstring& stored) {
@@ -25,6 +27,37 @@ std::wstring LaunchQuestion(const wchar_t* word, const std::wstring& path) {
     return std::wstring(L"真的要以") + word + L"方式启动\r\n" + path + L"吗？";
 }
 
+namespace {
+
+// The question each hotkey has open, so that a second press brings it to the front instead of
+// asking again: slots 0 to 19, then the fixed hotkeys.
+struct OpenQuestion {
+    bool open = false;
+    std::wstring text, title;
+};
+std::array<OpenQuestion, kSlotCount + kFixedCount> g_questions;
+
+// Asks the hotkey's Yes/No question, owned by the main window; true only on an explicit Yes with
+// the program still running. A press while the hotkey's question is open raises that question and
+// answers no.
+bool Confirmed(size_t hotkey, const std::wstring& text, const wchar_t* title) {
+    OpenQuestion& question = g_questions[hotkey];
+    if (question.open) {
+        MessageBoxes().BringToFront(question.text, question.title);
+        return false;
+    }
+    question = OpenQuestion{true, text, title};
+    struct Closed {
+        OpenQuestion& q;
+        ~Closed() { q.open = false; }
+    } closed{question};
+    int answer = ShowMessage(text, MB_YESNO, title, MainWindowAlive() ? MainWindowHandle : nullptr);
+    // No, or a box torn down by the program's end or the session's, does nothing.
+    return answer == IDYES && MainWindowAlive();
+}
+
+}  // namespace
+
 void LaunchSlot(int n) {
     SettingsStore& store = AppSettings();
     std::wstring path = SlotPath(n);
@@ -32,19 +65,20 @@ void LaunchSlot(int n) {
     if (!mode) return;
     if (AsksBeforeLaunch(store.GetValue(keys::kAskBeforeLaunch, defaults::kAskBeforeLaunch))) {
         ::SetForegroundWindow(MainWindowHandle);
-        if (ShowMessage(LaunchQuestion(mode->word, path), MB_YESNO, L"快捷键启动") == IDNO) return;
+        if (!Confirmed(static_cast<size_t>(n), LaunchQuestion(mode->word, path), L"快捷键启动")) return;
     }
     SystemActions().Execute(MainWindowHandle, L"open", path, nullptr, nullptr, mode->showCode);
 }
 
 void RunFixedHotkey(int f) {
+    const size_t question = static_cast<size_t>(kSlotCount + f);
     switch (f) {
         case 0:
-            if (ShowMessage(L"真的要关机吗？请确保你已经保存了所有应保存的数据！", MB_YESNO, L"快捷键关机") == IDYES)
+            if (Confirmed(question, L"真的要关机吗？请确保你已经保存了所有应保存的数据！", L"快捷键关机"))
                 SystemActions().EndSession(EWX_SHUTDOWN | EWX_FORCE);
             break;
         case 1:
-            if (ShowMessage(L"真的要重启吗？请确保你已经保存了所有应保存的数据！", MB_YESNO, L"快捷键关机") == IDYES)
+            if (Confirmed(question, L"真的要重启吗？请确保你已经保存了所有应保存的数据！", L"快捷键关机"))
                 SystemActions().EndSession(EWX_REBOOT | EWX_FORCE);
             break;
         case 2: {

@@ -35,6 +35,8 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     } catch (...) {
         // A failure ends the handling of this message without an action; the message still goes on.
     }
+    // A press or a menu may have ended the program meanwhile, and put the old procedure back.
+    if (!PreviousWindowProc) return ::DefWindowProcW(hwnd, msg, wParam, lParam);
     return ::CallWindowProcW(PreviousWindowProc, hwnd, msg, wParam, lParam);
 }
 

@@ -1,13 +1,49 @@
 #include "runtime/Dialogs.h"
 
+#include <algorithm>
+
 namespace tvx {
 namespace {
+
+struct BoxQuery {
+    const std::wstring* text;
+    const std::wstring* title;
+    HWND found;
+};
+
+std::wstring TextOf(HWND hwnd) {
+    int length = ::GetWindowTextLengthW(hwnd);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    text.resize(static_cast<size_t>(std::max(0, ::GetWindowTextW(hwnd, text.data(), length + 1))));
+    return text;
+}
+
+// A message box is a "#32770" window whose text is the static control 0xFFFF.
+BOOL CALLBACK FindBox(HWND hwnd, LPARAM lParam) {
+    auto* query = reinterpret_cast<BoxQuery*>(lParam);
+    wchar_t cls[16] = L"";
+    ::GetClassNameW(hwnd, cls, 16);
+    HWND textControl = ::GetDlgItem(hwnd, 0xFFFF);
+    if (::lstrcmpW(cls, L"#32770") == 0 && textControl && TextOf(hwnd) == *query->title &&
+        TextOf(textControl) == *query->text) {
+        query->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
 
 class RealMessageBoxes final : public IMessageBoxes {
 public:
     int Show(HWND owner, const std::wstring& text, const std::wstring& title, UINT style) override {
         if (!owner) owner = ::GetActiveWindow();
         return ::MessageBoxW(owner, text.c_str(), title.c_str(), style);
+    }
+    bool BringToFront(const std::wstring& text, const std::wstring& title) override {
+        BoxQuery query{&text, &title, nullptr};
+        ::EnumThreadWindows(::GetCurrentThreadId(), &FindBox, reinterpret_cast<LPARAM>(&query));
+        if (!query.found) return false;
+        ::SetForegroundWindow(query.found);
+        return true;
     }
 };
 

@@ -11,8 +11,16 @@ namespace tvx {
 class IMessageBoxes {
 public:
     virtual ~IMessageBoxes() = default;
-    // Shows a box and returns the button pressed (IDOK, IDYES, IDNO, ...).
+    // Shows a box and returns the button pressed (IDOK, IDYES, IDNO, ...), or 0 or IDCANCEL when
+    // the box went without an answer (its owner destroyed, the program ending).
     virtual int Show(HWND owner, const std::wstring& text, const std::wstring& title, UINT style) = 0;
+    // Brings an open box of this thread with that text and title to the front; false when there
+    // is none.
+    virtual bool BringToFront(const std::wstring& text, const std::wstring& title) {
+        (void)text;
+        (void)title;
+        return false;
+    }
 };
 
 IMessageBoxes& MessageBoxes();

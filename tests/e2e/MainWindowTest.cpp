@@ -1,11 +1,8 @@
 // The real program under Wine: the launch question, closing by the close box, hiding and showing
-// from the tray icon, and the news bulletin fetched from a local web server.
+// from the tray icon, suspending from the tray menu.
 
-#include "app/Publisher.h"
-#include "app/SettingsStore.h"
 #include "e2e/ExitQuestion.h"
-#include "support/Programs.h"
-#include "ui/main/NewsBulletin.h"
+#include "support/Tolvenix.h"
 
 #include <gtest/gtest.h>
 
@@ -17,36 +14,18 @@ namespace tvx {
 namespace {
 
 using test::AnswerMessageBox;
-using test::BinDir;
 using test::CombinationTaken;
 using test::Eventually;
 using test::FileExists;
-using test::FreshMarker;
-using test::RunningProgram;
-using test::WaitForMessageBox;
 
-constexpr UINT kTrayCallback = 0x0600;
-
-class MainWindowProgram : public ::testing::Test {
+class MainWindowProgram : public test::TolvenixTest {
 protected:
-    void SetUp() override { store.DeleteAll(); }
-    void TearDown() override { store.DeleteAll(); }
-
-    // Starts Tolvenix and waits until its load sequence has shown the window.
-    HWND Start(RunningProgram& program) {
-        EXPECT_TRUE(program.started());
-        HWND main = program.WaitForShownWindow(L"TolvenixFormMain", 30000);
-        EXPECT_NE(nullptr, main);
-        return main;
-    }
     void EnableCtrlQ(const std::wstring& path) {
         store.SaveValue(L"0", L"1");
         store.SaveValue(L"700", L"1");    // Ctrl
         store.SaveValue(L"1000", L"81");  // Q
         store.SaveValue(L"100", path);
     }
-
-    SettingsStore store;  // the program's own store in the test prefix
 };
 
 TEST_F(MainWindowProgram, WithKjxwAHotkeyLaunchesOnlyAfterYes) {
@@ -55,14 +34,13 @@ TEST_F(MainWindowProgram, WithKjxwAHotkeyLaunchesOnlyAfterYes) {
     EnableCtrlQ(marker);
     store.SaveValue(L"Kjxw", L"1");
 
-    RunningProgram program(BinDir() + L"\\Tolvenix.exe");
-    HWND main = Start(program);
+    HWND main = program.Start();
     ASSERT_NE(nullptr, main);
     ASSERT_TRUE(CombinationTaken(MOD_CONTROL, 'Q'));  // registered before the window showed
 
     for (int answer : {IDNO, IDYES}) {
         test::PressKeys(MOD_CONTROL, 'Q');
-        auto box = WaitForMessageBox(program.pid(), 10000);
+        auto box = program.WaitForBox(10000);
         ASSERT_TRUE(box) << "no question for answer " << answer;
         EXPECT_EQ(L"快捷键启动", box->title);
         EXPECT_EQ(L"真的要以缺省方式启动\r\n" + marker + L"吗？", box->text);
@@ -72,16 +50,14 @@ TEST_F(MainWindowProgram, WithKjxwAHotkeyLaunchesOnlyAfterYes) {
     }
     EXPECT_TRUE(Eventually([&] { return FileExists(log); }, 10000)) << "Yes did not launch the program";
 
-    ::PostMessageW(main, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(program.WaitForExit(15000));
+    EXPECT_EQ(0u, program.Stop());
     ::DeleteFileW(log.c_str());
     ::DeleteFileW(marker.c_str());
 }
 
 TEST_F(MainWindowProgram, TheCloseBoxAsksNoKeepsItRunningYesEndsItAndFreesTheHotkeys) {
     EnableCtrlQ(L"");
-    RunningProgram program(BinDir() + L"\\Tolvenix.exe");
-    HWND main = Start(program);
+    HWND main = program.Start();
     ASSERT_NE(nullptr, main);
     ASSERT_TRUE(CombinationTaken(MOD_CONTROL, 'Q'));  // registered before the window showed
 
@@ -91,17 +67,14 @@ TEST_F(MainWindowProgram, TheCloseBoxAsksNoKeepsItRunningYesEndsItAndFreesTheHot
     EXPECT_TRUE(program.Running());
     EXPECT_TRUE(CombinationTaken(MOD_CONTROL, 'Q'));
 
-    ::PostMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0);
-    auto question = WaitForMessageBox(program.pid(), 10000);
-    ASSERT_TRUE(question);
-    AnswerMessageBox(*question, IDYES);
+    ASSERT_TRUE(program.CloseAndConfirm());
     ASSERT_TRUE(program.WaitForExit(15000));
+    EXPECT_EQ(0u, program.ExitCode());
     EXPECT_TRUE(Eventually([] { return !CombinationTaken(MOD_CONTROL, 'Q'); }, 5000));
 }
 
 TEST_F(MainWindowProgram, AClickOnTheEmptyAreaHidesItAndTheIconsDoubleClickShowsIt) {
-    RunningProgram program(BinDir() + L"\\Tolvenix.exe");
-    HWND main = Start(program);
+    HWND main = program.Start();
     ASSERT_NE(nullptr, main);
     ::SetForegroundWindow(main);
 
@@ -134,93 +107,26 @@ TEST_F(MainWindowProgram, AClickOnTheEmptyAreaHidesItAndTheIconsDoubleClickShows
     EXPECT_TRUE(hidden) << "the click did not hide the window";
     EXPECT_TRUE(program.Running());
 
-    ::PostMessageW(main, kTrayCallback, 11, WM_LBUTTONDBLCLK);
+    ::PostMessageW(main, test::kTrayCallback, test::kTrayIconId, WM_LBUTTONDBLCLK);
     EXPECT_TRUE(Eventually([&] { return ::IsWindowVisible(main) != FALSE; }, 5000));
-    EXPECT_TRUE(test::NoMessageBoxFor(program.pid(), 300));
-
-    ::PostMessageW(main, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(program.WaitForExit(15000));
+    EXPECT_TRUE(program.NoBoxFor(300));
 }
 
 TEST_F(MainWindowProgram, TheTrayMenusFirstItemSuspendsAndResumesEveryHotkey) {
     EnableCtrlQ(L"");
-    RunningProgram program(BinDir() + L"\\Tolvenix.exe");
-    HWND main = Start(program);
+    HWND main = program.Start();
     ASSERT_NE(nullptr, main);
     ASSERT_TRUE(CombinationTaken(MOD_CONTROL, 'Q'));  // registered before the window showed
 
     for (bool suspend : {true, false}) {
-        ::PostMessageW(main, kTrayCallback, 11, WM_RBUTTONDOWN);
-        ASSERT_TRUE(Eventually([&] { return !program.Windows(L"#32768").empty() &&
-                                            ::IsWindowVisible(program.Windows(L"#32768")[0]); }, 5000))
-            << "no tray menu";
+        ASSERT_NE(nullptr, program.OpenTrayMenu()) << "no tray menu";
         if (const char* hold = std::getenv("TVX_HOLD_MS")) ::Sleep(static_cast<DWORD>(std::atoi(hold)));  // screenshots
         test::PressKeys(0, VK_DOWN);  // the first item
         test::PressKeys(0, VK_RETURN);
         EXPECT_TRUE(Eventually([&] { return CombinationTaken(MOD_CONTROL, 'Q') != suspend; }, 5000))
             << (suspend ? "still registered after suspending" : "not registered after resuming");
     }
-    ::PostMessageW(main, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(program.WaitForExit(15000));
-}
-
-// Served by scripts/news-server.sh from <build>/news-www while the end-to-end tests run.
-class NewsBulletinProgram : public MainWindowProgram {
-protected:
-    void SetUp() override {
-        MainWindowProgram::SetUp();
-        if (std::wstring(kNewsBulletinAddress).rfind(L"http://127.0.0.1:", 0) != 0)
-            GTEST_SKIP() << "the bulletin's address is not a local server in this build";
-        served = BinDir() + L"\\..\\news-www\\MsgboxText.txt";
-        places = SystemNewsPlaces();
-        ::DeleteFileW(places.shownCopy.c_str());
-    }
-    void TearDown() override {
-        ::DeleteFileW(served.c_str());
-        ::DeleteFileW(places.shownCopy.c_str());
-        ::DeleteFileW(places.downloadFile.c_str());
-        MainWindowProgram::TearDown();
-    }
-    // Runs the program once; the bulletin box it shows during its load, if any.
-    std::optional<test::ForeignBox> RunOnce() {
-        RunningProgram program(BinDir() + L"\\Tolvenix.exe");
-        EXPECT_TRUE(program.started());
-        std::optional<test::ForeignBox> shown;
-        HWND main = program.WaitForWindow(L"TolvenixFormMain", 15000);
-        // The window becomes visible only after the news check, box included.
-        Eventually([&] {
-            if (auto box = WaitForMessageBox(program.pid(), 50)) {
-                shown = box;
-                AnswerMessageBox(*box, IDOK);
-            }
-            return main && ::IsWindowVisible(main);
-        }, 20000);
-        EXPECT_TRUE(main && ::IsWindowVisible(main));
-        if (main) ::PostMessageW(main, WM_CLOSE, 0, 0);
-        EXPECT_TRUE(program.WaitForExit(15000));
-        return shown;
-    }
-
-    std::wstring served;
-    NewsPlaces places;
-};
-
-TEST_F(NewsBulletinProgram, IsShownOnceAndAgainOnlyWhenItsFirstLineChanges) {
-    test::WriteFileBytes(served, "\xB5\xDA\xD2\xBB\xC6\xDA\r\n\xBB\xB6\xD3\xAD\xCA\xB9\xD3\xC3");  // GB2312 "第一期", "欢迎使用"
-    auto first = RunOnce();
-    ASSERT_TRUE(first) << "the bulletin was not shown";
-    EXPECT_EQ(L"Solmira工作室－最新消息", first->title);
-    EXPECT_EQ(L"\r\n第一期\r\n欢迎使用", first->text);
-    EXPECT_TRUE(FileExists(places.shownCopy));
-
-    auto second = RunOnce();
-    EXPECT_FALSE(second) << "shown again: " << (second ? second->text.size() : 0);
-    EXPECT_FALSE(FileExists(places.downloadFile));  // an unchanged bulletin's download is deleted
-
-    test::WriteFileBytes(served, "\xB5\xDA\xB6\xFE\xC6\xDA\r\n");  // "第二期"
-    auto third = RunOnce();
-    ASSERT_TRUE(third) << "a new first line was not shown";
-    EXPECT_EQ(L"\r\n第二期", third->text);
+    EXPECT_EQ(0u, program.Stop());
 }
 
 }  // namespace

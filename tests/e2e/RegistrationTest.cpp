@@ -1,8 +1,7 @@
 // The real program under Wine: exactly the enabled combinations are taken while it runs, a pressed
 // combination reaches its window, and everything is free again after it ends.
 
-#include "app/SettingsStore.h"
-#include "support/Programs.h"
+#include "support/Tolvenix.h"
 
 #include <gtest/gtest.h>
 
@@ -10,18 +9,10 @@
 namespace tvx {
 namespace {
 
-using test::BinDir;
 using test::CombinationTaken;
 using test::Eventually;
-using test::RunningProgram;
 
-class RealProgram : public ::testing::Test {
-protected:
-    void SetUp() override { store.DeleteAll(); }
-    void TearDown() override { store.DeleteAll(); }
-
-    SettingsStore store;  // the program's own store in the test prefix
-};
+using RealProgram = test::TolvenixTest;
 
 TEST_F(RealProgram, TakesExactlyTheEnabledCombinationsAndFreesThemAtTheEnd) {
     struct Combination {
@@ -49,20 +40,17 @@ TEST_F(RealProgram, TakesExactlyTheEnabledCombinationsAndFreesThemAtTheEnd) {
     for (const auto& c : combinations)
         ASSERT_TRUE(Eventually([&] { return !CombinationTaken(c.modifiers, c.key); }, 5000)) << c.key << " taken before start";
 
-    {
-        RunningProgram program(BinDir() + L"\\Tolvenix.exe");
-        ASSERT_TRUE(program.started());
-        // The window shows at the end of start-up, after every registration. Probing earlier would
-        // race with it: a probe that holds a combination for a moment makes the program's own
-        // registration fail.
-        HWND main = program.WaitForShownWindow(L"TolvenixFormMain", 30000);
-        ASSERT_NE(nullptr, main);
-        for (const auto& c : combinations)
-            EXPECT_EQ(c.enabled, CombinationTaken(c.modifiers, c.key)) << "key " << c.key << " mods " << c.modifiers;
-        // Closing from outside (as the task manager does) unloads without a question.
-        ::PostMessageW(main, WM_CLOSE, 0, 0);
-        ASSERT_TRUE(program.WaitForExit(15000));
-    }
+    // The window shows at the end of start-up, after every registration. Probing earlier would
+    // race with it: a probe that holds a combination for a moment makes the program's own
+    // registration fail.
+    HWND main = program.Start();
+    ASSERT_NE(nullptr, main);
+    for (const auto& c : combinations)
+        EXPECT_EQ(c.enabled, CombinationTaken(c.modifiers, c.key)) << "key " << c.key << " mods " << c.modifiers;
+    // Closing from outside (as the task manager does) unloads without a question.
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(program.WaitForExit(15000));
+    EXPECT_EQ(0u, program.ExitCode());
     // Released a moment after the owner ends.
     for (const auto& c : combinations)
         EXPECT_TRUE(Eventually([&] { return !CombinationTaken(c.modifiers, c.key); }, 5000)) << c.key << " still taken";
@@ -77,10 +65,7 @@ TEST_F(RealProgram, APressedHotkeyLaunchesTheSlotsProgram) {
     store.SaveValue(L"100", marker);
     store.SaveValue(L"ShowMode", L"2");
 
-    RunningProgram program(BinDir() + L"\\Tolvenix.exe");
-    ASSERT_TRUE(program.started());
-    HWND main = program.WaitForShownWindow(L"TolvenixFormMain", 30000);
-    ASSERT_NE(nullptr, main);
+    ASSERT_NE(nullptr, program.Start());
     ASSERT_TRUE(CombinationTaken(MOD_CONTROL, 'Q'));
 
     test::PressKeys(MOD_CONTROL, 'Q');
@@ -88,8 +73,7 @@ TEST_F(RealProgram, APressedHotkeyLaunchesTheSlotsProgram) {
         << "the marker program was not started";
     EXPECT_TRUE(Eventually([&] { return test::ReadFileBytes(log).find("started show=2") != std::string::npos; }, 5000)) << test::ReadFileBytes(log);
 
-    ::PostMessageW(main, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(program.WaitForExit(15000));
+    EXPECT_EQ(0u, program.Stop());
     ::DeleteFileW(log.c_str());
     ::DeleteFileW(marker.c_str());
 }

@@ -1,8 +1,7 @@
 // The settings dialog in the real program under Wine: opened from the main window, edited with real
 // mouse and key input, applied; the new hotkey then launches its program without a restart.
 
-#include "app/SettingsStore.h"
-#include "support/Programs.h"
+#include "support/Tolvenix.h"
 #include "ui/settings/FormPei.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +12,7 @@
 namespace tvx {
 namespace {
 
-using test::BinDir;
 using test::Eventually;
-using test::RunningProgram;
 
 struct ChildQuery {
     int id;
@@ -74,21 +71,16 @@ DWORD ValueCount(const std::wstring& section) {
     return values;
 }
 
-class SettingsInTheRealProgram : public ::testing::Test {
+class SettingsInTheRealProgram : public test::TolvenixTest {
 protected:
-    void SetUp() override { store.DeleteAll(); }
-    void TearDown() override { store.DeleteAll(); }
-
     // The next message box of the program: checks its text and presses OK.
-    void Answer(const RunningProgram& program, const std::wstring& text) {
-        auto box = test::WaitForMessageBox(program.pid(), 10000);
+    void Answer(const std::wstring& text) {
+        auto box = program.WaitForBox(10000);
         ASSERT_TRUE(box.has_value()) << "a message box is missing";
         EXPECT_EQ(text, box->text);
         test::AnswerMessageBox(*box, IDOK);
         ASSERT_TRUE(Eventually([&] { return !::IsWindow(box->hwnd); }, 5000));
     }
-
-    SettingsStore store;  // the program's own store in the test prefix
 };
 
 TEST_F(SettingsInTheRealProgram, ASlotSetUpInTheDialogLaunchesItsProgramAtOnce) {
@@ -97,14 +89,12 @@ TEST_F(SettingsInTheRealProgram, ASlotSetUpInTheDialogLaunchesItsProgramAtOnce) 
     // A program of an earlier test gives its hotkeys back a moment after it ends.
     ASSERT_TRUE(Eventually([] { return !test::CombinationTaken(MOD_CONTROL, 'J'); }, 5000));
 
-    RunningProgram program(BinDir() + L"\\Tolvenix.exe");
-    ASSERT_TRUE(program.started());
-    HWND main = program.WaitForShownWindow(L"TolvenixFormMain", 30000);
+    HWND main = program.Start();
     ASSERT_NE(nullptr, main);
     HWND openButton = nullptr;
     ASSERT_TRUE(Eventually([&] { return (openButton = ChildByText(main, L"热键设置")) != nullptr; }, 10000));
     ::PostMessageW(openButton, BM_CLICK, 0, 0);
-    HWND dialog = program.WaitForWindow(kFormPeiClass, 10000);
+    HWND dialog = program.process().WaitForWindow(kFormPeiClass, 10000);
     ASSERT_NE(nullptr, dialog);
     ASSERT_TRUE(Eventually([&] { return ::IsWindowVisible(dialog) != FALSE; }, 5000));
     EXPECT_EQ(kFormPeiCaption, test::WindowText(dialog));
@@ -143,7 +133,7 @@ TEST_F(SettingsInTheRealProgram, ASlotSetUpInTheDialogLaunchesItsProgramAtOnce) 
     // Enter would press a dialog's default button; in a key box it is a key, and it has no name.
     test::PressKeys(0, VK_RETURN);
     {
-        auto box = test::WaitForMessageBox(program.pid(), 10000);
+        auto box = program.WaitForBox(10000);
         ASSERT_TRUE(box.has_value());
         EXPECT_EQ(L"不是许可的键", box->text);
         EXPECT_EQ(L"【Solmira工作室】", box->title);
@@ -158,9 +148,9 @@ TEST_F(SettingsInTheRealProgram, ASlotSetUpInTheDialogLaunchesItsProgramAtOnce) 
     ASSERT_TRUE(Eventually([&] { return test::WindowText(path) == marker; }, 5000)) << "the typed path did not arrive";
 
     ::PostMessageW(ChildById(dialog, pei::kOk), BM_CLICK, 0, 0);
-    Answer(program, L"需要重新注册快捷键，单击确定继续");
-    Answer(program, L"快捷键重新注册成功！");
-    Answer(program, L"设置完毕，设置内容将立刻执行");
+    Answer(L"需要重新注册快捷键，单击确定继续");
+    Answer(L"快捷键重新注册成功！");
+    Answer(L"设置完毕，设置内容将立刻执行");
     ASSERT_TRUE(Eventually([&] { return !::IsWindow(dialog); }, 5000));
 
     EXPECT_EQ(92u, ValueCount(store.SectionPath()));
@@ -176,10 +166,7 @@ TEST_F(SettingsInTheRealProgram, ASlotSetUpInTheDialogLaunchesItsProgramAtOnce) 
     EXPECT_TRUE(Eventually([&] { return test::ReadFileBytes(log).find("started") != std::string::npos; }, 15000))
         << "the marker program was not started";
 
-    // Clean-up only: close the program, saying yes should it ask (the destructor ends it otherwise).
-    ::PostMessageW(main, WM_CLOSE, 0, 0);
-    if (auto box = test::WaitForMessageBox(program.pid(), 2000)) test::AnswerMessageBox(*box, IDYES);
-    program.WaitForExit(10000);
+    EXPECT_EQ(0u, program.Stop());
     ::DeleteFileW(log.c_str());
     ::DeleteFileW(marker.c_str());
 }

@@ -2,9 +2,8 @@
 // inside the client area, the painted close button, the menu bar opened with Alt and its letter,
 // and commands chosen from the skinned popups.
 
-#include "app/SettingsStore.h"
 #include "e2e/ExitQuestion.h"
-#include "support/Programs.h"
+#include "support/Tolvenix.h"
 #include "ui/main/Information.h"
 
 #include <gtest/gtest.h>
@@ -19,17 +18,12 @@ namespace tvx {
 namespace {
 
 using test::AnswerMessageBox;
-using test::BinDir;
 using test::Eventually;
 using test::PressKeys;
-using test::RunningProgram;
-using test::WaitForMessageBox;
 
-constexpr wchar_t kMainClass[] = L"TolvenixFormMain";
 constexpr wchar_t kPeiClass[] = L"TolvenixFormPei";
 constexpr wchar_t kImplementationProperty[] = L"kvorCNCImplementation";
 constexpr UINT kOpenSettings = 1004;  // the menu item "快捷键设置..."
-constexpr UINT kTrayCallback = 0x0600;
 constexpr COLORREF kSkinBack = RGB(207, 203, 207);
 
 std::string Narrow(const std::wstring& w) {
@@ -126,39 +120,29 @@ bool BringToFront(HWND hwnd) {
         5000);
 }
 
-class SkinnedProgram : public ::testing::Test {
+class SkinnedProgram : public test::TolvenixTest {
 protected:
     void SetUp() override {
-        store.DeleteAll();
+        TolvenixTest::SetUp();
         ::SetCursorPos(1000, 740);  // away from every window and the menu bar
     }
     void TearDown() override {
         for (HWND popup : OpenPopups()) ::PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
-        if (main && program.Running()) {
-            // Ends the program as a user would: close box, then Yes.
-            ::PostMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0);
-            if (auto box = WaitForMessageBox(program.pid(), 5000)) AnswerMessageBox(*box, IDYES);
-            EXPECT_TRUE(program.WaitForExit(15000));
+        if (program.Running()) {
+            EXPECT_EQ(0u, program.Stop());
         }
-        store.DeleteAll();
+        TolvenixTest::TearDown();
     }
 
-    HWND Start() {
-        EXPECT_TRUE(program.started());
-        main = program.WaitForShownWindow(kMainClass, 30000);
-        EXPECT_NE(nullptr, main);
-        return main;
-    }
+    HWND Start() { return main = program.Start(); }
 
-    SettingsStore store;
-    RunningProgram program{BinDir() + L"\\Tolvenix.exe"};
     HWND main = nullptr;
 };
 
 TEST_F(SkinnedProgram, BothWindowsWearTheSkinWithEveryControlInside) {
     ASSERT_NE(nullptr, Start());
     ::PostMessageW(main, WM_COMMAND, kOpenSettings, 0);
-    HWND pei = program.WaitForWindow(kPeiClass, 10000);
+    HWND pei = program.process().WaitForWindow(kPeiClass, 10000);
     ASSERT_NE(nullptr, pei);
     ASSERT_TRUE(Eventually([&] { return ::IsWindowVisible(pei) != FALSE; }, 10000));
 
@@ -263,18 +247,17 @@ TEST_F(SkinnedProgram, CommandsChosenFromSkinnedPopupsRun) {
     std::vector<HWND> about;
     ASSERT_TRUE(Eventually(
         [&] {
-            about = program.Windows(L"#32770");
+            about = program.process().Windows(L"#32770");
             return !about.empty() && ::IsWindowVisible(about.front());
         },
         10000))
         << "no about box";
     EXPECT_NE(std::wstring::npos, test::WindowText(about.front()).find(kAboutApplication)) << "not the about box";
     ::PostMessageW(about.front(), WM_COMMAND, IDOK, 0);
-    ASSERT_TRUE(Eventually([&] { return program.Windows(L"#32770").empty(); }, 5000));
+    ASSERT_TRUE(Eventually([&] { return program.process().Windows(L"#32770").empty(); }, 5000));
 
     // The tray menu: owner-drawn on the skin's ground; its "清除设置" asks its question.
-    ::PostMessageW(main, kTrayCallback, 11, WM_RBUTTONDOWN);
-    HWND tray = WaitForPopup(5000);
+    HWND tray = program.OpenTrayMenu();
     ASSERT_NE(nullptr, tray) << "no tray menu";
     ::Sleep(300);
     const RECT r = ScreenRect(tray);
@@ -286,7 +269,7 @@ TEST_F(SkinnedProgram, CommandsChosenFromSkinnedPopupsRun) {
         ::Sleep(100);
     }
     PressKeys(0, VK_RETURN);
-    auto question = WaitForMessageBox(program.pid(), 10000);
+    auto question = program.WaitForBox(10000);
     ASSERT_TRUE(question) << "no question";
     EXPECT_EQ(L"这将清除所有设置，要继续吗?", question->text);
     AnswerMessageBox(*question, IDNO);

@@ -188,6 +188,68 @@ TEST_F(Dispatch, ShutdownAndRestartAskUnderOneTitleAndEndTheSessionOnlyOnYes) {
     EXPECT_TRUE(actions.shell.empty());
 }
 
+TEST_F(Dispatch, EveryQuestionActsOnlyOnAnExplicitYesWithTheProgramStillRunning) {
+    SlotEnabled[3] = true;
+    FixedEnabled[0] = FixedEnabled[1] = true;
+    store().SaveValue(L"Kjxw", L"1");
+    // A box torn down without an answer (its owner destroyed, the session ending) returns 0 or
+    // IDCANCEL; OK is no answer to a question either.
+    for (int answer : {IDNO, 0, IDCANCEL, IDOK}) {
+        for (int32_t id : {SlotHotkeyId(3), FixedHotkeyId(0), FixedHotkeyId(1)}) {
+            boxes.answers = {answer};
+            Press(id);
+        }
+    }
+    EXPECT_EQ(12u, boxes.shown.size());
+    EXPECT_TRUE(actions.shell.empty());
+    EXPECT_TRUE(actions.exits.empty());
+
+    // Yes, but the program ended while the question was open: nothing either.
+    for (int32_t id : {SlotHotkeyId(3), FixedHotkeyId(0), FixedHotkeyId(1)}) {
+        boxes.answers = {IDYES};
+        boxes.duringShow = [] { MainWindowHandle = nullptr; };
+        Press(id);
+        MainWindowHandle = window;
+    }
+    EXPECT_TRUE(actions.shell.empty());
+    EXPECT_TRUE(actions.exits.empty());
+}
+
+TEST_F(Dispatch, APressUnderItsOwnOpenQuestionRaisesItInsteadOfAskingAgain) {
+    SlotEnabled[3] = SlotEnabled[4] = true;
+    FixedEnabled[0] = true;
+    store().SaveValue(L"Kjxw", L"1");
+    store().SaveValue(L"104", L"C:\\Tools\\q.exe");
+    for (int32_t id : {SlotHotkeyId(3), FixedHotkeyId(0)}) {
+        SCOPED_TRACE(id);
+        boxes.shown.clear();
+        boxes.raised.clear();
+        boxes.answers = {IDNO};
+        boxes.duringShow = [&] { Press(id); };
+        Press(id);
+        ASSERT_EQ(1u, boxes.shown.size());
+        ASSERT_EQ(1u, boxes.raised.size());
+        EXPECT_EQ(boxes.shown[0].text, boxes.raised[0].text);
+        EXPECT_EQ(boxes.shown[0].title, boxes.raised[0].title);
+        EXPECT_TRUE(actions.shell.empty());
+        EXPECT_TRUE(actions.exits.empty());
+    }
+    // Another hotkey under the question asks its own; once a question is closed it asks again.
+    boxes.shown.clear();
+    boxes.raised.clear();
+    boxes.answers = {IDYES, IDNO};
+    boxes.duringShow = [&] { Press(SlotHotkeyId(4)); };
+    Press(SlotHotkeyId(3));
+    EXPECT_EQ(2u, boxes.shown.size());
+    EXPECT_TRUE(boxes.raised.empty());
+    ASSERT_EQ(1u, actions.shell.size());
+    EXPECT_EQ(L"C:\\Tools\\q.exe", actions.shell[0].file);
+    boxes.answers = {IDYES};
+    Press(SlotHotkeyId(3));
+    EXPECT_EQ(3u, boxes.shown.size());
+    EXPECT_EQ(2u, actions.shell.size());
+}
+
 TEST_F(Dispatch, WebAddressOpensMaximisedAsStoredWithoutAQuestion) {
     FixedEnabled[2] = true;
     Press(FixedHotkeyId(2));

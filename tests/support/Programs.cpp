@@ -1,5 +1,6 @@
 #include "support/Programs.h"
 
+#include <cwchar>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -57,15 +58,37 @@ std::wstring BinDir() {
     return dir.substr(0, dir.find_last_of(L"\\/"));
 }
 
-RunningProgram::RunningProgram(const std::wstring& exePath, const std::wstring& arguments) {
+RunningProgram::RunningProgram(const std::wstring& exePath, const std::wstring& arguments,
+                               const std::vector<std::wstring>& environment) {
     std::wstring commandLine = L"\"" + exePath + L"\"";
     if (!arguments.empty()) commandLine += L" " + arguments;
     std::wstring directory = exePath.substr(0, exePath.find_last_of(L"\\/"));
+    // This process's block, less the variables given, with those after it: each "NAME=value"
+    // and a NUL, then one more NUL.
+    std::wstring block;
+    if (!environment.empty()) {
+        auto given = [&](const wchar_t* v) {
+            for (const std::wstring& e : environment) {
+                size_t name = e.find(L'=') + 1;
+                if (wcslen(v) >= name && ::CompareStringOrdinal(v, static_cast<int>(name), e.c_str(), static_cast<int>(name), TRUE) ==
+                    CSTR_EQUAL)
+                    return true;
+            }
+            return false;
+        };
+        if (wchar_t* own = ::GetEnvironmentStringsW()) {
+            for (const wchar_t* v = own; *v; v += wcslen(v) + 1)
+                if (!given(v)) block.append(v, wcslen(v) + 1);
+            ::FreeEnvironmentStringsW(own);
+        }
+        for (const std::wstring& v : environment) block.append(v.c_str(), v.size() + 1);
+        block.push_back(L'\0');
+    }
     STARTUPINFOW si{};
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi{};
-    if (::CreateProcessW(exePath.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, directory.c_str(),
-                         &si, &pi)) {
+    if (::CreateProcessW(exePath.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                         block.empty() ? nullptr : block.data(), directory.c_str(), &si, &pi)) {
         ::CloseHandle(pi.hThread);
         process_ = pi.hProcess;
         pid_ = pi.dwProcessId;
@@ -105,6 +128,12 @@ bool RunningProgram::WaitForExit(DWORD ms) const {
 
 bool RunningProgram::Running() const { return process_ && ::WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
 
+std::optional<DWORD> RunningProgram::ExitCode() const {
+    DWORD code = 0;
+    if (!process_ || Running() || !::GetExitCodeProcess(process_, &code)) return std::nullopt;
+    return code;
+}
+
 void RunningProgram::Kill() {
     if (Running()) {
         ::TerminateProcess(process_, 99);
@@ -112,14 +141,20 @@ void RunningProgram::Kill() {
     }
 }
 
-std::optional<ForeignBox> WaitForMessageBox(DWORD pid, DWORD ms) {
+std::vector<ForeignBox> MessageBoxesOf(DWORD pid) {
+    std::vector<ForeignBox> boxes;
+    for (HWND box : TopWindows(pid, L"#32770", true)) {
+        HWND textControl = ::GetDlgItem(box, 0xFFFF);
+        if (textControl) boxes.push_back(ForeignBox{box, WindowText(box), WindowText(textControl)});
+    }
+    return boxes;
+}
+
+std::optional<ForeignBox> WaitForMessageBox(DWORD pid, DWORD ms, const wchar_t* title) {
     DWORD start = ::GetTickCount();
     do {
-        for (HWND box : TopWindows(pid, L"#32770", true)) {
-            HWND textControl = ::GetDlgItem(box, 0xFFFF);
-            if (!textControl) continue;
-            return ForeignBox{box, WindowText(box), WindowText(textControl)};
-        }
+        for (ForeignBox& box : MessageBoxesOf(pid))
+            if (!title || box.title == title) return box;
         ::Sleep(20);
     } while (::GetTickCount() - start < ms);
     return std::nullopt;

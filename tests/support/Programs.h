@@ -16,9 +16,11 @@ std::wstring BinDir();
 
 class RunningProgram {
 public:
-    // Starts exePath (full path) with the given command-line arguments; the program's working
+    // Starts exePath (full path) with the given command-line arguments and, besides this
+    // process's environment, the variables of environment ("NAME=value"); the program's working
     // directory is its own folder. Check started() afterwards.
-    explicit RunningProgram(const std::wstring& exePath, const std::wstring& arguments = L"");
+    explicit RunningProgram(const std::wstring& exePath, const std::wstring& arguments = L"",
+                            const std::vector<std::wstring>& environment = {});
     ~RunningProgram();  // ends the program if it still runs (TerminateProcess), waits for it
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;
@@ -34,6 +36,8 @@ public:
     std::vector<HWND> Windows(const wchar_t* className) const;
     bool WaitForExit(DWORD ms) const;
     bool Running() const;
+    // The exit code once the process has ended.
+    std::optional<DWORD> ExitCode() const;
     void Kill();
 
 private:
@@ -47,8 +51,11 @@ struct ForeignBox {
     std::wstring title;
     std::wstring text;
 };
-// The first message box that process pid shows within ms (nullopt when none appears).
-std::optional<ForeignBox> WaitForMessageBox(DWORD pid, DWORD ms);
+// The message boxes process pid shows now.
+std::vector<ForeignBox> MessageBoxesOf(DWORD pid);
+// The first message box that process pid shows within ms, with that title when one is given
+// (nullopt when none appears).
+std::optional<ForeignBox> WaitForMessageBox(DWORD pid, DWORD ms, const wchar_t* title = nullptr);
 // Presses a button of the box (IDOK, IDYES, IDNO) by sending it WM_COMMAND.
 void AnswerMessageBox(const ForeignBox& box, int buttonId);
 // True when no message box of pid appears within ms.

@@ -4,6 +4,11 @@ namespace tvx::test {
 
 int RecordingMessageBoxes::Show(HWND, const std::wstring& text, const std::wstring& title, UINT style) {
     shown.push_back({text, title, style});
+    if (duringShow) {
+        auto during = std::move(duringShow);  // once, and a nested box may set its own
+        duringShow = nullptr;
+        during();
+    }
     if (answers.empty()) return defaultAnswer;
     int answer = answers.front();
     answers.pop_front();

@@ -6,6 +6,7 @@
 #include "runtime/SystemActions.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,16 +17,23 @@ struct ShownBox {
     UINT style;
 };
 
-// Records every message box; answers from a queue, then with defaultAnswer.
+// Records every message box; answers from a queue, then with defaultAnswer. duringShow, when set,
+// runs while a box is "open" (what the user or the system does under it).
 class RecordingMessageBoxes final : public IMessageBoxes {
 public:
     RecordingMessageBoxes() { SetMessageBoxes(this); }
     ~RecordingMessageBoxes() override { SetMessageBoxes(nullptr); }
     int Show(HWND, const std::wstring& text, const std::wstring& title, UINT style) override;
+    bool BringToFront(const std::wstring& text, const std::wstring& title) override {
+        raised.push_back({text, title, 0});
+        return true;
+    }
 
     std::vector<ShownBox> shown;
+    std::vector<ShownBox> raised;  // boxes brought to the front (style 0)
     std::deque<int> answers;
     int defaultAnswer = IDOK;
+    std::function<void()> duringShow;
     std::vector<std::wstring> Texts() const;
 };
 

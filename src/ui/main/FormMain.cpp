@@ -27,6 +27,8 @@ constexpr COLORREF kBackColor = 0xFFC0C0;   // BGR, as the form stores it
 constexpr COLORREF kTextBackColor = 0xFF8080;
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr wchar_t kExitQuestion[] = L"退出后将无法使用快捷键，真的要退出吗？";
+// Posted by the bulletin's fetching thread when it is done; wParam 1 when a download is in place.
+constexpr UINT kBulletinFetched = WM_APP + 0x10;
 
 // Layout in twips, 15 to a pixel at 96 DPI.
 int Px(int twips) { return twips / 15; }
@@ -81,9 +83,10 @@ FormMain& FormMain::Instance() {
     return form;
 }
 
-bool FormMain::RegHk() { return tvx::RegHk(); }
+// Nothing is registered once the window is going: a box of the settings dialog may return after it.
+bool FormMain::RegHk() { return hwnd_ && !exiting_ && tvx::RegHk(); }
 bool FormMain::UnRegHk() { return tvx::UnRegHk(); }
-bool FormMain::RegPowIe() { return tvx::RegPowIe(); }
+bool FormMain::RegPowIe() { return hwnd_ && !exiting_ && tvx::RegPowIe(); }
 bool FormMain::UnRegPowIe() { return tvx::UnRegPowIe(); }
 
 bool FormMain::Load() {
@@ -91,24 +94,30 @@ bool FormMain::Load() {
     backColor_ = kBackColor;
     trayAdded_ = false;
     trayActive_ = true;
-    closeFromControlMenu_ = clickStarted_ = false;
+    closeFromControlMenu_ = clickStarted_ = exiting_ = bulletinPending_ = false;
     if (!CreateFormWindow()) return false;
 
+    // A box of the load runs a message loop in which the session may end and the window go: then
+    // the load stops, and the program's loop ends at once on the quit message left for it.
     trayAdded_ = AddTrayIcon(hwnd_, iconSmall_.get());  // step 1
     if (!trayAdded_) {
         ShowMessage(L"无法向任务栏加入图标", MB_OK, L"Tolvenix");
+        if (!hwnd_) return true;
         ::ShowWindow(hwnd_, SW_SHOW);
     }
-    MainWindowHandle = hwnd_;                                                         // step 2
-    if (!RegHk()) ShowMessage(L"无法注册快捷键", MB_OK, L"Tolvenix");                  // step 3
-    if (!RegPowIe()) ShowMessage(L"无法注册开关机与Internet快捷键", MB_OK, L"Tolvenix");  // step 4
-    PreviousWindowProc = reinterpret_cast<WNDPROC>(                                   // step 5
+    MainWindowHandle = hwnd_;  // step 2
+    if (!RegHk()) ShowMessage(L"无法注册快捷键", MB_OK, L"Tolvenix");  // step 3
+    if (hwnd_ && !RegPowIe()) ShowMessage(L"无法注册开关机与Internet快捷键", MB_OK, L"Tolvenix");  // step 4
+    if (!hwnd_) return true;
+    PreviousWindowProc = reinterpret_cast<WNDPROC>(  // step 5
         ::SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MainWindowProc)));
-    MsgboxTextGC();            // step 6
     HotkeysSuspended = false;  // step 7
     AttachSkin();              // step 8
     ::ShowWindow(hwnd_, SW_SHOW);  // step 9
     ::UpdateWindow(hwnd_);
+    // Step 6 comes last: the bulletin is fetched off this thread once everything else works, and
+    // shown from the message loop when it has come.
+    MsgboxTextGC();
     return true;
 }
 
@@ -266,12 +275,24 @@ void FormMain::FitHeight() {
 }
 
 void FormMain::MsgboxTextGC() {
-    NewsPlaces places = CurrentNewsPlaces();
-    if (!DownloadBulletin(places.address, places.downloadFile)) return;
-    if (auto text = BulletinToShow(places.downloadFile, places.shownCopy)) ShowMessage(*text, MB_OK, kBulletinTitle);
+    if (!hwnd_ || bulletinPending_) return;
+    news_ = CurrentNewsPlaces();
+    bulletinPending_ = true;
+    StartBulletinFetch(news_, hwnd_, kBulletinFetched);
+}
+
+// The fetch of this start has ended. One answer per start is taken, and a box is shown only while
+// the program runs.
+void FormMain::OnBulletinFetched(bool downloaded) {
+    if (!bulletinPending_) return;
+    bulletinPending_ = false;
+    if (!downloaded || !hwnd_ || exiting_) return;
+    if (auto text = BulletinToShow(news_.downloadFile, news_.shownCopy))
+        ShowMessage(*text, MB_OK, kBulletinTitle, hwnd_);
 }
 
 void FormMain::Unload() {
+    exiting_ = true;
     // Every step runs whatever the earlier ones did.
     // The skin goes first, while the window still exists: its dispatcher is the outermost window
     // procedure and puts MainWindowProc back, which the step below then replaces in turn; it also
@@ -303,6 +324,7 @@ void FormMain::ShowTrayMenu() {
     // Without TPM_NONOTIFY: the menu messages reach the skin, which draws the popup in its colours.
     UINT chosen = static_cast<UINT>(
         ::TrackPopupMenu(trayMenu_.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, at.x, at.y, 0, hwnd_, nullptr));
+    if (!hwnd_ || exiting_) return;  // the session ended while the menu was open
     ::PostMessageW(hwnd_, WM_NULL, 0, 0);
     if (chosen) RunCommand(chosen);
 }
@@ -352,15 +374,20 @@ void FormMain::UpdateTrayIcon(bool active) {
 }
 
 void FormMain::ConfirmExit() {
-    if (ShowMessage(kExitQuestion, MB_YESNO | MB_ICONQUESTION, L"退出程序") == IDYES) ::DestroyWindow(hwnd_);
+    int answer = ShowMessage(kExitQuestion, MB_YESNO | MB_ICONQUESTION, L"退出程序");
+    if (answer == IDYES && hwnd_ && !exiting_) ::DestroyWindow(hwnd_);
 }
 
 void FormMain::OnClose() {
     bool ask = closeFromControlMenu_;
     closeFromControlMenu_ = false;
-    if (ask && ShowMessage(kExitQuestion, MB_YESNO | MB_ICONQUESTION, L"退出程序") != IDYES) {
-        ShowMessage(L"你只要单击窗体的空白处即可隐藏窗体", MB_OK | MB_ICONINFORMATION);
-        return;
+    if (ask) {
+        int answer = ShowMessage(kExitQuestion, MB_YESNO | MB_ICONQUESTION, L"退出程序");
+        if (!hwnd_ || exiting_) return;  // ended meanwhile (the tray menu, the session)
+        if (answer != IDYES) {
+            ShowMessage(L"你只要单击窗体的空白处即可隐藏窗体", MB_OK | MB_ICONINFORMATION);
+            return;
+        }
     }
     ::DestroyWindow(hwnd_);
 }
@@ -526,7 +553,10 @@ LRESULT FormMain::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_QUERYENDSESSION:
             return TRUE;  // Windows ending: unload without asking
         case WM_ENDSESSION:
-            if (wParam) ::DestroyWindow(hwnd_);
+            if (wParam && !exiting_) ::DestroyWindow(hwnd_);
+            return 0;
+        case kBulletinFetched:
+            OnBulletinFetched(wParam != 0);
             return 0;
         case WM_DESTROY:
             Unload();

@@ -6,6 +6,7 @@
 #include "hotkeys/Registration.h"
 #include "runtime/Handles.h"
 #include "runtime/Picture.h"
+#include "ui/main/NewsBulletin.h"
 #include "ui/main/TrayIcon.h"
 
 #include <windows.h>
@@ -46,8 +47,8 @@ class FormMain final : public IHotkeyRegistrar, private ITrayToggleView {
 public:
     static FormMain& Instance();
 
-    // The load sequence: tray icon, hotkeys, the dispatching procedure, the news check, the
-    // window shown. False only when the window could not be created.
+    // The load sequence: tray icon, hotkeys, the dispatching procedure, the window shown, then
+    // the news check started. False only when the window could not be created.
     bool Load();
     HWND hwnd() const { return hwnd_; }
 
@@ -56,7 +57,8 @@ public:
     bool UnRegHk() override;
     bool RegPowIe() override;
     bool UnRegPowIe() override;
-    // The news check of every start.
+    // The news check of every start: fetches the bulletin on a thread of its own; the box comes
+    // from the message loop once it has arrived.
     void MsgboxTextGC();
 
     // The tray icon's events (MainWindowProc calls these).
@@ -96,6 +98,7 @@ private:
     void ConfirmExit();
     void Hide();
     void OnPaint();
+    void OnBulletinFetched(bool downloaded);
     bool DrawItem(const DRAWITEMSTRUCT& item);
     // ITrayToggleView
     void SetToggleCaption(const wchar_t* caption) override;
@@ -117,6 +120,9 @@ private:
     bool trayActive_ = true;
     bool closeFromControlMenu_ = false;
     bool clickStarted_ = false;
+    bool exiting_ = false;          // the unload has begun
+    bool bulletinPending_ = false;  // the fetch of this start has not answered yet
+    NewsPlaces news_;
     UINT taskbarCreated_ = 0;
 };
 

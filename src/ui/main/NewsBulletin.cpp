@@ -4,7 +4,11 @@
 
 #include <windows.h>
 #include <shlobj.h>
-#include <urlmon.h>
+#include <winhttp.h>
+
+#include <algorithm>
+#include <cwctype>
+#include <memory>
 
 
 namespace tvx {
@@ -118,68 +122,237 @@ std::optional<std::wstring> BulletinToShow(const std::wstring& downloadFile, con
 
 namespace {
 
-// Watches a download for the server's answer: URLDownloadToFile reports success for an error page
-// (404, 500, ...) as readily as for the file, so the HTTP status is taken from the transfer itself.
-class DownloadWatcher final : public IBindStatusCallback, public IHttpNegotiate, public IServiceProvider {
+// WinHTTP, loaded on the fetching thread when a fetch runs: the program does not import it, so a
+// start that never fetches (or fetches late) does not pay for it.
+class WinHttp {
 public:
-    DWORD httpStatus = 0;  // 0 while no HTTP answer was seen
-
-    // IUnknown. The object lives on the caller's stack for the one synchronous download.
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IBindStatusCallback) *ppv = static_cast<IBindStatusCallback*>(this);
-        else if (riid == IID_IHttpNegotiate) *ppv = static_cast<IHttpNegotiate*>(this);
-        else if (riid == IID_IServiceProvider) *ppv = static_cast<IServiceProvider*>(this);
-        else {
-            *ppv = nullptr;
-            return E_NOINTERFACE;
-        }
-        AddRef();
-        return S_OK;
+    WinHttp() : module_(::LoadLibraryW(L"winhttp.dll")) {
+        if (!module_) return;
+        ok_ = Get(crackUrl, "WinHttpCrackUrl") && Get(open, "WinHttpOpen") && Get(connect, "WinHttpConnect") &&
+              Get(openRequest, "WinHttpOpenRequest") && Get(setTimeouts, "WinHttpSetTimeouts") &&
+              Get(setOption, "WinHttpSetOption") && Get(sendRequest, "WinHttpSendRequest") &&
+              Get(receiveResponse, "WinHttpReceiveResponse") && Get(queryHeaders, "WinHttpQueryHeaders") &&
+              Get(readData, "WinHttpReadData") && Get(closeHandle, "WinHttpCloseHandle");
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-
-    // IBindStatusCallback
-    HRESULT STDMETHODCALLTYPE OnStartBinding(DWORD, IBinding*) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE GetPriority(LONG*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE OnLowResource(DWORD) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnProgress(ULONG, ULONG, ULONG, LPCWSTR) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnStopBinding(HRESULT, LPCWSTR) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE GetBindInfo(DWORD* grfBINDF, BINDINFO*) override {
-        // Always today's bulletin: never an earlier copy from the download cache.
-        if (grfBINDF) *grfBINDF |= BINDF_GETNEWESTVERSION | BINDF_NOWRITECACHE;
-        return S_OK;
+    ~WinHttp() {
+        if (module_) ::FreeLibrary(module_);
     }
-    HRESULT STDMETHODCALLTYPE OnDataAvailable(DWORD, DWORD, FORMATETC*, STGMEDIUM*) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnObjectAvailable(REFIID, IUnknown*) override { return S_OK; }
+    WinHttp(const WinHttp&) = delete;
+    WinHttp& operator=(const WinHttp&) = delete;
+    explicit operator bool() const { return ok_; }
 
-    // IHttpNegotiate
-    HRESULT STDMETHODCALLTYPE BeginningTransaction(LPCWSTR, LPCWSTR, DWORD, LPWSTR* additionalHeaders) override {
-        if (additionalHeaders) *additionalHeaders = nullptr;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE OnResponse(DWORD responseCode, LPCWSTR, LPCWSTR, LPWSTR* additionalHeaders) override {
-        httpStatus = responseCode;
-        if (additionalHeaders) *additionalHeaders = nullptr;
-        return S_OK;
+    decltype(&::WinHttpCrackUrl) crackUrl = nullptr;
+    decltype(&::WinHttpOpen) open = nullptr;
+    decltype(&::WinHttpConnect) connect = nullptr;
+    decltype(&::WinHttpOpenRequest) openRequest = nullptr;
+    decltype(&::WinHttpSetTimeouts) setTimeouts = nullptr;
+    decltype(&::WinHttpSetOption) setOption = nullptr;
+    decltype(&::WinHttpSendRequest) sendRequest = nullptr;
+    decltype(&::WinHttpReceiveResponse) receiveResponse = nullptr;
+    decltype(&::WinHttpQueryHeaders) queryHeaders = nullptr;
+    decltype(&::WinHttpReadData) readData = nullptr;
+    decltype(&::WinHttpCloseHandle) closeHandle = nullptr;
+
+private:
+    template <typename F>
+    bool Get(F& function, const char* name) {
+        FARPROC proc = ::GetProcAddress(module_, name);
+        function = reinterpret_cast<F>(reinterpret_cast<void (*)()>(proc));
+        return proc != nullptr;
     }
 
-    // IServiceProvider: the HTTP transfer asks the callback for IHttpNegotiate this way.
-    HRESULT STDMETHODCALLTYPE QueryService(REFGUID, REFIID riid, void** ppv) override { return QueryInterface(riid, ppv); }
+    HMODULE module_;
+    bool ok_ = false;
 };
+
+// A WinHTTP handle, closed when it goes.
+class HttpHandle {
+public:
+    HttpHandle(const WinHttp& api, HINTERNET handle) : api_(api), handle_(handle) {}
+    ~HttpHandle() {
+        if (handle_) api_.closeHandle(handle_);
+    }
+    HttpHandle(const HttpHandle&) = delete;
+    HttpHandle& operator=(const HttpHandle&) = delete;
+    HINTERNET get() const { return handle_; }
+    explicit operator bool() const { return handle_ != nullptr; }
+
+private:
+    const WinHttp& api_;
+    HINTERNET handle_;
+};
+
+// The time left until a deadline, at least 1 ms while it has not passed.
+class Deadline {
+public:
+    explicit Deadline(DWORD ms) : end_(::GetTickCount64() + ms) {}
+    bool Passed() const { return ::GetTickCount64() >= end_; }
+    int Left() const {
+        ULONGLONG now = ::GetTickCount64();
+        return now >= end_ ? 1 : static_cast<int>(end_ - now);
+    }
+
+private:
+    ULONGLONG end_;
+};
+
+// Sets every timeout of a handle to the time left.
+bool LimitTo(const WinHttp& api, HINTERNET handle, const Deadline& deadline) {
+    int left = deadline.Left();
+    DWORD option = static_cast<DWORD>(left);
+    // Without the response timeout a server that accepts and never answers holds the request for
+    // minutes, whatever the receive timeout says.
+    return api.setTimeouts(handle, left, left, left, left) &&
+           api.setOption(handle, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &option, sizeof(option));
+}
+
+std::wstring TextHeader(const WinHttp& api, HINTERNET request, DWORD query) {
+    wchar_t value[256] = L"";
+    DWORD size = sizeof(value) - sizeof(wchar_t);
+    if (!api.queryHeaders(request, query, WINHTTP_HEADER_NAME_BY_INDEX, value, &size, WINHTTP_NO_HEADER_INDEX))
+        return {};
+    return value;
+}
+
+std::optional<DWORD> NumberHeader(const WinHttp& api, HINTERNET request, DWORD query) {
+    DWORD value = 0, size = sizeof(value);
+    if (!api.queryHeaders(request, query | WINHTTP_QUERY_FLAG_NUMBER, WINHTTP_HEADER_NAME_BY_INDEX, &value, &size,
+                          WINHTTP_NO_HEADER_INDEX))
+        return std::nullopt;
+    return value;
+}
+
+// The body of a bulletin at address, or nothing when the fetch fails, runs past the deadline or
+// brings no bulletin.
+std::optional<std::string> Fetch(const std::wstring& address, const Deadline& deadline) {
+    WinHttp api;
+    if (!api) return std::nullopt;
+    URL_COMPONENTS parts{};
+    parts.dwStructSize = sizeof(parts);
+    parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength = static_cast<DWORD>(-1);
+    if (!api.crackUrl(address.c_str(), 0, 0, &parts)) return std::nullopt;
+    if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) return std::nullopt;
+    std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
+    std::wstring path = std::wstring(parts.lpszUrlPath, parts.dwUrlPathLength) +
+                        std::wstring(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+    if (path.empty()) path = L"/";
+
+    // The system's proxy settings apply, as for any program of the user.
+    HttpHandle session(api, api.open(L"Tolvenix", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
+                                     WINHTTP_NO_PROXY_BYPASS, 0));
+    if (!session || !LimitTo(api, session.get(), deadline)) return std::nullopt;
+    HttpHandle connection(api, api.connect(session.get(), host.c_str(), parts.nPort, 0));
+    if (!connection) return std::nullopt;
+    // Always today's bulletin: never an earlier copy from a cache.
+    DWORD flags = WINHTTP_FLAG_REFRESH | (parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0);
+    HttpHandle request(api, api.openRequest(connection.get(), L"GET", path.c_str(), nullptr, WINHTTP_NO_REFERER,
+                                            WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
+    if (!request || !LimitTo(api, request.get(), deadline)) return std::nullopt;
+    if (!api.sendRequest(request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
+        deadline.Passed() || !api.receiveResponse(request.get(), nullptr) || deadline.Passed())
+        return std::nullopt;
+
+    auto status = NumberHeader(api, request.get(), WINHTTP_QUERY_STATUS_CODE);
+    std::wstring contentType = TextHeader(api, request.get(), WINHTTP_QUERY_CONTENT_TYPE);
+    if (!status || !IsBulletinHead(*status, contentType)) return std::nullopt;  // the body is not read
+    auto length = NumberHeader(api, request.get(), WINHTTP_QUERY_CONTENT_LENGTH);
+    if (length && *length > kBulletinMaxBytes) return std::nullopt;
+
+    // One byte more than a bulletin may have tells a bulletin that is too long.
+    std::string body;
+    char buffer[4096];
+    for (;;) {
+        if (deadline.Passed() || !LimitTo(api, request.get(), deadline)) return std::nullopt;
+        DWORD want = static_cast<DWORD>(std::min<size_t>(sizeof(buffer), kBulletinMaxBytes + 1 - body.size()));
+        DWORD got = 0;
+        if (!api.readData(request.get(), buffer, want, &got)) return std::nullopt;
+        if (got == 0) break;
+        body.append(buffer, got);
+        if (body.size() > kBulletinMaxBytes) return std::nullopt;
+    }
+    if (deadline.Passed() || !IsBulletinAnswer(*status, contentType, body)) return std::nullopt;
+    return body;
+}
+
+bool WriteWhole(const std::wstring& file, const std::string& bytes) {
+    HANDLE h = ::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    bool ok = ::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+              written == bytes.size();
+    ok = ::CloseHandle(h) && ok;
+    return ok;
+}
+
+struct FetchJob {
+    NewsPlaces places;
+    HWND window;
+    UINT message;
+};
+
+DWORD WINAPI FetchThread(void* parameter) {
+    std::unique_ptr<FetchJob> job(static_cast<FetchJob*>(parameter));
+    bool fetched = false;
+    try {
+        fetched = DownloadBulletin(job->places.address, job->places.downloadFile);
+    } catch (...) {
+        fetched = false;
+    }
+    ::PostMessageW(job->window, job->message, fetched ? 1 : 0, 0);
+    return 0;
+}
 
 }  // namespace
 
-bool DownloadBulletin(const std::wstring& address, const std::wstring& file) {
+bool IsBulletinHead(DWORD status, const std::wstring& contentType) {
+    if (status < 200 || status > 299) return false;
+    // The media type is what comes before any parameter (";charset=..."), without blanks.
+    std::wstring type = contentType.substr(0, contentType.find(L';'));
+    type.erase(0, type.find_first_not_of(L" \t"));
+    type.erase(type.find_last_not_of(L" \t") + 1);
+    for (wchar_t& c : type) c = static_cast<wchar_t>(::towlower(c));
+    return type != L"text/html";
+}
+
+bool IsBulletinAnswer(DWORD status, const std::wstring& contentType, const std::string& body) {
+    if (!IsBulletinHead(status, contentType)) return false;
+    if (body.empty() || body.size() > kBulletinMaxBytes) return false;
+    // A page rather than a text: its first character after a byte-order mark and blanks is '<'.
+    const bool bom = body.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    size_t at = body.find_first_not_of(" \t\r\n", bom ? 3 : 0);
+    if (at == std::string::npos || body[at] == '<') return false;  // nothing but blanks, or a page
+    // The text must decode as the bulletin is read: UTF-8 after its mark, else code page 936.
+    const size_t skip = bom ? 3 : 0;
+    return ::MultiByteToWideChar(bom ? CP_UTF8 : 936, MB_ERR_INVALID_CHARS, body.data() + skip,
+                                 static_cast<int>(body.size() - skip), nullptr, 0) > 0;
+}
+
+bool DownloadBulletin(const std::wstring& address, const std::wstring& file, DWORD deadlineMs) {
     if (address.empty() || file.empty()) return false;
     // A file left from an earlier start must not pass for today's bulletin.
     ::DeleteFileW(file.c_str());
-    DownloadWatcher watcher;
-    HRESULT hr = ::URLDownloadToFileW(nullptr, address.c_str(), file.c_str(), 0, &watcher);
-    bool ok = SUCCEEDED(hr) && (watcher.httpStatus == 0 || (watcher.httpStatus >= 200 && watcher.httpStatus < 300));
-    if (!ok) ::DeleteFileW(file.c_str());  // an error page is no bulletin
-    return ok;
+    Deadline deadline(deadlineMs);
+    auto body = Fetch(address, deadline);
+    if (!body) return false;
+    // Written beside its place and moved there only when whole.
+    std::wstring part = file + L".part";
+    if (!WriteWhole(part, *body) || !::MoveFileExW(part.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        ::DeleteFileW(part.c_str());
+        return false;
+    }
+    return true;
+}
+
+void StartBulletinFetch(const NewsPlaces& places, HWND window, UINT message) {
+    auto job = std::make_unique<FetchJob>(FetchJob{places, window, message});
+    // Detached: the program ends whenever the user exits, whatever the network does.
+    HANDLE thread = ::CreateThread(nullptr, 0, &FetchThread, job.get(), 0, nullptr);
+    if (!thread) {
+        ::PostMessageW(window, message, 0, 0);
+        return;
+    }
+    job.release();  // the thread owns it now
+    ::CloseHandle(thread);
 }
 
 }  // namespace tvx

@@ -3,6 +3,8 @@
 // its first line has changed. The download goes to the user's temporary folder; the copy that was
 // last shown is kept in the user's local application-data folder.
 
+#include <windows.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,9 +36,27 @@ std::wstring BulletinBoxText(const std::vector<std::wstring>& lines);
 // Otherwise the shown copy is replaced by the download and its box text is returned.
 std::optional<std::wstring> BulletinToShow(const std::wstring& downloadFile, const std::wstring& shownCopy);
 
-// Fetches address into file (URLDownloadToFile; any earlier file there is removed first). True
-// when the download succeeded.
-bool DownloadBulletin(const std::wstring& address, const std::wstring& file);
+// A fetch ends within this time, whatever the server does; a longer bulletin is none.
+constexpr DWORD kBulletinDeadlineMs = 15000;
+constexpr size_t kBulletinMaxBytes = 64 * 1024;
+
+// Whether an answer's status and content type can carry a bulletin: a 2xx status, and no HTML page.
+bool IsBulletinHead(DWORD status, const std::wstring& contentType);
+// Whether a whole answer is a bulletin: IsBulletinHead, a body of 1 to kBulletinMaxBytes bytes
+// whose first character after a UTF-8 byte-order mark and blanks is not '<' (a page), and that
+// decodes as a bulletin is read (UTF-8 after the mark, else code page 936) without invalid bytes.
+bool IsBulletinAnswer(DWORD status, const std::wstring& contentType, const std::string& body);
+
+// Fetches address into file: any earlier file there is removed first, and the answer is written
+// beside it and moved into place only when it is a whole bulletin (IsBulletinAnswer) that came
+// within deadlineMs. True when file now holds it. Blocks: run it off the user-interface thread.
+bool DownloadBulletin(const std::wstring& address, const std::wstring& file,
+                      DWORD deadlineMs = kBulletinDeadlineMs);
+
+// Runs DownloadBulletin(places.address, places.downloadFile) on a detached thread of its own, which
+// loads the download library, and posts message to window when done: wParam 1 when the file holds
+// a new download, else 0. The thread touches nothing of the program; the program may end at any time.
+void StartBulletinFetch(const NewsPlaces& places, HWND window, UINT message);
 
 inline const wchar_t kBulletinTitle[] = L"Solmira工作室－最新消息";
 

@@ -45,6 +45,14 @@ bool RemoveTrayIcon(HWND window) {
 }
 
 void ToggleHotkeys(IHotkeyRegistrar& registrar, ITrayToggleView& view) {
+    // A registration can show a box, and the tray menu works under it: a second toggle then would
+    // leave the flag, the caption, the icon and the registrations out of step. It is ignored.
+    static bool toggling = false;
+    if (toggling) return;
+    struct Done {
+        ~Done() { toggling = false; }
+    } done;
+    toggling = true;
     HotkeysSuspended = !HotkeysSuspended;
     if (HotkeysSuspended) {
         if (!registrar.UnRegHk()) return;

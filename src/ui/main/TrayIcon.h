@@ -28,7 +28,8 @@ public:
 
 // Click of the toggle item: inverts HotkeysSuspended first, then unregisters (suspend) or
 // registers (resume) both groups; a group operation that fails stops the toggle there, leaving
-// the caption and the icon as they were.
+// the caption and the icon as they were. A click while a toggle still runs (under the box of a
+// registration) does nothing.
 void ToggleHotkeys(IHotkeyRegistrar& registrar, ITrayToggleView& view);
 
 }  // namespace tvx

@@ -387,11 +387,12 @@ void FormPei::Browse(int n) {
     ofn.lpstrFileTitle = title.data();
     ofn.nMaxFileTitle = 255;
     ofn.lpstrTitle = L"打开文件";
-    ofn.Flags = OFN_FILEMUSTEXIST | OFN_LONGNAMES;
+    // The program's current directory stays what it was, whatever folder the user browses to.
+    ofn.Flags = OFN_FILEMUSTEXIST | OFN_LONGNAMES | OFN_NOCHANGEDIR;
     // The file dialog's DLL is loaded at the first browse: the start does not need it.
     static const auto getOpenFileName =
         SystemFunction<decltype(&::GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
-    if (!getOpenFileName || !getOpenFileName(&ofn)) return;
+    if (!getOpenFileName || !getOpenFileName(&ofn) || !hwnd_) return;  // the dialog may have gone meanwhile
     std::wstring chosen = TrimSpaces(std::wstring(file.data()));
     SetPathText(Control(pei::kSlotPath + n), chosen);
 }

@@ -33,6 +33,38 @@ TEST(BulletinText, LinesEndAtCrOrCrLf) {
     EXPECT_EQ(L"\r\na\r\nb\r\nc", BulletinBoxText({L"a", L"b", L"c"}));
 }
 
+TEST(BulletinAnswer, OnlyAWholeTextOfATwoHundredAnswerIsABulletin) {
+    const std::string gb = "\xB5\xDA\xD2\xBB\xC6\xDA";  // GB2312 "第一期"
+    struct Case {
+        const char* what;
+        DWORD status;
+        const wchar_t* type;
+        std::string body;
+        bool bulletin;
+    } cases[] = {
+        {"plain text", 200, L"text/plain", gb + "\r\nline", true},
+        {"no content type", 200, L"", gb, true},
+        {"UTF-8 with its mark", 200, L"text/plain; charset=utf-8", "\xEF\xBB\xBF\xE6\x9C\x80\xE6\x96\xB0", true},
+        {"another 2xx", 203, L"text/plain", gb, true},
+        {"a text that mentions <", 200, L"text/plain", "a <b>", true},
+        {"404", 404, L"text/plain", gb, false},
+        {"301", 301, L"text/plain", gb, false},
+        {"500", 500, L"text/plain", gb, false},
+        {"an HTML page", 200, L"text/html", gb, false},
+        {"HTML with a charset", 200, L" Text/HTML ; charset=gb2312", gb, false},
+        {"a page sent as text", 200, L"text/plain", "<!DOCTYPE html><html></html>", false},
+        {"a page after blanks and a mark", 200, L"text/plain", "\xEF\xBB\xBF \r\n\t<html>", false},
+        {"empty", 200, L"text/plain", "", false},
+        {"only blanks", 200, L"text/plain", " \r\n", false},
+        {"only the mark", 200, L"text/plain", "\xEF\xBB\xBF", false},
+        {"invalid UTF-8 after the mark", 200, L"text/plain", "\xEF\xBB\xBF\xE6\x9C", false},
+        {"invalid code page 936", 200, L"text/plain", "ok \xFF", false},
+        {"64 KiB", 200, L"text/plain", std::string(kBulletinMaxBytes, 'a'), true},
+        {"one byte more", 200, L"text/plain", std::string(kBulletinMaxBytes + 1, 'a'), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.bulletin, IsBulletinAnswer(c.status, c.type, c.body)) << c.what;
+}
+
 // A scratch folder with the downloaded file and the shown copy (in a subfolder made on demand).
 class Bulletin : public ::testing::Test {
 protected:

@@ -91,5 +91,21 @@ TEST_F(TrayToggle, AResumeThatFailsKeepsTheSuspendedLookWhileTheFlagIsAlreadyFal
     EXPECT_EQ(L"恢复快捷键", view.caption);
 }
 
+TEST_F(TrayToggle, AClickUnderTheBoxOfARunningToggleDoesNothing) {
+    ToggleHotkeys(registrar, view);  // suspended
+    scratch.store().SaveValue(L"701", L"12");  // the resume's registration shows a box
+    api.calls.clear();
+    boxes.duringShow = [&] { ToggleHotkeys(registrar, view); };
+    ToggleHotkeys(registrar, view);
+    EXPECT_FALSE(HotkeysSuspended);
+    EXPECT_EQ(1u, boxes.shown.size());
+    EXPECT_EQ(api.calls.size(), Registered()) << "hotkeys were unregistered under the box";
+    EXPECT_EQ(L"恢复快捷键", view.caption);
+
+    // Once it has returned, a click toggles again.
+    ToggleHotkeys(registrar, view);
+    EXPECT_TRUE(HotkeysSuspended);
+}
+
 }  // namespace
 }  // namespace tvx

@@ -1,0 +1,135 @@
+#include "support/Tolvenix.h"
+
+#include <shellapi.h>
+#include <tlhelp32.h>
+
+#include <cwchar>
+
+namespace tvx::test {
+namespace {
+
+bool TolvenixRuns() {
+    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return false;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    bool found = false;
+    for (BOOL more = ::Process32FirstW(snapshot, &entry); more && !found; more = ::Process32NextW(snapshot, &entry))
+        found = ::lstrcmpiW(entry.szExeFile, L"Tolvenix.exe") == 0;
+    ::CloseHandle(snapshot);
+    return found;
+}
+
+std::vector<HWND> VisiblePopups(DWORD pid) {
+    std::vector<HWND> popups;
+    HWND w = nullptr;
+    while ((w = ::FindWindowExW(nullptr, w, L"#32768", nullptr)) != nullptr) {
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(w, &owner);
+        if (owner == pid && ::IsWindowVisible(w)) popups.push_back(w);
+    }
+    return popups;
+}
+
+}  // namespace
+
+bool NoTolvenixRunning(DWORD ms) { return Eventually([] { return !TolvenixRuns(); }, ms); }
+
+Tolvenix::~Tolvenix() {
+    if (Running()) Stop();
+}
+
+void Tolvenix::Launch(const std::vector<std::wstring>& environment) {
+    // A second copy of the program does not start while one runs: the previous test's copy must
+    // be gone first.
+    EXPECT_TRUE(NoTolvenixRunning(15000)) << "an earlier Tolvenix.exe still runs";
+    main_ = nullptr;
+    process_ = std::make_unique<RunningProgram>(BinDir() + L"\\Tolvenix.exe", L"", environment);
+    EXPECT_TRUE(process_->started()) << "Tolvenix.exe did not start";
+}
+
+HWND Tolvenix::WaitForMainWindow(DWORD ms) {
+    if (!started()) return nullptr;
+    main_ = process_->WaitForShownWindow(kMainWindowClass, ms);
+    return main_;
+}
+
+HWND Tolvenix::Start(const std::vector<std::wstring>& environment) {
+    Launch(environment);
+    HWND shown = WaitForMainWindow();
+    EXPECT_NE(nullptr, shown) << "the main window did not show";
+    return shown;
+}
+
+std::optional<ForeignBox> Tolvenix::WaitForBox(DWORD ms, const wchar_t* title) const {
+    return WaitForMessageBox(pid(), ms, title);
+}
+
+std::vector<ForeignBox> Tolvenix::Boxes() const { return MessageBoxesOf(pid()); }
+
+bool Tolvenix::NoBoxFor(DWORD ms) const { return !WaitForBox(ms).has_value(); }
+
+bool Tolvenix::TrayIconShown() const {
+    // Changing the tip succeeds only for an icon that exists.
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof(data);
+    data.hWnd = main_;
+    data.uID = kTrayIconId;
+    data.uFlags = NIF_TIP;
+    wcscpy(data.szTip, L"Dorvalin");
+    return main_ && ::Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+}
+
+HWND Tolvenix::OpenTrayMenu() const {
+    HWND window = main_ ? main_ : process_->WaitForWindow(kMainWindowClass, 0);
+    if (!window) return nullptr;
+    ::PostMessageW(window, kTrayCallback, kTrayIconId, WM_RBUTTONDOWN);
+    HWND popup = nullptr;
+    Eventually([&] {
+        auto open = VisiblePopups(pid());
+        popup = open.empty() ? nullptr : open.front();
+        return popup != nullptr;
+    }, 5000);
+    return popup;
+}
+
+bool Tolvenix::ExitFromTray() const {
+    // A menu opened the moment a box appears does not always take keys yet: the user tries again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        HWND menu = VisiblePopups(pid()).empty() ? OpenTrayMenu() : VisiblePopups(pid()).front();
+        if (!menu) return false;
+        // Keys go to the menu's own loop, whichever window has the focus: Up from no selection
+        // selects the last item.
+        ::Sleep(100);
+        ::PostMessageW(menu, WM_KEYDOWN, VK_UP, 0);
+        ::PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+        if (auto question = WaitForBox(2000, kExitTitle)) {
+            AnswerMessageBox(*question, IDYES);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Tolvenix::CloseAndConfirm() const {
+    HWND window = main_ ? main_ : process_->WaitForWindow(kMainWindowClass, 0);
+    if (!window) return false;
+    ::PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    auto question = WaitForBox(5000, kExitTitle);
+    if (!question) return false;
+    AnswerMessageBox(*question, IDYES);
+    return true;
+}
+
+std::optional<DWORD> Tolvenix::Stop() {
+    if (!process_) return std::nullopt;
+    if (Running() && !(ExitFromTray() && WaitForExit(10000)) && !(CloseAndConfirm() && WaitForExit(10000)) &&
+        Running()) {
+        ADD_FAILURE() << "Tolvenix.exe did not end from its tray menu nor by its close box: terminated";
+        process_->Kill();
+    }
+    WaitForExit(10000);
+    return ExitCode();
+}
+
+}  // namespace tvx::test
