@@ -235,8 +235,18 @@ void TypeText(const std::wstring& text) {
 }
 
 void ClickAt(int x, int y) {
-    ::SetCursorPos(x, y);
-    ::Sleep(100);
+    // The pointer must rest on the spot before the press: a press that follows a jump is often
+    // taken at the old spot, and the X server now and then echoes an earlier position late. So
+    // move until the pointer reads the spot twice in a row, a pause apart.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        ::SetCursorPos(x, y);
+        ::Sleep(100);
+        POINT first{}, second{};
+        ::GetCursorPos(&first);
+        ::Sleep(60);
+        ::GetCursorPos(&second);
+        if (first.x == x && first.y == y && second.x == x && second.y == y) break;
+    }
     INPUT in[2] = {};
     in[0].type = in[1].type = INPUT_MOUSE;
     in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
