@@ -12,6 +12,7 @@
 #include "app/SettingsStore.h"
 #include "hotkeys/HotkeyIds.h"
 #include "hotkeys/MainWindowProc.h"
+#include "hotkeys/RepeatGuard.h"
 #include "runtime/SystemActions.h"
 
 #include <windows.h>
@@ -118,6 +119,10 @@ public:
         ++launches;
         return 42;
     }
+    DWORD Launch(HWND hwnd, const std::wstring& file, const std::wstring&, int showCode) override {
+        Execute(hwnd, L"open", file, nullptr, nullptr, showCode);
+        return 0;
+    }
     bool EndSession(UINT) override { return true; }
     void About(HWND, const std::wstring&, const std::wstring&, HICON) override {}
     double launchedAt = 0;
@@ -140,6 +145,9 @@ double MeasureDispatch(WNDPROC proc, int presses) {
     double total = 0;
     g_timing.launches = 0;
     for (int i = 0; i < presses; ++i) {
+        // Each press a new one: the dispatcher ignores a hotkey until its key has been seen released.
+        MSG msg;
+        while (tvx::HotkeyPressHeld() && ::GetMessageW(&msg, nullptr, 0, 0) > 0) ::DispatchMessageW(&msg);
         double sent = Now();
         ::SendMessageW(hwnd, WM_HOTKEY, id, MAKELPARAM(MOD_CONTROL | MOD_ALT, VK_F9));
         total += g_timing.launchedAt - sent;

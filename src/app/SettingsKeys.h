@@ -52,6 +52,9 @@ inline const std::array<const wchar_t*, kModifierChoices> kSlotModifierNames = {
 inline const std::array<const wchar_t*, kModifierChoices> kFixedModifierNames = {
     L"Alt", L"Shift", L"Ctrl", L"Win", L"Alt+Ctrl", L"Alt+Shift", L"Alt+Win", L"Ctrl+Win", L"Shift+Win", L"无"};
 
+// The fixed hotkeys as the settings dialog captions them, without their number.
+inline const std::array<const wchar_t*, kFixedCount> kFixedHotkeyNames = {L"关机热键", L"重启热键", L"上网热键"};
+
 // The window states of launched programs, by "ShowMode".
 inline const std::array<const wchar_t*, 3> kShowModeNames = {L"最大化", L"缺省", L"最小化"};
 

@@ -67,7 +67,43 @@ void LaunchSlot(int n) {
         ::SetForegroundWindow(MainWindowHandle);
         if (!Confirmed(static_cast<size_t>(n), LaunchQuestion(mode->word, path), L"快捷键启动")) return;
     }
-    SystemActions().Execute(MainWindowHandle, L"open", path, nullptr, nullptr, mode->showCode);
+    LaunchProgram(path, mode->showCode);
+}
+
+std::wstring WorkingFolderOf(const std::wstring& path) {
+    static const std::wstring kShortcut = L".lnk";
+    if (path.size() >= kShortcut.size() &&
+        ::lstrcmpiW(path.c_str() + path.size() - kShortcut.size(), kShortcut.c_str()) == 0)
+        return {};
+    size_t slash = path.find_last_of(L"\\/");
+    if (slash == std::wstring::npos || slash == 0) return {};
+    std::wstring folder = path.substr(0, slash);
+    if (folder.back() == L':') folder += L'\\';
+    return folder;
+}
+
+namespace {
+
+std::wstring ErrorText(DWORD error) {
+    wchar_t* buffer = nullptr;
+    DWORD length = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                    nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring text = length ? TrimSpaces(std::wstring(buffer, length)) : std::wstring();
+    ::LocalFree(buffer);
+    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n')) text.pop_back();
+    return (text.empty() ? L"系统错误" : text) + L"（错误代码 " + std::to_wstring(error) + L"）";
+}
+
+}  // namespace
+
+void LaunchProgram(const std::wstring& path, int showCode) {
+    if (TrimSpaces(path).empty()) return;
+    std::wstring folder = WorkingFolderOf(path);
+    DWORD attributes = folder.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) folder.clear();
+    DWORD error = SystemActions().Launch(MainWindowHandle, path, folder, showCode);
+    if (error == 0 || error == ERROR_CANCELLED) return;
+    ShowMessage(L"无法启动：\r\n" + path + L"\r\n\r\n" + ErrorText(error), MB_OK | MB_ICONERROR, L"快捷键启动");
 }
 
 void RunFixedHotkey(int f) {

@@ -20,6 +20,16 @@ std::wstring LaunchQuestion(const wchar_t* word, const std::wstring& path);
 // Only exactly "1" asks.
 inline bool AsksBeforeLaunch(const std::wstring& stored) { return stored == L"1"; }
 
+// The folder a program launched from path starts in: the folder of the path ("C:\\" for a file in a
+// drive's root). Empty for a shortcut, which starts in the folder it names itself, and for a path
+// without a folder.
+std::wstring WorkingFolderOf(const std::wstring& path);
+
+// Starts the program of a slot as Explorer would: in its own folder, allowed to come to the front.
+// A launch the system refuses is told in a box naming the path and the reason; a declined elevation
+// prompt is not. An empty path launches nothing.
+void LaunchProgram(const std::wstring& path, int showCode);
+
 // The actions of a press; each reads the store at the time of the press.
 void LaunchSlot(int n);
 void RunFixedHotkey(int f);

@@ -3,6 +3,7 @@
 #include "app/Module1.h"
 #include "hotkeys/Actions.h"
 #include "hotkeys/HotkeyIds.h"
+#include "hotkeys/RepeatGuard.h"
 
 namespace tvx {
 namespace {
@@ -12,7 +13,10 @@ TrayIconHandlers g_tray;
 void Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_HOTKEY) {
         // On x86-64 the id arrives sign-extended; its low 32 bits are the id.
-        HotkeyTarget target = ClassifyHotkeyId(static_cast<int32_t>(static_cast<uint32_t>(wParam)));
+        int32_t id = static_cast<int32_t>(static_cast<uint32_t>(wParam));
+        HotkeyTarget target = ClassifyHotkeyId(id);
+        // A key repeat of a hotkey still held down is no new press (lParam's high word is the key).
+        if (target.kind != HotkeyTarget::None && !AdmitHotkeyPress(id, HIWORD(lParam))) return;
         if (target.kind == HotkeyTarget::Slot && SlotEnabled[target.index]) LaunchSlot(target.index);
         else if (target.kind == HotkeyTarget::Fixed && FixedEnabled[target.index]) RunFixedHotkey(target.index);
     } else if (msg == kTrayCallbackMessage) {

@@ -3,6 +3,9 @@
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 namespace tvx {
 
 // RegisterHotKey / UnregisterHotKey, behind a seam so tests can record the calls.
@@ -25,6 +28,29 @@ bool UnRegHk();
 bool RegPowIe();
 // Releases the three fixed ids. True.
 bool UnRegPowIe();
+
+// A hotkey whose combination the system would not give: another program holds it (or another
+// hotkey of this program does).
+struct RefusedHotkey {
+    bool fixed = false;  // false: a program slot
+    int index = 0;       // slot 0 to 19, or fixed hotkey 0 to 2
+    int choice = 0;      // the modifier choice, in the list of its kind
+    int keyCode = 0;
+    std::wstring path;   // the slot's program path; empty for a fixed hotkey
+};
+// What the last RegHk / RegPowIe could not take. UnRegHk / UnRegPowIe empty them.
+const std::vector<RefusedHotkey>& RefusedSlotHotkeys();
+const std::vector<RefusedHotkey>& RefusedFixedHotkeys();
+// One line per hotkey, CR LF between: "程序快捷键 4（notepad.exe）：Alt+3", "关机热键：Win+F10".
+std::wstring RefusedHotkeyLines(const std::vector<RefusedHotkey>& refused);
+// The box that tells the user, title "Tolvenix": the hint and the lines of both groups. Shows
+// nothing when every hotkey was taken.
+void ReportRefusedHotkeys();
+inline const wchar_t kRefusedHotkeysHint[] = L"下列快捷键的组合键已被其他程序占用，现在无法使用：";
+
+// Whether this program holds the combination (modifier flags as RegisterHotKey takes them, without
+// MOD_NOREPEAT) through one of its registered hotkeys.
+bool HeldByThisProgram(UINT modifiers, UINT keyCode);
 
 // The group operations as the settings dialog and the tray menu use them: implemented by the
 // main window, replaceable in tests.

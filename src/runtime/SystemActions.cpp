@@ -24,6 +24,26 @@ public:
                          const wchar_t* directory, int showCode) override {
         return reinterpret_cast<INT_PTR>(::ShellExecuteW(owner, verb, file.c_str(), parameters, directory, showCode));
     }
+    DWORD Launch(HWND owner, const std::wstring& file, const std::wstring& directory, int showCode) override {
+        // The launched program is started by a press in another program: without this the system
+        // keeps it behind the window the user was working in.
+        ::AllowSetForegroundWindow(ASFW_ANY);
+        SHELLEXECUTEINFOW info{};
+        info.cbSize = sizeof(info);
+        info.fMask = SEE_MASK_FLAG_NO_UI;
+        info.hwnd = owner;
+        info.lpVerb = L"open";
+        info.lpFile = file.c_str();
+        info.lpDirectory = directory.empty() ? nullptr : directory.c_str();
+        info.nShow = showCode;
+        if (::ShellExecuteExW(&info)) return 0;
+        DWORD error = ::GetLastError();
+        if (error != ERROR_SUCCESS) return error;
+        // Some shells leave only the old-style code in hInstApp.
+        auto code = static_cast<DWORD>(reinterpret_cast<INT_PTR>(info.hInstApp));
+        if (code == SE_ERR_NOASSOC) return ERROR_NO_ASSOCIATION;
+        return code != 0 && code <= 32 ? code : ERROR_GEN_FAILURE;
+    }
     bool EndSession(UINT flags) override {
         EnableShutdownPrivilege();
         return ::ExitWindowsEx(flags, 0) != FALSE;

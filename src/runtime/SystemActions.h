@@ -15,6 +15,10 @@ public:
     // ShellExecuteW; verb, parameters and directory may be null. Returns the call's result.
     virtual INT_PTR Execute(HWND owner, const wchar_t* verb, const std::wstring& file, const wchar_t* parameters,
                                  const wchar_t* directory, int showCode) = 0;
+    // Starts a program or opens a document as Explorer does: the started program may come to the
+    // front, the shell shows no error box of its own ("open", SEE_MASK_FLAG_NO_UI), and it starts
+    // in directory (empty: the system's choice). Returns 0, or the system's error code.
+    virtual DWORD Launch(HWND owner, const std::wstring& file, const std::wstring& directory, int showCode) = 0;
     // ExitWindowsEx with the shutdown privilege taken first.
     virtual bool EndSession(UINT flags) = 0;
     // ShellAboutW.

@@ -47,13 +47,16 @@ void ClickInto(HWND control) {
     test::ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
+// Whether a control of another process has the keyboard focus.
+bool HasFocus(HWND control) {
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof(gui);
+    return ::GetGUIThreadInfo(::GetWindowThreadProcessId(control, nullptr), &gui) && gui.hwndFocus == control;
+}
+
 // Clicks into a control of another process until it has the keyboard focus.
 bool FocusByClick(HWND control) {
-    auto focused = [control] {
-        GUITHREADINFO gui{};
-        gui.cbSize = sizeof(gui);
-        return ::GetGUIThreadInfo(::GetWindowThreadProcessId(control, nullptr), &gui) && gui.hwndFocus == control;
-    };
+    auto focused = [control] { return HasFocus(control); };
     for (int attempt = 0; attempt < 5 && !focused(); ++attempt) {
         ClickInto(control);
         Eventually(focused, 1000);
@@ -81,6 +84,29 @@ protected:
         test::AnswerMessageBox(*box, IDOK);
         ASSERT_TRUE(Eventually([&] { return !::IsWindow(box->hwnd); }, 5000));
     }
+
+    // Opens the dialog from the main window's button and goes to the page of slots 0 to 9 the way
+    // a user goes: a click on the first tab, then the right arrow. The dialog, or null.
+    HWND OpenOnFirstSlotPage(HWND main) {
+        HWND openButton = nullptr;
+        if (!Eventually([&] { return (openButton = ChildByText(main, L"热键设置")) != nullptr; }, 10000)) return nullptr;
+        ::PostMessageW(openButton, BM_CLICK, 0, 0);
+        HWND dialog = program.process().WaitForWindow(kFormPeiClass, 10000);
+        if (!dialog || !Eventually([&] { return ::IsWindowVisible(dialog) != FALSE; }, 5000)) return nullptr;
+        EXPECT_EQ(kFormPeiCaption, test::WindowText(dialog));
+        ::SetForegroundWindow(dialog);
+        HWND tab = ChildById(dialog, pei::kTab);
+        RECT tabRect;
+        ::GetWindowRect(tab, &tabRect);
+        HWND page = ChildById(dialog, pei::kPage + 1);
+        // Input right after a window appears now and then goes astray under Wine: repeat until it took.
+        for (int attempt = 0; attempt < 5 && !::IsWindowVisible(page); ++attempt) {
+            test::ClickAt(tabRect.left + 24, tabRect.top + 12);
+            test::PressKeys(0, VK_RIGHT);
+            Eventually([&] { return ::IsWindowVisible(page) != FALSE; }, 1000);
+        }
+        return ::IsWindowVisible(page) ? dialog : nullptr;
+    }
 };
 
 TEST_F(SettingsInTheRealProgram, ASlotSetUpInTheDialogLaunchesItsProgramAtOnce) {
@@ -91,27 +117,9 @@ TEST_F(SettingsInTheRealProgram, ASlotSetUpInTheDialogLaunchesItsProgramAtOnce) 
 
     HWND main = program.Start();
     ASSERT_NE(nullptr, main);
-    HWND openButton = nullptr;
-    ASSERT_TRUE(Eventually([&] { return (openButton = ChildByText(main, L"热键设置")) != nullptr; }, 10000));
-    ::PostMessageW(openButton, BM_CLICK, 0, 0);
-    HWND dialog = program.process().WaitForWindow(kFormPeiClass, 10000);
-    ASSERT_NE(nullptr, dialog);
-    ASSERT_TRUE(Eventually([&] { return ::IsWindowVisible(dialog) != FALSE; }, 5000));
-    EXPECT_EQ(kFormPeiCaption, test::WindowText(dialog));
-    ::SetForegroundWindow(dialog);
-
-    // To the second page the way a user goes: click the first tab, then the right arrow.
-    HWND tab = ChildById(dialog, pei::kTab);
-    RECT tabRect;
-    ::GetWindowRect(tab, &tabRect);
+    HWND dialog = OpenOnFirstSlotPage(main);
+    ASSERT_NE(nullptr, dialog) << "the dialog did not open on its second page";
     HWND page = ChildById(dialog, pei::kPage + 1);
-    // Input right after a window appears now and then goes astray under Wine: repeat until it took.
-    for (int attempt = 0; attempt < 5 && !::IsWindowVisible(page); ++attempt) {
-        test::ClickAt(tabRect.left + 24, tabRect.top + 12);
-        test::PressKeys(0, VK_RIGHT);
-        Eventually([&] { return ::IsWindowVisible(page) != FALSE; }, 1000);
-    }
-    ASSERT_TRUE(::IsWindowVisible(page));
 
     HWND check = ChildById(dialog, pei::kSlotEnable + 3);
     HWND modifier = ChildById(dialog, pei::kSlotModifier + 3);
@@ -169,6 +177,78 @@ TEST_F(SettingsInTheRealProgram, ASlotSetUpInTheDialogLaunchesItsProgramAtOnce) 
     EXPECT_EQ(0u, program.Stop());
     ::DeleteFileW(log.c_str());
     ::DeleteFileW(marker.c_str());
+}
+
+TEST_F(SettingsInTheRealProgram, AKeyBoxTakesTheWholeCombinationAndTabMovesOn) {
+    store.SaveValue(L"0", L"1");
+    ASSERT_TRUE(Eventually([] { return !test::CombinationTaken(MOD_CONTROL | MOD_ALT, 'K'); }, 5000));
+    HWND main = program.Start();
+    ASSERT_NE(nullptr, main);
+    HWND dialog = OpenOnFirstSlotPage(main);
+    ASSERT_NE(nullptr, dialog) << "the dialog did not open on its second page";
+    HWND modifier = ChildById(dialog, pei::kSlotModifier + 0);
+    HWND keyBox = ChildById(dialog, pei::kSlotKey + 0);
+    auto choice = [&] { return ::SendMessageW(modifier, CB_GETCURSEL, 0, 0); };
+    ASSERT_TRUE(FocusByClick(keyBox)) << "the key box did not take the focus";
+
+    test::PressKeys(MOD_CONTROL | MOD_ALT, 'J');
+    EXPECT_TRUE(Eventually([&] { return test::WindowText(keyBox) == L"J"; }, 5000)) << test::WindowText(keyBox);
+    EXPECT_EQ(5, choice());  // "Alt+Ctrl"
+    test::PressKeys(0, 'K');  // a plain key keeps the choice
+    EXPECT_TRUE(Eventually([&] { return test::WindowText(keyBox) == L"K"; }, 5000)) << test::WindowText(keyBox);
+    EXPECT_EQ(5, choice());
+
+    test::PressKeys(0, VK_TAB);
+    EXPECT_TRUE(Eventually([&] { return HasFocus(ChildById(dialog, pei::kSlotPath + 0)); }, 5000))
+        << "Tab did not move on to the path box";
+    EXPECT_TRUE(program.NoBoxFor(1000));
+    EXPECT_EQ(L"K", test::WindowText(keyBox));
+
+    ::PostMessageW(ChildById(dialog, pei::kOk), BM_CLICK, 0, 0);
+    Answer(L"需要重新注册快捷键，单击确定继续");
+    Answer(L"快捷键重新注册成功！");
+    Answer(L"设置完毕，设置内容将立刻执行");
+    EXPECT_EQ(L"5", store.GetValue(L"700", L""));
+    EXPECT_EQ(L"75", store.GetValue(L"1000", L""));
+    EXPECT_TRUE(Eventually([] { return test::CombinationTaken(MOD_CONTROL | MOD_ALT, 'K'); }, 10000));
+    EXPECT_EQ(0u, program.Stop());
+}
+
+TEST_F(SettingsInTheRealProgram, ACombinationAnotherProgramHoldsIsMarkedAndTheApplyListsIt) {
+    test::HeldCombination other(MOD_ALT, '3');
+    ASSERT_TRUE(other.held());
+    store.SaveValue(L"3", L"1");  // program hotkey 4: Alt+3 by default
+    store.SaveValue(L"103", L"C:\\Tools\\notepad.exe");
+    program.Launch();
+    auto told = program.WaitForBox(30000, L"Tolvenix");  // the start tells it first
+    ASSERT_TRUE(told.has_value());
+    test::AnswerMessageBox(*told, IDOK);
+    HWND main = program.WaitForMainWindow(5000);
+    ASSERT_NE(nullptr, main);
+
+    HWND dialog = OpenOnFirstSlotPage(main);
+    ASSERT_NE(nullptr, dialog) << "the dialog did not open on its second page";
+    HWND keyBox = ChildById(dialog, pei::kSlotKey + 3);
+    HWND mark = ChildById(dialog, pei::kSlotMark + 3);
+    ASSERT_NE(nullptr, mark);
+    EXPECT_EQ(kTakenMark, test::WindowText(mark));
+    EXPECT_EQ(L"", test::WindowText(ChildById(dialog, pei::kSlotMark + 2)));
+
+    ASSERT_TRUE(FocusByClick(keyBox)) << "the key box did not take the focus";
+    test::PressKeys(0, 'L');  // Alt+L is free: the mark goes
+    EXPECT_TRUE(Eventually([&] { return test::WindowText(mark).empty(); }, 5000)) << test::WindowText(mark);
+    test::PressKeys(0, '3');  // and comes back with Alt+3
+    EXPECT_TRUE(Eventually([&] { return test::WindowText(mark) == kTakenMark; }, 5000)) << test::WindowText(mark);
+
+    ::PostMessageW(ChildById(dialog, pei::kOk), BM_CLICK, 0, 0);
+    Answer(L"需要重新注册快捷键，单击确定继续");
+    auto result = program.WaitForBox(10000);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(0u, result->text.find(L"快捷键重新注册不成功！")) << result->text;
+    EXPECT_NE(std::wstring::npos, result->text.find(L"程序快捷键 4（notepad.exe）：Alt+3")) << result->text;
+    test::AnswerMessageBox(*result, IDOK);
+    Answer(L"设置完毕，设置内容将立刻执行");
+    EXPECT_EQ(0u, program.Stop());
 }
 
 }  // namespace

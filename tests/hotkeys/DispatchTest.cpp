@@ -3,8 +3,11 @@
 
 #include "app/Module1.h"
 #include "app/Publisher.h"
+#include "hotkeys/Actions.h"
 #include "hotkeys/HotkeyIds.h"
 #include "hotkeys/MainWindowProc.h"
+#include "hotkeys/RepeatGuard.h"
+#include "support/Pump.h"
 #include "support/Recorders.h"
 #include "support/Scratch.h"
 
@@ -49,7 +52,12 @@ protected:
         test::ResetProgramValues();
     }
     SettingsStore& store() { return scratch.store(); }
-    LRESULT Press(int32_t id) { return MainWindowProc(window, WM_HOTKEY, HotkeyParam(id), 0); }
+    // One whole press: the hotkey, then the key seen released (no key is down in the test).
+    LRESULT Press(int32_t id) {
+        LRESULT result = MainWindowProc(window, WM_HOTKEY, HotkeyParam(id), 0);
+        EXPECT_TRUE(test::PumpUntil([] { return !HotkeyPressHeld(); }, 2000)) << "the press was never released";
+        return result;
+    }
 
     HWND window = nullptr;
     test::ScratchStore scratch;
@@ -264,6 +272,63 @@ TEST_F(Dispatch, WebAddressOpensMaximisedAsStoredWithoutAQuestion) {
         EXPECT_EQ(SW_SHOWMAXIMIZED, call.showCode);
     }
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(Dispatch, ASlotStartsInTheFolderOfItsPathAndARefusedLaunchIsTold) {
+    SlotEnabled[3] = true;
+    wchar_t temp[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, temp);
+    std::wstring folder = temp;
+    if (folder.back() == L'\\') folder.pop_back();
+    store().SaveValue(L"103", folder + L"\\gone.exe");
+    actions.launchError = ERROR_FILE_NOT_FOUND;
+    Press(SlotHotkeyId(3));
+    ASSERT_EQ(1u, actions.shell.size());
+    EXPECT_EQ(folder, actions.shell[0].directory);
+    ASSERT_EQ(1u, boxes.shown.size());
+    EXPECT_NE(std::wstring::npos, boxes.shown[0].text.find(folder + L"\\gone.exe")) << boxes.shown[0].text;
+    EXPECT_NE(std::wstring::npos, boxes.shown[0].text.find(L"错误代码 2")) << boxes.shown[0].text;
+
+    // A declined elevation prompt is the user's answer, not a failure; an empty path starts nothing.
+    actions.launchError = ERROR_CANCELLED;
+    Press(SlotHotkeyId(3));
+    store().SaveValue(L"103", L"  ");
+    Press(SlotHotkeyId(3));
+    EXPECT_EQ(2u, actions.shell.size());
+    EXPECT_EQ(1u, boxes.shown.size());
+}
+
+TEST(WorkingFolder, IsTheFolderOfThePathExceptForShortcuts) {
+    struct Case {
+        const wchar_t* path;
+        const wchar_t* folder;
+    } cases[] = {
+        {L"C:\\Tools\\p.exe", L"C:\\Tools"},
+        {L"C:\\p.exe", L"C:\\"},
+        {L"\\\\server\\share\\a.bat", L"\\\\server\\share"},
+        {L"C:\\Links\\Editor.LNK", L""},  // a shortcut starts where it says
+        {L"notepad.exe", L""},
+        {L"", L""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.folder, WorkingFolderOf(c.path)) << c.path;
+}
+
+// Repeated WM_HOTKEY while the key is down are one press; a press after a seen release is another.
+bool g_keyDown = false;
+TEST(RepeatGuard, AHeldHotkeyActsOnceAndEachNewPressActsAgain) {
+    RepeatGuard guard([](UINT) { return g_keyDown; });
+    g_keyDown = true;
+    EXPECT_TRUE(guard.Admit(1, 'Q'));
+    EXPECT_FALSE(guard.Admit(1, 'Q'));
+    EXPECT_TRUE(guard.Admit(2, 'W'));  // another hotkey is not held back
+    EXPECT_TRUE(guard.Poll());
+    EXPECT_FALSE(guard.Admit(1, 'Q'));
+    // Repeats still queued when the key went up are not new presses until the release is seen.
+    g_keyDown = false;
+    EXPECT_FALSE(guard.Admit(1, 'Q'));
+    EXPECT_FALSE(guard.Poll());
+    EXPECT_TRUE(guard.Admit(1, 'Q'));
+    EXPECT_FALSE(guard.Admit(1, 'Q'));
 }
 
 TEST_F(Dispatch, OnlyARightPressOpensTheTrayMenuAndOnlyALeftDoubleClickShowsTheWindow) {

@@ -150,6 +150,39 @@ TEST_F(Registration, DisabledHotkeysWithInvalidChoicesAreSkippedSilently) {
     EXPECT_TRUE(boxes.shown.empty());
 }
 
+TEST_F(Registration, CombinationsHeldElsewhereAreListedAndTheOthersStillRegister) {
+    SlotEnabled[2] = SlotEnabled[3] = SlotEnabled[4] = SlotEnabled[5] = true;
+    FixedEnabled[0] = FixedEnabled[1] = true;
+    store().SaveValue(L"103", L"C:\\Program Files\\Editor\\notepad.exe");
+    store().SaveValue(L"705", L"5");  // Alt+Ctrl
+    store().SaveValue(L"1005", L"75");
+    api.refused = {{MOD_ALT, '3'}, {MOD_ALT | MOD_CONTROL, 'K'}, {MOD_WIN, VK_F10}};
+    EXPECT_TRUE(RegHk());
+    EXPECT_TRUE(RegPowIe());
+    EXPECT_EQ(6u, api.calls.size());
+    EXPECT_TRUE(HeldByThisProgram(MOD_ALT, '2'));
+    EXPECT_FALSE(HeldByThisProgram(MOD_ALT, '3'));
+    EXPECT_TRUE(HeldByThisProgram(MOD_WIN, VK_F11));
+    EXPECT_EQ(L"程序快捷键 4（notepad.exe）：Alt+3\r\n程序快捷键 6：Alt+Ctrl+K", RefusedHotkeyLines(RefusedSlotHotkeys()));
+    EXPECT_EQ(L"关机热键：Win+F10", RefusedHotkeyLines(RefusedFixedHotkeys()));
+
+    ReportRefusedHotkeys();
+    ASSERT_EQ(1u, boxes.shown.size());
+    EXPECT_EQ(L"Tolvenix", boxes.shown[0].title);
+    for (const wchar_t* line : {L"程序快捷键 4（notepad.exe）：Alt+3", L"程序快捷键 6：Alt+Ctrl+K", L"关机热键：Win+F10"})
+        EXPECT_NE(std::wstring::npos, boxes.shown[0].text.find(line)) << line;
+
+    // Released, nothing is held or refused any more; with everything taken nothing is told.
+    UnRegHk();
+    UnRegPowIe();
+    EXPECT_FALSE(HeldByThisProgram(MOD_ALT, '2'));
+    api.refused.clear();
+    EXPECT_TRUE(RegHk());
+    EXPECT_TRUE(RegPowIe());
+    ReportRefusedHotkeys();
+    EXPECT_EQ(1u, boxes.shown.size());
+}
+
 TEST_F(Registration, UnregisteringCoversEveryIdOfTheGroupInOrder) {
     EXPECT_TRUE(UnRegHk());
     ASSERT_EQ(20u, api.calls.size());

@@ -171,12 +171,48 @@ void AnswerMessageBox(const ForeignBox& box, int buttonId) {
 
 bool NoMessageBoxFor(DWORD pid, DWORD ms) { return !WaitForMessageBox(pid, ms).has_value(); }
 
-void PressKeys(UINT modifiers, UINT vk) {
+namespace {
+
+std::vector<WORD> ModifierKeys(UINT modifiers) {
     std::vector<WORD> mods;
     if (modifiers & MOD_CONTROL) mods.push_back(VK_CONTROL);
     if (modifiers & MOD_ALT) mods.push_back(VK_MENU);
     if (modifiers & MOD_SHIFT) mods.push_back(VK_SHIFT);
     if (modifiers & MOD_WIN) mods.push_back(VK_LWIN);
+    return mods;
+}
+
+void SendKey(WORD vk, bool up) {
+    INPUT input;
+    KeyInput(input, vk, up);
+    ::SendInput(1, &input, sizeof(INPUT));
+}
+
+}  // namespace
+
+HeldCombination::HeldCombination(UINT modifiers, UINT vk)
+    : window_(::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr)) {
+    held_ = ::RegisterHotKey(window_, 1, modifiers, vk) != FALSE;
+}
+
+HeldCombination::~HeldCombination() {
+    ::UnregisterHotKey(window_, 1);
+    ::DestroyWindow(window_);
+}
+
+void HoldKeys(UINT modifiers, UINT vk, int keyDowns) {
+    std::vector<WORD> mods = ModifierKeys(modifiers);
+    for (WORD m : mods) SendKey(m, false);
+    for (int i = 0; i < keyDowns; ++i) {
+        SendKey(static_cast<WORD>(vk), false);
+        ::Sleep(30);
+    }
+    SendKey(static_cast<WORD>(vk), true);
+    for (auto it = mods.rbegin(); it != mods.rend(); ++it) SendKey(*it, true);
+}
+
+void PressKeys(UINT modifiers, UINT vk) {
+    std::vector<WORD> mods = ModifierKeys(modifiers);
     std::vector<INPUT> inputs(mods.size() * 2 + 2);
     size_t i = 0;
     for (WORD m : mods) KeyInput(inputs[i++], m, false);

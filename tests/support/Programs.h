@@ -65,6 +65,9 @@ bool NoMessageBoxFor(DWORD pid, DWORD ms);
 // Sends a key combination with SendInput: modifier keys down (MOD_ALT/MOD_CONTROL/MOD_SHIFT/MOD_WIN),
 // the key down and up, modifiers up.
 void PressKeys(UINT modifiers, UINT vk);
+// Holds a combination down as a hand does: the modifiers and the key go down, the key's down event
+// comes keyDowns times in all (the keyboard's repeats, 30 ms apart), then everything is released.
+void HoldKeys(UINT modifiers, UINT vk, int keyDowns);
 
 // Types text as characters with SendInput (the keyboard layout does not matter).
 void TypeText(const std::wstring& text);
@@ -78,6 +81,20 @@ void ClickAt(int x, int y);
 // registers it then fails: probe a program only once it is done registering. A probe that fails for
 // another reason than ERROR_HOTKEY_ALREADY_REGISTERED is a test failure and counts as not taken.
 bool CombinationTaken(UINT modifiers, UINT vk);
+
+// Another program of the desktop (this test process) holding a combination while the object lives.
+class HeldCombination {
+public:
+    HeldCombination(UINT modifiers, UINT vk);
+    ~HeldCombination();
+    HeldCombination(const HeldCombination&) = delete;
+    HeldCombination& operator=(const HeldCombination&) = delete;
+    bool held() const { return held_; }
+
+private:
+    HWND window_;
+    bool held_ = false;
+};
 
 // Full-window text of a window (WM_GETTEXT).
 std::wstring WindowText(HWND hwnd);

@@ -50,6 +50,8 @@ public:
     ~RecordingSystemActions() override { SetSystemActions(nullptr); }
     INT_PTR Execute(HWND owner, const wchar_t* verb, const std::wstring& file, const wchar_t* parameters,
                          const wchar_t* directory, int showCode) override;
+    // Recorded among the shell calls, with the verb "open"; answers launchError.
+    DWORD Launch(HWND owner, const std::wstring& file, const std::wstring& directory, int showCode) override;
     bool EndSession(UINT flags) override {
         exits.push_back(flags);
         return true;
@@ -64,6 +66,7 @@ public:
     std::vector<std::pair<std::wstring, std::wstring>> abouts;
     HICON aboutIcon = nullptr;
     INT_PTR shellResult = 42;
+    DWORD launchError = 0;
 };
 
 struct HotkeyCall {
@@ -79,8 +82,11 @@ class RecordingHotkeyApi final : public IHotkeyApi {
 public:
     RecordingHotkeyApi() { SetHotkeyApi(this); }
     ~RecordingHotkeyApi() override { SetHotkeyApi(nullptr); }
+    // Fails for the combinations in refused, as when another program holds them.
     bool Register(HWND, int id, UINT modifiers, UINT key) override {
         calls.push_back({true, id, modifiers, key});
+        for (const auto& r : refused)
+            if (r.first == modifiers && r.second == key) return false;
         return true;
     }
     bool Unregister(HWND, int id) override {
@@ -88,6 +94,16 @@ public:
         return true;
     }
     std::vector<HotkeyCall> calls;
+    std::vector<std::pair<UINT, UINT>> refused;  // modifiers, key
+};
+
+// The group operations as the main window has them, on whatever hotkey seam is installed.
+class GroupRegistrar final : public IHotkeyRegistrar {
+public:
+    bool RegHk() override { return tvx::RegHk(); }
+    bool UnRegHk() override { return tvx::UnRegHk(); }
+    bool RegPowIe() override { return tvx::RegPowIe(); }
+    bool UnRegPowIe() override { return tvx::UnRegPowIe(); }
 };
 
 }  // namespace tvx::test

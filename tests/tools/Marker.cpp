@@ -1,4 +1,4 @@
-// Appends "started" and its show code to "<own path>.log", then ends.
+// Appends "started", its show code and its working directory to "<own path>.log", then ends.
 #include <windows.h>
 
 #include <cstdio>
@@ -13,7 +13,9 @@ extern "C" int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
     STARTUPINFOW si{};
     si.cb = sizeof(si);
     ::GetStartupInfoW(&si);
-    fwprintf(f, L"started show=%d\n", (si.dwFlags & STARTF_USESHOWWINDOW) ? si.wShowWindow : show);
+    wchar_t cwd[MAX_PATH] = L"";
+    ::GetCurrentDirectoryW(MAX_PATH, cwd);
+    fwprintf(f, L"started show=%d cwd=%ls\n", (si.dwFlags & STARTF_USESHOWWINDOW) ? si.wShowWindow : show, cwd);
     fclose(f);
     return 0;
 }

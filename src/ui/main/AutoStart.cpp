@@ -51,9 +51,17 @@ std::wstring AutoStartCommand(const std::wstring& directory, const std::wstring&
     return L"\"" + path + fileName + L"\"";
 }
 
+// One entry only: the value written in one key is removed from the other where the system lets us,
+// or Windows would start the program twice at logon.
 AutoStartOutcome WriteAutoStart(const AutoStartPlaces& places, const std::wstring& command) {
-    if (WriteValue(places.machine, command) == ERROR_SUCCESS) return AutoStartOutcome::ForAllUsers;
-    if (WriteValue(places.user, command) == ERROR_SUCCESS) return AutoStartOutcome::ForCurrentUser;
+    if (WriteValue(places.machine, command) == ERROR_SUCCESS) {
+        RemoveValue(places.user);
+        return AutoStartOutcome::ForAllUsers;
+    }
+    if (WriteValue(places.user, command) == ERROR_SUCCESS) {
+        RemoveValue(places.machine);
+        return AutoStartOutcome::ForCurrentUser;
+    }
     return AutoStartOutcome::Failed;
 }
 

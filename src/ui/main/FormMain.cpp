@@ -2,6 +2,7 @@
 
 #include "app/Module1.h"
 #include "app/ResourceIds.h"
+#include "app/SingleInstance.h"
 #include "hotkeys/MainWindowProc.h"
 #include "runtime/Dialogs.h"
 #include "skin/AttachSkin.h"
@@ -21,7 +22,6 @@
 namespace tvx {
 namespace {
 
-constexpr wchar_t kClassName[] = L"TolvenixFormMain";
 constexpr wchar_t kCaption[] = L"     Solmira－Praxilon";
 constexpr COLORREF kBackColor = 0xFFC0C0;   // BGR, as the form stores it
 constexpr COLORREF kTextBackColor = 0xFF8080;
@@ -29,6 +29,9 @@ constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDR
 constexpr wchar_t kExitQuestion[] = L"退出后将无法使用快捷键，真的要退出吗？";
 // Posted by the bulletin's fetching thread when it is done; wParam 1 when a download is in place.
 constexpr UINT kBulletinFetched = WM_APP + 0x10;
+// Posted by the load to itself: the hotkeys that could not be taken are told once the window is
+// shown and the message loop runs, so the ones that were taken already work while the box is open.
+constexpr UINT kReportRefusedMessage = WM_APP + 1;
 
 // Layout in twips, 15 to a pixel at 96 DPI.
 int Px(int twips) { return twips / 15; }
@@ -115,6 +118,7 @@ bool FormMain::Load() {
     AttachSkin();              // step 8
     ::ShowWindow(hwnd_, SW_SHOW);  // step 9
     ::UpdateWindow(hwnd_);
+    ::PostMessageW(hwnd_, kReportRefusedMessage, 0, 0);
     // Step 6 comes last: the bulletin is fetched off this thread once everything else works, and
     // shown from the message loop when it has come.
     MsgboxTextGC();
@@ -129,14 +133,14 @@ bool FormMain::CreateFormWindow() {
     ::InitCommonControlsEx(&icc);
 
     WNDCLASSEXW wc{};
-    if (!::GetClassInfoExW(instance, kClassName, &wc)) {
+    if (!::GetClassInfoExW(instance, kFormMainClass, &wc)) {
         wc = WNDCLASSEXW{};
         wc.cbSize = sizeof(wc);
         wc.lpfnWndProc = &FormMain::WindowProc;
         wc.hInstance = instance;
         wc.hIcon = ::LoadIconW(instance, MAKEINTRESOURCEW(IDI_TVX_MAIN));
         wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = kClassName;
+        wc.lpszClassName = kFormMainClass;
         if (!::RegisterClassExW(&wc)) return false;
     }
     CreateResources();
@@ -149,7 +153,7 @@ bool FormMain::CreateFormWindow() {
     ::AdjustWindowRectEx(&outer, kStyle, TRUE, 0);
     int width = Px(5550), height = std::max(Px(4095), static_cast<int>(outer.bottom - outer.top));
     int x = (::GetSystemMetrics(SM_CXSCREEN) - width) / 2, y = (::GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-    hwnd_ = ::CreateWindowExW(0, kClassName, kCaption, kStyle, x, y, width, height, nullptr, mainMenu_.get(), instance,
+    hwnd_ = ::CreateWindowExW(0, kFormMainClass, kCaption, kStyle, x, y, width, height, nullptr, mainMenu_.get(), instance,
                               this);
     if (!hwnd_) return false;
     taskbarCreated_ = ::RegisterWindowMessageW(L"TaskbarCreated");
@@ -561,6 +565,9 @@ LRESULT FormMain::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_DESTROY:
             Unload();
             return 0;
+        case kReportRefusedMessage:
+            ReportRefusedHotkeys();
+            return 0;
         case WM_NCDESTROY: {
             // The controls are gone now: their fonts, brush and pictures can go too.
             LRESULT result = ::DefWindowProcW(hwnd_, msg, wParam, lParam);
@@ -571,6 +578,13 @@ LRESULT FormMain::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             return result;
         }
         default:
+            if (msg == ShowRunningCopyMessage()) {
+                // Another start of the program: this copy's window comes into view, in front.
+                if (::IsIconic(hwnd_)) ::ShowWindow(hwnd_, SW_RESTORE);
+                ShowFromTray();
+                ::SetForegroundWindow(hwnd_);
+                return 0;
+            }
             if (msg == taskbarCreated_ && taskbarCreated_ != 0) {
                 // The shell (re)started and has no icon of ours; without it a hidden window is lost.
                 trayAdded_ = AddTrayIcon(hwnd_, trayActive_ ? iconSmall_.get() : suspendedIcon_.get());

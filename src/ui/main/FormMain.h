@@ -17,6 +17,8 @@ namespace tvx {
 
 class cNeoCaption;
 
+inline const wchar_t kFormMainClass[] = L"TolvenixFormMain";
+
 // Command ids: menu items, tray menu items and the buttons.
 enum FormMainCommand : UINT {
     kCmdSetAutoStart = 1001,  // szzqd

@@ -60,8 +60,10 @@ void ToggleHotkeys(IHotkeyRegistrar& registrar, ITrayToggleView& view) {
         view.SetToggleCaption(kResumeCaption);
         view.UpdateTrayIcon(false);
     } else {
-        if (!registrar.RegHk()) return;
-        if (!registrar.RegPowIe()) return;
+        bool registered = registrar.RegHk() && registrar.RegPowIe();
+        // What could not be taken is told as at start, whether or not the toggle went through.
+        ReportRefusedHotkeys();
+        if (!registered) return;
         view.SetToggleCaption(kSuspendCaption);
         view.UpdateTrayIcon(true);
     }

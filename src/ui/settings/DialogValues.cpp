@@ -21,7 +21,6 @@ std::optional<int> InRange(const std::wstring& text, int low, int high) {
 // Virtual-key codes run from 1 to 254.
 constexpr int kLowestKey = 1, kHighestKey = 254;
 
-const wchar_t* const kFixedNames[kFixedCount] = {L"关机热键", L"重启热键", L"上网热键"};
 
 std::wstring SlotLabel(int n) { return L"快捷键" + std::to_wstring(n + 1); }
 
@@ -95,27 +94,37 @@ bool ApplySettings(const DialogValues& v, const ChangeFlags& changes, IHotkeyReg
         save(keys::SlotKey(n), std::to_wstring(v.slots[n].keyCode), SlotLabel(n) + L"的按键");
     for (int f = 0; f < kFixedCount; ++f) {
         const FixedValues& fixed = v.fixed[f];
-        save(keys::FixedEnable(f), flag(fixed.enabled), std::wstring(kFixedNames[f]) + L"的启用");
-        save(keys::FixedModifier(f), std::to_wstring(fixed.modifier), std::wstring(kFixedNames[f]) + L"的前缀键");
-        save(keys::FixedKey(f), fixed.keyText, std::wstring(kFixedNames[f]) + L"的键码");
+        save(keys::FixedEnable(f), flag(fixed.enabled), std::wstring(kFixedHotkeyNames[f]) + L"的启用");
+        save(keys::FixedModifier(f), std::to_wstring(fixed.modifier), std::wstring(kFixedHotkeyNames[f]) + L"的前缀键");
+        save(keys::FixedKey(f), fixed.keyText, std::wstring(kFixedHotkeyNames[f]) + L"的键码");
         FixedEnabled[f] = fixed.enabled;
     }
     save(keys::kWebAddress, v.webAddress, L"网址");
     save(keys::kAskBeforeLaunch, flag(v.askBeforeLaunch), L"启动前询问");
 
     const UINT info = MB_OK | MB_ICONINFORMATION;
+    // Success only when every enabled hotkey of the group was taken; otherwise the failure text
+    // and the hotkeys another program holds.
     auto reRegister = [&](const wchar_t* announcement, bool (IHotkeyRegistrar::*unregister)(),
-                          bool (IHotkeyRegistrar::*reg)()) {
+                          bool (IHotkeyRegistrar::*reg)(), const std::vector<RefusedHotkey>& refused) {
         message(announcement, info, kStudioTitle);
         if (!(registrar.*unregister)() || !(registrar.*reg)()) {
             message(kReRegisterFailedText, info, kStudioTitle);
             return;
         }
+        if (!refused.empty()) {
+            message(std::wstring(kReRegisterFailedText) + L"\r\n\r\n" + kRefusedHotkeysHint + L"\r\n" +
+                        RefusedHotkeyLines(refused),
+                    info, kStudioTitle);
+            return;
+        }
         message(kReRegisterDoneText, info, kStudioTitle);
     };
     if (changes.slotKeys || changes.slotEnable)
-        reRegister(kReRegisterSlotsText, &IHotkeyRegistrar::UnRegHk, &IHotkeyRegistrar::RegHk);
-    if (changes.fixed) reRegister(kReRegisterFixedText, &IHotkeyRegistrar::UnRegPowIe, &IHotkeyRegistrar::RegPowIe);
+        reRegister(kReRegisterSlotsText, &IHotkeyRegistrar::UnRegHk, &IHotkeyRegistrar::RegHk, RefusedSlotHotkeys());
+    if (changes.fixed)
+        reRegister(kReRegisterFixedText, &IHotkeyRegistrar::UnRegPowIe, &IHotkeyRegistrar::RegPowIe,
+                   RefusedFixedHotkeys());
 
     if (!failed.empty()) {
         std::wstring text = L"下列设置未能保存：\r\n";

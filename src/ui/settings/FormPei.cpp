@@ -1,6 +1,7 @@
 #include "ui/settings/FormPei.h"
 
 #include "app/ResourceIds.h"
+#include "hotkeys/HotkeyIds.h"
 #include "runtime/Dialogs.h"
 #include "runtime/MessageLoop.h"
 #include "runtime/Text.h"
@@ -10,6 +11,7 @@
 
 #include <commctrl.h>
 #include <commdlg.h>
+#include <imm.h>
 
 #include <vector>
 
@@ -57,8 +59,48 @@ void SetChecked(HWND button, bool on) { ::SendMessageW(button, BM_SETCHECK, on ?
 int Selection(HWND list) { return static_cast<int>(::SendMessageW(list, CB_GETCURSEL, 0, 0)); }
 void Select(HWND list, int index) { ::SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0); }
 
-// Shift, Ctrl and Alt on their own: the first half of a combination such as Shift+A, not a key.
-bool IsModifierKey(int code) { return (code >= VK_SHIFT && code <= VK_MENU) || (code >= VK_LSHIFT && code <= VK_RMENU); }
+// Shift, Ctrl, Alt and the Windows keys on their own: the first half of a combination such as
+// Shift+A, not a key.
+bool IsModifierKey(int code) {
+    return (code >= VK_SHIFT && code <= VK_MENU) || (code >= VK_LSHIFT && code <= VK_RMENU) || code == VK_LWIN ||
+           code == VK_RWIN;
+}
+
+// The modifier keys held now, as this thread's input has them.
+UINT HeldModifiers() {
+    UINT held = 0;
+    if (::GetKeyState(VK_MENU) < 0) held |= MOD_ALT;
+    if (::GetKeyState(VK_CONTROL) < 0) held |= MOD_CONTROL;
+    if (::GetKeyState(VK_SHIFT) < 0) held |= MOD_SHIFT;
+    if (::GetKeyState(VK_LWIN) < 0 || ::GetKeyState(VK_RWIN) < 0) held |= MOD_WIN;
+    return held;
+}
+
+// Tab and Shift+Tab move on, as in every dialog; with Ctrl or Alt they are keys like others.
+bool MovesFocus(WPARAM key) { return key == VK_TAB && (HeldModifiers() & (MOD_CONTROL | MOD_ALT)) == 0; }
+
+// The choice of a modifier list whose flags are exactly these, or -1.
+int ChoiceFor(int (*flagsOf)(int), UINT modifiers) {
+    for (int c = 0; c < kModifierChoices; ++c)
+        if (flagsOf(c) == static_cast<int>(modifiers)) return c;
+    return -1;
+}
+
+// Told when the modifiers held with a key match none of the list's choices.
+std::wstring NoSuchChoiceText(const std::array<const wchar_t*, kModifierChoices>& names) {
+    std::wstring text = L"按下的前缀键组合不在可选之列，没有改动。可选的前缀：";
+    for (size_t c = 0; c < names.size(); ++c) text += (c ? L"、" : L"") + std::wstring(names[c]);
+    return text;
+}
+
+// A bare letter, digit or Space would fire with every press of that key in any program.
+bool PlainTypingKey(int code) { return code == VK_SPACE || (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z'); }
+
+constexpr wchar_t kTakenTip[] = L"另一个程序已占用这个组合键：按下它不会启动这里设定的程序。请换一个组合键。";
+constexpr wchar_t kDuplicateTip[] = L"本设置中另有一个快捷键用这个组合键，两者只有一个能用。";
+constexpr wchar_t kBareKeyTip[] = L"没有前缀键：在任何程序中每按一次这个键都会启动它。";
+// The id under which the scratch window tries a combination.
+constexpr int kProbeId = 1;
 
 HFONT MakeFont(const wchar_t* face, int points, int weight) {
     WindowDC screen(nullptr);
@@ -205,6 +247,12 @@ void FormPei::CreateControls() {
                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(pei::kPage + p)),
                                       ::GetModuleHandleW(nullptr), nullptr);
     }
+    markTips_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+                                  ::GetModuleHandleW(nullptr), nullptr);
+    ::SendMessageW(markTips_, TTM_SETMAXTIPWIDTH, 0, 300);
+    probe_ = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 0, 0, hwnd_, nullptr, ::GetModuleHandleW(nullptr),
+                               nullptr);
     CreateGeneralPage(pages_[0]);
     CreateSlotPage(pages_[1], 0, 1);
     CreateSlotPage(pages_[2], kSlotCount - 1, -1);
@@ -236,10 +284,9 @@ void FormPei::CreateGeneralPage(HWND page) {
         for (const wchar_t* name : kFixedModifierNames)
             ::SendMessageW(modifier, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
         Make(page, L"STATIC", L"+", SS_CENTER, 268, y + 4, 16, 20, pei::kFixedLabel + kFixedPlusLabel[f]);
-        HWND key = Make(page, L"EDIT", L"", ES_READONLY | ES_CENTER | WS_TABSTOP | WS_DISABLED, 286, y, 64, 24,
-                        pei::kFixedKey + f);
-        ::SetWindowSubclass(key, &FormPei::KeyBoxProc, pei::kFixedKey + f, reinterpret_cast<DWORD_PTR>(this));
+        MakeKeyBox(page, 286, y, 64, pei::kFixedKey + f);
         Make(page, L"STATIC", L"内为键码", SS_LEFT, 358, y + 4, 100, 20, pei::kFixedLabel + 2 + f);
+        MakeMark(page, 462, y + 4, 100, pei::kFixedMark + f);
     }
     Make(page, L"STATIC", L"在此输入URL:", SS_LEFT, 12, 226, 200, 20, pei::kFixedLabel + 6);
     Make(page, L"EDIT", L"", ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED, 12, 250, 548, 24, pei::kWebAddress);
@@ -257,13 +304,33 @@ void FormPei::CreateSlotPage(HWND page, int firstSlot, int step) {
         for (const wchar_t* name : kSlotModifierNames)
             ::SendMessageW(modifier, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
         Make(page, L"STATIC", L"+", SS_CENTER, 152, y + 4, 16, 20, pei::kSlotPlus + plusIndex);
-        HWND key = Make(page, L"EDIT", L"", ES_READONLY | ES_CENTER | WS_TABSTOP | WS_DISABLED, 170, y, 96, 24,
-                        pei::kSlotKey + n);
-        ::SetWindowSubclass(key, &FormPei::KeyBoxProc, pei::kSlotKey + n, reinterpret_cast<DWORD_PTR>(this));
-        Make(page, L"EDIT", L"", ES_RIGHT | ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED, 274, y, 252, 24,
+        MakeKeyBox(page, 170, y, 96, pei::kSlotKey + n);
+        Make(page, L"EDIT", L"", ES_RIGHT | ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED, 274, y, 180, 24,
              pei::kSlotPath + n);
-        Make(page, L"BUTTON", L"...", BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, 532, y, 34, 24, pei::kSlotBrowse + n);
+        Make(page, L"BUTTON", L"...", BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, 458, y, 34, 24, pei::kSlotBrowse + n);
+        MakeMark(page, 496, y + 4, 80, pei::kSlotMark + n);
     }
+}
+
+// A locked key box that captures what is pressed in it. It has no input-method context: with a
+// Chinese input method on, a letter reaches the capture instead of a composition window.
+void FormPei::MakeKeyBox(HWND page, int x, int y, int width, int id) {
+    HWND box = Make(page, L"EDIT", L"", ES_READONLY | ES_CENTER | WS_TABSTOP | WS_DISABLED, x, y, width, 24, id);
+    ::ImmAssociateContext(box, nullptr);
+    ::SetWindowSubclass(box, &FormPei::KeyBoxProc, static_cast<UINT_PTR>(id), reinterpret_cast<DWORD_PTR>(this));
+}
+
+// The mark beside a row: empty until the row's combination will not work as expected; red, with
+// the reason as its tooltip.
+void FormPei::MakeMark(HWND page, int x, int y, int width, int id) {
+    HWND mark = Make(page, L"STATIC", L"", SS_LEFT | SS_NOTIFY, x, y, width, 20, id);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = page;
+    tool.uId = reinterpret_cast<UINT_PTR>(mark);
+    tool.lpszText = const_cast<wchar_t*>(L"");
+    ::SendMessageW(markTips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 HWND FormPei::Control(int id) const {
@@ -302,6 +369,7 @@ void FormPei::Load() {
 
     // Loading is no change; only values that had to be replaced count as one.
     changes_ = repaired;
+    UpdateMarks();
 
     HINSTANCE instance = ::GetModuleHandleW(nullptr);
     ::SendMessageW(hwnd_, WM_SETICON, ICON_BIG,
@@ -353,22 +421,95 @@ void FormPei::ShowPage(const wchar_t* key) {
     ::ShowWindow(pages_[page], SW_SHOW);
 }
 
-void FormPei::CaptureSlotKey(int n, int code) {
+// A key with modifiers sets the row's list and key together; a key alone keeps the list's choice.
+// Nothing changes until a key other than a modifier comes, nor when the modifiers match no choice.
+void FormPei::CaptureSlotKey(int n, int code, UINT modifiers) {
     changes_.slotKeys = true;
     if (IsModifierKey(code)) return;
-    std::wstring name = KeyName(code);
-    if (name != kUnknownKeyName) {
-        ::SetWindowTextW(Control(pei::kSlotKey + n), name.c_str());
-        slotKeyCodes_[n] = code;
+    int choice = modifiers ? ChoiceFor(&SlotModifierFlagsOf, modifiers) : -1;
+    if (modifiers && choice < 0) {
+        ShowMessage(NoSuchChoiceText(kSlotModifierNames), MB_OK | MB_ICONINFORMATION, kStudioTitle, hwnd_);
         return;
     }
-    ShowMessage(kRefusedKeyText, MB_OK | MB_ICONINFORMATION, kStudioTitle, hwnd_);
+    std::wstring name = KeyName(code);
+    if (name == kUnknownKeyName) {
+        ShowMessage(kRefusedKeyText, MB_OK | MB_ICONINFORMATION, kStudioTitle, hwnd_);
+        return;
+    }
+    if (choice >= 0) Select(Control(pei::kSlotModifier + n), choice);
+    ::SetWindowTextW(Control(pei::kSlotKey + n), name.c_str());
+    slotKeyCodes_[n] = code;
+    UpdateMarks();
 }
 
-void FormPei::CaptureFixedKey(int f, int code) {
+void FormPei::CaptureFixedKey(int f, int code, UINT modifiers) {
     changes_.fixed = true;
+    if (IsModifierKey(code)) return;
+    int choice = modifiers ? ChoiceFor(&FixedModifierFlagsOf, modifiers) : -1;
+    if (modifiers && choice < 0) {
+        ShowMessage(NoSuchChoiceText(kFixedModifierNames), MB_OK | MB_ICONINFORMATION, kStudioTitle, hwnd_);
+        return;
+    }
+    if (choice >= 0) Select(Control(pei::kFixedModifier + f), choice);
     ::SetWindowTextW(Control(pei::kFixedKey + f), std::to_wstring(code).c_str());
     ::SetWindowTextW(Control(pei::kFixedLabel + 2 + f), KeyName(code).c_str());
+    UpdateMarks();
+}
+
+bool FormPei::TakenElsewhere(UINT modifiers, UINT keyCode) const {
+    if (!::RegisterHotKey(probe_, kProbeId, modifiers, keyCode)) return true;
+    ::UnregisterHotKey(probe_, kProbeId);
+    return false;
+}
+
+void FormPei::SetMark(int markId, const wchar_t* text, const wchar_t* tip) {
+    HWND mark = Control(markId);
+    if (!mark) return;
+    if (TextOf(mark) != text) ::SetWindowTextW(mark, text);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = ::GetParent(mark);
+    tool.uId = reinterpret_cast<UINT_PTR>(mark);
+    tool.lpszText = const_cast<wchar_t*>(tip);
+    ::SendMessageW(markTips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+// A row that is enabled is marked when another program holds its combination (this program's own
+// registrations never count: moving a combination to another row is fine), when another enabled
+// row has the same combination, or when it is a bare letter, digit or Space.
+void FormPei::UpdateMarks() {
+    struct Row {
+        int markId;
+        bool on;
+        int modifiers;
+        int keyCode;
+    };
+    std::vector<Row> rows;
+    for (int n = 0; n < kSlotCount; ++n)
+        rows.push_back({pei::kSlotMark + n, Checked(Control(pei::kSlotEnable + n)),
+                        SlotModifierFlagsOf(Selection(Control(pei::kSlotModifier + n))), slotKeyCodes_[n]});
+    for (int f = 0; f < kFixedCount; ++f)
+        rows.push_back({pei::kFixedMark + f, Checked(Control(pei::kFixedEnable + f)),
+                        FixedModifierFlagsOf(Selection(Control(pei::kFixedModifier + f))),
+                        ParseInt(TextOf(Control(pei::kFixedKey + f))).value_or(0)});
+    for (const Row& row : rows) {
+        if (!row.on || row.modifiers < 0 || row.keyCode <= 0) {
+            SetMark(row.markId, L"", L"");
+            continue;
+        }
+        const UINT modifiers = static_cast<UINT>(row.modifiers), key = static_cast<UINT>(row.keyCode);
+        bool duplicate = false;
+        for (const Row& other : rows)
+            duplicate |= &other != &row && other.on && other.modifiers == row.modifiers && other.keyCode == row.keyCode;
+        if (!HeldByThisProgram(modifiers, key) && TakenElsewhere(modifiers, key))
+            SetMark(row.markId, kTakenMark, kTakenTip);
+        else if (duplicate)
+            SetMark(row.markId, kDuplicateMark, kDuplicateTip);
+        else if (row.modifiers == 0 && PlainTypingKey(row.keyCode))
+            SetMark(row.markId, kBareKeyMark, kBareKeyTip);
+        else
+            SetMark(row.markId, L"", L"");
+    }
 }
 
 void FormPei::Browse(int n) {
@@ -424,15 +565,19 @@ void FormPei::OnCommand(int id, int code) {
         int n = id - pei::kSlotEnable;
         SetSlotEnabledState(n, Checked(Control(id)));
         changes_.slotEnable = true;
+        UpdateMarks();
     } else if (id >= pei::kSlotModifier && id < pei::kSlotModifier + kSlotCount && code == CBN_SELCHANGE) {
         changes_.slotKeys = true;
+        UpdateMarks();
     } else if (id >= pei::kSlotBrowse && id < pei::kSlotBrowse + kSlotCount && code == BN_CLICKED) {
         Browse(id - pei::kSlotBrowse);
     } else if (id >= pei::kFixedEnable && id < pei::kFixedEnable + kFixedCount && code == BN_CLICKED) {
         changes_.fixed = true;
         SetFixedEnabledState(id - pei::kFixedEnable, Checked(Control(id)));
+        UpdateMarks();
     } else if (id >= pei::kFixedModifier && id < pei::kFixedModifier + kFixedCount && code == CBN_SELCHANGE) {
         changes_.fixed = true;
+        UpdateMarks();
     } else if (id == pei::kOk && code == BN_CLICKED) {
         Apply();
     } else if (id == IDCANCEL) {
@@ -465,9 +610,11 @@ LRESULT FormPei::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             break;
         }
         case kCaptureMessage: {
-            int id = static_cast<int>(wParam), code = static_cast<int>(lParam);
-            if (id >= pei::kSlotKey && id < pei::kSlotKey + kSlotCount) CaptureSlotKey(id - pei::kSlotKey, code);
-            if (id >= pei::kFixedKey && id < pei::kFixedKey + kFixedCount) CaptureFixedKey(id - pei::kFixedKey, code);
+            int id = static_cast<int>(wParam), code = LOWORD(lParam);
+            UINT modifiers = HIWORD(lParam);
+            if (id >= pei::kSlotKey && id < pei::kSlotKey + kSlotCount) CaptureSlotKey(id - pei::kSlotKey, code, modifiers);
+            if (id >= pei::kFixedKey && id < pei::kFixedKey + kFixedCount)
+                CaptureFixedKey(id - pei::kFixedKey, code, modifiers);
             return 0;
         }
         case WM_ACTIVATE:
@@ -547,6 +694,16 @@ LRESULT CALLBACK FormPei::PageProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     try {
         // A page is only a frame: what its controls report belongs to the dialog.
         if (msg == WM_COMMAND || msg == WM_NOTIFY) return ::SendMessageW(::GetParent(hwnd), msg, wParam, lParam);
+        if (msg == WM_CTLCOLORSTATIC) {
+            int id = ::GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
+            if ((id >= pei::kSlotMark && id < pei::kSlotMark + kSlotCount) ||
+                (id >= pei::kFixedMark && id < pei::kFixedMark + kFixedCount)) {
+                HDC dc = reinterpret_cast<HDC>(wParam);
+                ::SetTextColor(dc, RGB(0xD0, 0, 0));
+                ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
+                return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
+            }
+        }
     } catch (...) {
     }
     return ::DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -556,16 +713,22 @@ LRESULT CALLBACK FormPei::KeyBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
     try {
         auto* form = reinterpret_cast<FormPei*>(ref);
         switch (msg) {
-            case WM_GETDLGCODE:
-                // Tab, Enter, Esc, the arrows and every other key belong to the capture.
+            case WM_GETDLGCODE: {
+                // Enter, Esc, the arrows and every other key belong to the capture; Tab and
+                // Shift+Tab are left to the dialog, which moves the focus on.
+                auto* key = reinterpret_cast<const MSG*>(lParam);
+                if (key && key->message == WM_KEYDOWN && MovesFocus(key->wParam))
+                    return ::DefSubclassProc(hwnd, msg, wParam, lParam) & ~(DLGC_WANTALLKEYS | DLGC_WANTTAB);
                 return ::DefSubclassProc(hwnd, msg, wParam, lParam) | DLGC_WANTALLKEYS | DLGC_WANTARROWS |
                        DLGC_WANTTAB | DLGC_WANTCHARS;
+            }
             case WM_KEYDOWN:
             case WM_SYSKEYDOWN: {
+                if (MovesFocus(wParam)) return 0;  // not a key to capture, wherever it came from
                 // Keys reach the dialog's window procedure through a message of its own, so that
                 // closing while a message box is up waits for the capture to end.
                 return ::SendMessageW(form->hwnd_, kCaptureMessage, static_cast<WPARAM>(id),
-                                      static_cast<LPARAM>(wParam & 0xFFFF));
+                                      MAKELPARAM(wParam & 0xFFFF, HeldModifiers()));
             }
             case WM_CHAR:
             case WM_SYSCHAR:

@@ -35,11 +35,17 @@ constexpr int kSlotKey = 400;                  // TxtHz(n)
 constexpr int kSlotPath = 500;                 // Text1(n)
 constexpr int kSlotBrowse = 600;               // Command1(n)
 constexpr int kSlotPlus = 700;                 // Label1(4..23): 700 + index
+constexpr int kFixedMark = 180;                // conflict mark beside fixed row f: 180 + f
+constexpr int kSlotMark = 800;                 // conflict mark beside slot row n: 800 + n
 }  // namespace pei
 
 inline const wchar_t kFormPeiClass[] = L"TolvenixFormPei";
 inline const wchar_t kFormPeiCaption[] = L"　　　　设　　置";
 inline const wchar_t kRefusedKeyText[] = L"不是许可的键";
+// The marks beside a row whose combination will not work as the user expects.
+inline const wchar_t kTakenMark[] = L"×已被占用";
+inline const wchar_t kDuplicateMark[] = L"×重复";
+inline const wchar_t kBareKeyMark[] = L"×无前缀";
 
 class FormPei {
 public:
@@ -61,11 +67,19 @@ public:
     // The caption painter of the skinned frame, made by every load; null once the window is gone.
     cNeoCaption* skin() const { return skin_.get(); }
     COLORREF backColor() const { return backColor_; }
+    // The tooltips of the conflict marks (each mark window is a tool of its page).
+    HWND markTips() const { return markTips_; }
 
 private:
-    // Key capture, as a key-down in the key box of slot n or fixed hotkey f.
-    void CaptureSlotKey(int n, int code);
-    void CaptureFixedKey(int f, int code);
+    // Key capture, as a key-down in the key box of slot n or fixed hotkey f, with the modifier
+    // keys held at that moment (MOD_ALT, MOD_CONTROL, MOD_SHIFT, MOD_WIN).
+    void CaptureSlotKey(int n, int code, UINT modifiers);
+    void CaptureFixedKey(int f, int code, UINT modifiers);
+    // Sets the marks beside every row from the combinations the rows hold now.
+    void UpdateMarks();
+    // Whether another program holds the combination: tried on a scratch window of the dialog.
+    bool TakenElsewhere(UINT modifiers, UINT keyCode) const;
+    void SetMark(int markId, const wchar_t* text, const wchar_t* tip);
     // Browsing for slot n's program: the open-file dialog, then the path box.
     void Browse(int n);
     // The apply button.
@@ -79,6 +93,8 @@ private:
     void CreateSlotPage(HWND page, int firstSlot, int step);
     HWND Make(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int w, int h, int id,
               HFONT font = nullptr);
+    void MakeKeyBox(HWND page, int x, int y, int width, int id);
+    void MakeMark(HWND page, int x, int y, int width, int id);
     void Load();
     void AttachSkin();
     void SetSlotEnabledState(int n, bool on);
@@ -97,6 +113,8 @@ private:
     HWND tab_ = nullptr;
     std::array<HWND, 3> pages_{};
     HWND lastFocus_ = nullptr;  // the control to get the focus back at the next activation
+    HWND probe_ = nullptr;      // hidden window on which combinations are tried
+    HWND markTips_ = nullptr;   // tooltips of the marks
     UniqueFont font_;
     UniqueFont okFont_;
     UniqueBrush backBrush_;

@@ -37,4 +37,10 @@ std::wstring KeyName(int code) {
     }
 }
 
+std::wstring CombinationName(const std::wstring& modifierName, int code) {
+    std::wstring key = KeyName(code);
+    if (key == kUnknownKeyName) key = std::to_wstring(code);
+    return modifierName == L"无" ? key : modifierName + L"+" + key;
+}
+
 }  // namespace tvx

@@ -59,6 +59,9 @@ protected:
 TEST_F(AutoStart, WritesForAllUsersAndFallsBackToTheCurrentUserWhereRefused) {
     const std::wstring command = L"\"C:\\Program Files\\工具\\Tolvenix.exe\"";
     AutoStartPlaces open{Writable(L"M"), Writable(L"U")};
+    // An entry of the current user's from before goes: one entry, or Windows starts it twice.
+    WriteAutoStart(AutoStartPlaces{open.user, Refused(L"X")}, command);
+    ASSERT_TRUE(Stored(open.user));
     EXPECT_EQ(AutoStartOutcome::ForAllUsers, WriteAutoStart(open, command));
     EXPECT_EQ(command, Stored(open.machine));
     EXPECT_FALSE(Stored(open.user));
@@ -75,7 +78,7 @@ TEST_F(AutoStart, RemovingClearsBothPlacesAndSucceedsWhenNothingWasSet) {
     AutoStartPlaces places{Writable(L"M"), Writable(L"U")};
     EXPECT_TRUE(RemoveAutoStart(places));  // keys do not even exist
     WriteAutoStart(places, L"\"x.exe\"");
-    WriteAutoStart(AutoStartPlaces{places.user, places.user}, L"\"x.exe\"");
+    WriteAutoStart(AutoStartPlaces{places.user, Refused(L"X")}, L"\"x.exe\"");  // as an older version left it
     ASSERT_TRUE(Stored(places.machine));
     ASSERT_TRUE(Stored(places.user));
     EXPECT_TRUE(RemoveAutoStart(places));

@@ -11,15 +11,6 @@
 namespace tvx {
 namespace {
 
-// The group operations as the main window has them.
-class Registrar final : public IHotkeyRegistrar {
-public:
-    bool RegHk() override { return tvx::RegHk(); }
-    bool UnRegHk() override { return tvx::UnRegHk(); }
-    bool RegPowIe() override { return tvx::RegPowIe(); }
-    bool UnRegPowIe() override { return tvx::UnRegPowIe(); }
-};
-
 class View final : public ITrayToggleView {
 public:
     void SetToggleCaption(const wchar_t* text) override { caption = text; }
@@ -49,7 +40,7 @@ protected:
     test::ScratchStore scratch;
     test::RecordingHotkeyApi api;
     test::RecordingMessageBoxes boxes;
-    Registrar registrar;
+    test::GroupRegistrar registrar;
     View view;
 };
 
@@ -69,6 +60,17 @@ TEST_F(TrayToggle, SuspendsThenResumesEveryHotkeyWithCaptionAndIcon) {
     EXPECT_EQ(L"取消快捷键", view.caption);
     EXPECT_TRUE(view.active);
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(TrayToggle, AResumeTellsWhatAnotherProgramHoldsAsTheStartDoes) {
+    SlotEnabled[2] = true;
+    ToggleHotkeys(registrar, view);
+    api.refused = {{MOD_ALT, '2'}};
+    ToggleHotkeys(registrar, view);
+    EXPECT_EQ(L"取消快捷键", view.caption);  // what could be taken works: the resume went through
+    ASSERT_EQ(1u, boxes.shown.size());
+    EXPECT_EQ(L"Tolvenix", boxes.shown[0].title);
+    EXPECT_NE(std::wstring::npos, boxes.shown[0].text.find(L"程序快捷键 3：Alt+2")) << boxes.shown[0].text;
 }
 
 TEST_F(TrayToggle, AResumeThatFailsKeepsTheSuspendedLookWhileTheFlagIsAlreadyFalse) {

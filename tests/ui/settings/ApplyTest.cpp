@@ -123,6 +123,29 @@ TEST_F(Apply, ReRegistersEachGroupByItsOwnFlagsWithTheMessagesInOrder) {
     }
 }
 
+TEST_F(Apply, AGroupWithACombinationHeldElsewhereReportsFailureWithTheList) {
+    test::ScratchStore scratch;
+    test::RecordingHotkeyApi api;
+    test::GroupRegistrar real;
+    api.refused = {{MOD_ALT, 'A'}};
+    DialogValues v;
+    v.slots[0] = {true, L"C:\\Tools\\Editor.exe", 0, 'A'};
+    v.slots[1] = {true, L"", 0, 'B'};
+    v.fixed[1] = {true, 3, L"122"};
+    EXPECT_TRUE(ApplySettings(v, {true, false, true}, real, StoreWriter(), nullptr));
+    const std::vector<std::wstring> texts = boxes.Texts();
+    ASSERT_EQ(5u, texts.size());
+    EXPECT_EQ(kReRegisterSlotsText, texts[0]);
+    EXPECT_EQ(0u, texts[1].find(kReRegisterFailedText)) << texts[1];
+    EXPECT_NE(std::wstring::npos, texts[1].find(L"程序快捷键 1（Editor.exe）：Alt+A")) << texts[1];
+    EXPECT_EQ(std::wstring::npos, texts[1].find(L"程序快捷键 2"));
+    EXPECT_EQ(kReRegisterFixedText, texts[2]);
+    EXPECT_EQ(kReRegisterDoneText, texts[3]);  // every fixed hotkey was taken
+    EXPECT_EQ(kApplyDoneText, texts[4]);
+    UnRegHk();
+    UnRegPowIe();
+}
+
 TEST_F(Apply, AFailedWriteIsReportedByNameAndEverythingElseIsStillWritten) {
     EXPECT_FALSE(Run(Sample(), {true, false, false}, {L"103", L"Kjxw"}));
     EXPECT_EQ(92u, writes.size());

@@ -8,8 +8,10 @@
 #include "ui/settings/SettingsTestSupport.h"
 
 #include <commctrl.h>
+#include <imm.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <utility>
 
 namespace tvx {
@@ -229,16 +231,17 @@ TEST_F(SettingsDialog, ARefusedKeyAloneStillReRegistersTheProgramHotkeys) {
 TEST_F(SettingsDialog, FixedCaptureTakesEveryKeyWithItsCodeAndName) {
     scratch.store().SaveValue(L"5000", L"1");
     Open();
-    Key(pei::kFixedKey + 0, VK_CONTROL);
-    EXPECT_EQ(L"17", Text(C(pei::kFixedKey + 0)));
+    Key(pei::kFixedKey + 0, VK_INSERT);
+    EXPECT_EQ(L"45", Text(C(pei::kFixedKey + 0)));
     EXPECT_EQ(L"Unknow", Text(C(pei::kFixedLabel + 2)));
     Key(pei::kFixedKey + 0, VK_F12, WM_SYSKEYDOWN);
     EXPECT_EQ(L"123", Text(C(pei::kFixedKey + 0)));
     EXPECT_EQ(L"F12", Text(C(pei::kFixedLabel + 2)));
-    Key(pei::kFixedKey + 0, VK_CONTROL);
+    Key(pei::kFixedKey + 0, VK_CONTROL);  // a modifier alone is no key
+    EXPECT_EQ(L"123", Text(C(pei::kFixedKey + 0)));
     EXPECT_TRUE(boxes.shown.empty());
     PressApply();
-    EXPECT_EQ(L"17", scratch.store().GetValue(L"7000", L""));
+    EXPECT_EQ(L"123", scratch.store().GetValue(L"7000", L""));
     EXPECT_EQ((std::vector<std::wstring>{L"UnRegPowIe", L"RegPowIe"}), registrar.calls);
 }
 
@@ -254,9 +257,9 @@ TEST_F(SettingsDialog, DialogKeysReachTheKeyBoxes) {
         UINT msg;
         UINT vk;
     };
-    for (Press p : {Press{WM_KEYDOWN, VK_TAB}, Press{WM_KEYDOWN, VK_RETURN}, Press{WM_KEYDOWN, VK_ESCAPE},
-                    Press{WM_KEYDOWN, VK_LEFT}, Press{WM_KEYDOWN, VK_DOWN}, Press{WM_KEYDOWN, VK_SPACE},
-                    Press{WM_SYSKEYDOWN, VK_F10}, Press{WM_SYSKEYDOWN, VK_MENU}, Press{WM_SYSKEYDOWN, 'X'}}) {
+    for (Press p : {Press{WM_KEYDOWN, VK_RETURN}, Press{WM_KEYDOWN, VK_ESCAPE}, Press{WM_KEYDOWN, VK_LEFT},
+                    Press{WM_KEYDOWN, VK_DOWN}, Press{WM_KEYDOWN, VK_SPACE}, Press{WM_SYSKEYDOWN, VK_F10},
+                    Press{WM_SYSKEYDOWN, 'X'}}) {
         MSG m{};
         m.hwnd = box;
         m.message = p.msg;
@@ -271,6 +274,182 @@ TEST_F(SettingsDialog, DialogKeysReachTheKeyBoxes) {
         ASSERT_NE(nullptr, FormPei::Current()) << "the dialog closed on " << p.vk;
         EXPECT_EQ(box, ::GetFocus()) << p.vk;
     }
+}
+
+// Holds modifier keys in this thread's key state for the lifetime of the object.
+class HeldKeys {
+public:
+    explicit HeldKeys(std::initializer_list<BYTE> keys) {
+        ::GetKeyboardState(saved_);
+        BYTE state[256];
+        memcpy(state, saved_, sizeof(state));
+        for (BYTE k : keys) state[k] = 0x80;
+        ::SetKeyboardState(state);
+    }
+    ~HeldKeys() { ::SetKeyboardState(saved_); }
+
+private:
+    BYTE saved_[256];
+};
+
+// Delivers a key the way the message loop does: the dialog manager first.
+void DialogKey(HWND dialog, HWND box, UINT vk) {
+    MSG m{};
+    m.hwnd = box;
+    m.message = WM_KEYDOWN;
+    m.wParam = vk;
+    if (!::IsDialogMessageW(dialog, &m)) {
+        ::TranslateMessage(&m);
+        ::DispatchMessageW(&m);
+    }
+    test::PumpFor(10);
+}
+
+TEST_F(SettingsDialog, AKeyWithModifiersSetsTheListAndTheKeyTogether) {
+    SlotEnabled[0] = true;
+    scratch.store().SaveValue(L"5002", L"1");
+    Open();
+    {
+        HeldKeys held{VK_CONTROL, VK_MENU};
+        Key(pei::kSlotKey + 0, VK_CONTROL);  // a modifier alone changes nothing yet
+        EXPECT_EQ(L"Alt", ListText(C(pei::kSlotModifier + 0)));
+        Key(pei::kSlotKey + 0, 'K');
+        Key(pei::kFixedKey + 2, 'W');
+    }
+    EXPECT_EQ(L"Alt+Ctrl", ListText(C(pei::kSlotModifier + 0)));
+    EXPECT_EQ(5, ::SendMessageW(C(pei::kSlotModifier + 0), CB_GETCURSEL, 0, 0));
+    EXPECT_EQ(L"K", Text(C(pei::kSlotKey + 0)));
+    EXPECT_EQ(L"Alt+Ctrl", ListText(C(pei::kFixedModifier + 2)));  // index 4 in the fixed hotkeys' list
+    EXPECT_EQ(L"87", Text(C(pei::kFixedKey + 2)));
+
+    Key(pei::kSlotKey + 0, 'J');  // a plain key keeps the choice
+    EXPECT_EQ(L"Alt+Ctrl", ListText(C(pei::kSlotModifier + 0)));
+    EXPECT_EQ(L"J", Text(C(pei::kSlotKey + 0)));
+    {
+        HeldKeys held{VK_LWIN};
+        Key(pei::kSlotKey + 0, VK_LWIN);
+        Key(pei::kSlotKey + 0, VK_F5);
+    }
+    EXPECT_EQ(L"Win", ListText(C(pei::kSlotModifier + 0)));
+    EXPECT_EQ(L"F5", Text(C(pei::kSlotKey + 0)));
+    EXPECT_TRUE(boxes.shown.empty());
+
+    {
+        HeldKeys held{VK_CONTROL, VK_SHIFT};  // no such choice
+        Key(pei::kSlotKey + 0, 'Q');
+    }
+    ASSERT_EQ(1u, boxes.shown.size());
+    EXPECT_NE(std::wstring::npos, boxes.shown[0].text.find(L"Alt、Ctrl、Shift、Win、Alt+Shift、Alt+Ctrl")) << boxes.shown[0].text;
+    EXPECT_EQ(L"Win", ListText(C(pei::kSlotModifier + 0)));
+    EXPECT_EQ(L"F5", Text(C(pei::kSlotKey + 0)));
+
+    boxes.shown.clear();
+    PressApply();
+    EXPECT_EQ(L"3", scratch.store().GetValue(L"700", L""));
+    EXPECT_EQ(L"116", scratch.store().GetValue(L"1000", L""));
+    EXPECT_EQ(L"4", scratch.store().GetValue(L"6002", L""));
+}
+
+TEST_F(SettingsDialog, TabMovesOnFromAKeyBoxWhichHasNoInputMethod) {
+    SlotEnabled[4] = true;
+    Open();
+    HWND dialog = FormPei::Current()->hwnd();
+    HWND box = C(pei::kSlotKey + 4);
+    ::ShowWindow(C(pei::kPage), SW_HIDE);
+    ::ShowWindow(C(pei::kPage + 1), SW_SHOW);
+    ::SetFocus(box);
+    DialogKey(dialog, box, VK_TAB);
+    EXPECT_EQ(C(pei::kSlotPath + 4), ::GetFocus());
+    {
+        HeldKeys held{VK_SHIFT};
+        DialogKey(dialog, ::GetFocus(), VK_TAB);
+        EXPECT_EQ(box, ::GetFocus());
+        DialogKey(dialog, box, VK_TAB);
+    }
+    EXPECT_EQ(C(pei::kSlotModifier + 4), ::GetFocus());
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(L"4", Text(box));
+
+    // A letter goes to the capture, not into an input method's composition.
+    for (int id : {pei::kSlotKey + 4, pei::kFixedKey + 0}) {
+        HIMC context = ::ImmGetContext(C(id));
+        EXPECT_EQ(nullptr, context) << id;
+        if (context) ::ImmReleaseContext(C(id), context);
+    }
+}
+
+// A window of this test, standing for another program that holds a combination.
+class OtherProgram {
+public:
+    OtherProgram(UINT modifiers, UINT key)
+        : window_(::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr)) {
+        held_ = ::RegisterHotKey(window_, 7, modifiers, key) != FALSE;
+    }
+    ~OtherProgram() {
+        ::UnregisterHotKey(window_, 7);
+        ::DestroyWindow(window_);
+    }
+    bool held() const { return held_; }
+
+private:
+    HWND window_;
+    bool held_ = false;
+};
+
+std::wstring TipOf(HWND tips, HWND mark) {
+    wchar_t buffer[256] = {};
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = ::GetParent(mark);
+    tool.uId = reinterpret_cast<UINT_PTR>(mark);
+    tool.lpszText = buffer;
+    ::SendMessageW(tips, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
+    return buffer;
+}
+
+TEST_F(SettingsDialog, RowsAreMarkedWhenTheirCombinationWillNotWorkAndUnmarkedWhenItChanges) {
+    OtherProgram other(MOD_ALT | MOD_CONTROL, 'K');
+    ASSERT_TRUE(other.held());
+    // This program holds Alt+1 for slot 1, on the real system.
+    HWND main = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    MainWindowHandle = main;
+    SlotEnabled[1] = SlotEnabled[2] = SlotEnabled[3] = true;
+    ASSERT_TRUE(RegHk());
+    ASSERT_TRUE(RefusedSlotHotkeys().empty());
+
+    Open();
+    auto mark = [&](int n) { return Text(C(pei::kSlotMark + n)); };
+    EXPECT_EQ(L"", mark(1));  // its own registration is no conflict
+    {
+        HeldKeys held{VK_CONTROL, VK_MENU};
+        Key(pei::kSlotKey + 3, 'K');
+    }
+    EXPECT_EQ(kTakenMark, mark(3));
+    EXPECT_NE(std::wstring::npos, TipOf(FormPei::Current()->markTips(), C(pei::kSlotMark + 3)).find(L"另一个程序"));
+    Key(pei::kSlotKey + 3, 'L');
+    EXPECT_EQ(L"", mark(3));
+
+    // Alt+1 moved from row 1 to row 2 is not taken; on both rows at once both are marked.
+    Key(pei::kSlotKey + 2, '1');
+    EXPECT_EQ(kDuplicateMark, mark(1));
+    EXPECT_EQ(kDuplicateMark, mark(2));
+    Key(pei::kSlotKey + 1, 'Q');
+    EXPECT_EQ(L"", mark(1));
+    EXPECT_EQ(L"", mark(2));
+    Click(pei::kSlotEnable + 1);  // a disabled row is never marked
+    Key(pei::kSlotKey + 2, 'Q');
+    EXPECT_EQ(L"", mark(2));
+
+    // No modifier and a letter: every press of that letter anywhere would fire.
+    Choose(pei::kSlotModifier + 2, 9);
+    EXPECT_EQ(kBareKeyMark, mark(2));
+    EXPECT_NE(std::wstring::npos, TipOf(FormPei::Current()->markTips(), C(pei::kSlotMark + 2)).find(L"每按一次"));
+    Key(pei::kSlotKey + 2, VK_F7);
+    EXPECT_EQ(L"", mark(2));
+
+    CloseSettingsDialog();
+    UnRegHk();
+    ::DestroyWindow(main);
 }
 
 TEST_F(SettingsDialog, CheckingAndUncheckingASlotStillReRegisters) {

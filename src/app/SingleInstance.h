@@ -1,0 +1,31 @@
+#pragma once
+// One copy of the tray program per user session. The first copy holds a named mutex for its whole
+// run; a later start finds it, asks it to show its main window in front, and ends.
+
+#include <windows.h>
+
+namespace tvx {
+
+// The message a later start posts to the running copy's main window: show yourself, in front.
+UINT ShowRunningCopyMessage();
+
+class SingleInstance {
+public:
+    SingleInstance();
+    ~SingleInstance();
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
+
+    // True when no other copy of the tray program runs in this session.
+    bool First() const { return first_; }
+    // Lets the running copy come to the front and asks its main window (of that window class) to
+    // show itself. Waits a few seconds for that window when the running copy is still starting.
+    // False when no window of it turned up.
+    static bool ShowRunningCopy(const wchar_t* mainWindowClass);
+
+private:
+    HANDLE mutex_ = nullptr;
+    bool first_ = true;
+};
+
+}  // namespace tvx

@@ -1,0 +1,41 @@
+#pragma once
+// One launch per press. A hotkey held down makes the system send WM_HOTKEY again with every key
+// repeat wherever MOD_NOREPEAT is not honoured; after a hotkey has fired, it is ignored until its
+// key has been seen released. No time window: a quick second press always acts.
+
+#include <windows.h>
+
+#include <vector>
+
+namespace tvx {
+
+class RepeatGuard {
+public:
+    // keyDown tells whether a virtual key is down now (GetAsyncKeyState in the program).
+    using KeyDown = bool (*)(UINT vk);
+    explicit RepeatGuard(KeyDown keyDown) : keyDown_(keyDown) {}
+
+    // A WM_HOTKEY for id, whose key is vk: true when it is a new press that should act, false for
+    // a repeat of a press whose key has not been seen released yet.
+    bool Admit(int id, UINT vk);
+    // Looks at the held keys and forgets each hotkey whose key reads released. True while any
+    // hotkey is still held (the caller keeps looking).
+    bool Poll();
+    bool Holding() const { return !held_.empty(); }
+
+private:
+    struct Held {
+        int id;
+        UINT vk;
+    };
+    KeyDown keyDown_;
+    std::vector<Held> held_;
+};
+
+// The guard of the main window's hotkeys, on the system's key state. Admit starts a thread timer
+// that polls the held keys every few milliseconds until they are all released.
+bool AdmitHotkeyPress(int id, UINT vk);
+// True until every hotkey that fired has its key seen released (by the polling timer).
+bool HotkeyPressHeld();
+
+}  // namespace tvx

@@ -1,0 +1,133 @@
+// What a user sees of the hotkeys in the real program under Wine: a held hotkey launches once, the
+// launched program runs in its own folder, a launch that fails is told, a combination another
+// program holds is told at start, and a second start leaves the first copy alone and in front.
+
+#include "support/Tolvenix.h"
+
+#include <gtest/gtest.h>
+
+namespace tvx {
+namespace {
+
+using test::Eventually;
+using test::ReadFileBytes;
+
+size_t Starts(const std::wstring& log) {
+    std::string text = ReadFileBytes(log);
+    size_t count = 0;
+    for (size_t at = text.find("started"); at != std::string::npos; at = text.find("started", at + 1)) ++count;
+    return count;
+}
+
+class Hotkeys : public test::TolvenixTest {
+protected:
+    // Program slot n enabled with Ctrl and the key, launching path.
+    void CtrlSlot(int n, wchar_t key, const std::wstring& path) {
+        store.SaveValue(std::to_wstring(n), L"1");
+        store.SaveValue(std::to_wstring(700 + n), L"1");  // Ctrl
+        store.SaveValue(std::to_wstring(1000 + n), std::to_wstring(static_cast<int>(key)));
+        store.SaveValue(std::to_wstring(100 + n), path);
+    }
+};
+
+TEST_F(Hotkeys, AHeldHotkeyLaunchesOnceAndEachNewPressAgain) {
+    std::wstring marker = test::FreshMarker(L"e2e-repeat-marker.exe");
+    std::wstring log = marker + L".log";
+    CtrlSlot(0, 'Q', marker);
+    ASSERT_TRUE(Eventually([] { return !test::CombinationTaken(MOD_CONTROL, 'Q'); }, 5000));
+    ASSERT_NE(nullptr, program.Start());
+
+    test::HoldKeys(MOD_CONTROL, 'Q', 8);  // the key down and seven repeats
+    ASSERT_TRUE(Eventually([&] { return Starts(log) >= 1; }, 15000)) << "the marker program was not started";
+    ::Sleep(1500);  // every launch the repeats could have caused has happened by now
+    EXPECT_EQ(1u, Starts(log)) << ReadFileBytes(log);
+
+    test::PressKeys(MOD_CONTROL, 'Q');
+    ::Sleep(300);
+    test::PressKeys(MOD_CONTROL, 'Q');
+    EXPECT_TRUE(Eventually([&] { return Starts(log) == 3; }, 15000)) << ReadFileBytes(log);
+    ::Sleep(500);
+    EXPECT_EQ(3u, Starts(log));
+
+    EXPECT_EQ(0u, program.Stop());
+    ::DeleteFileW(log.c_str());
+    ::DeleteFileW(marker.c_str());
+}
+
+TEST_F(Hotkeys, TheProgramStartsInItsOwnFolderAndAMissingOneIsTold) {
+    // Tolvenix runs in the build's folder; the program lies in a folder of its own.
+    const std::wstring folder = test::BinDir() + L"\\e2e-own-folder";
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    std::wstring marker = test::FreshMarker(L"e2e-own-folder\\marker.exe");
+    std::wstring log = marker + L".log";
+    const std::wstring missing = folder + L"\\已删除的程序.exe";
+    CtrlSlot(0, 'Q', marker);
+    CtrlSlot(1, 'W', missing);
+    ASSERT_NE(nullptr, program.Start());
+
+    test::PressKeys(MOD_CONTROL, 'Q');
+    ASSERT_TRUE(Eventually([&] { return Starts(log) == 1; }, 15000)) << "the marker program was not started";
+    std::string line = ReadFileBytes(log);
+    size_t cwd = line.find("cwd=");
+    ASSERT_NE(std::string::npos, cwd) << line;
+    std::string started = line.substr(cwd + 4, line.find_first_of("\r\n", cwd) - (cwd + 4));
+    EXPECT_EQ(std::string(folder.begin(), folder.end()), started);  // the folder's path is ASCII
+
+    test::PressKeys(MOD_CONTROL, 'W');
+    auto box = program.WaitForBox(10000, L"快捷键启动");
+    ASSERT_TRUE(box.has_value()) << "a launch of a missing file said nothing";
+    EXPECT_NE(std::wstring::npos, box->text.find(missing)) << box->text;
+    test::AnswerMessageBox(*box, IDOK);
+
+    EXPECT_EQ(0u, program.Stop());
+    ::DeleteFileW(log.c_str());
+    ::DeleteFileW(marker.c_str());
+    ::RemoveDirectoryW(folder.c_str());
+}
+
+TEST_F(Hotkeys, ACombinationHeldByAnotherProgramIsToldAtStartWhileTheOthersWork) {
+    std::wstring marker = test::FreshMarker(L"e2e-taken-marker.exe");
+    std::wstring log = marker + L".log";
+    test::HeldCombination other(MOD_ALT, '3');
+    ASSERT_TRUE(other.held());
+    store.SaveValue(L"3", L"1");  // program hotkey 4: Alt+3 by default
+    store.SaveValue(L"103", L"C:\\Tools\\notepad.exe");
+    CtrlSlot(0, 'Q', marker);
+    store.SaveValue(L"5000", L"1");  // shutdown: Win+F10, free
+
+    program.Launch();
+    auto box = program.WaitForBox(30000, L"Tolvenix");
+    ASSERT_TRUE(box.has_value()) << "nothing told that Alt+3 could not be taken";
+    EXPECT_NE(std::wstring::npos, box->text.find(L"程序快捷键 4（notepad.exe）：Alt+3")) << box->text;
+    EXPECT_EQ(std::wstring::npos, box->text.find(L"程序快捷键 1")) << box->text;
+    EXPECT_EQ(std::wstring::npos, box->text.find(L"关机热键")) << box->text;
+    // The window is up behind the box, and the hotkeys that were taken already work.
+    EXPECT_NE(nullptr, program.WaitForMainWindow(5000));
+    EXPECT_TRUE(test::CombinationTaken(MOD_WIN, VK_F10));
+    test::PressKeys(MOD_CONTROL, 'Q');
+    EXPECT_TRUE(Eventually([&] { return Starts(log) == 1; }, 15000)) << "Ctrl+Q did not work while the box was open";
+    test::AnswerMessageBox(*box, IDOK);
+
+    EXPECT_EQ(0u, program.Stop());
+    ::DeleteFileW(log.c_str());
+    ::DeleteFileW(marker.c_str());
+}
+
+TEST_F(Hotkeys, ASecondStartShowsTheFirstCopyAndEnds) {
+    HWND main = program.Start();
+    ASSERT_NE(nullptr, main);
+    ::ShowWindow(main, SW_HIDE);  // as the window's own "隐藏" does
+    ASSERT_TRUE(Eventually([&] { return !::IsWindowVisible(main); }, 5000));
+
+    test::RunningProgram second(test::BinDir() + L"\\Tolvenix.exe");
+    ASSERT_TRUE(second.started());
+    ASSERT_TRUE(second.WaitForExit(15000)) << "the second start kept running";
+    EXPECT_EQ(0u, second.ExitCode());
+    EXPECT_TRUE(program.Running());
+    EXPECT_TRUE(Eventually([&] { return ::IsWindowVisible(main) != FALSE; }, 5000)) << "the first copy stayed hidden";
+    EXPECT_TRUE(Eventually([&] { return ::GetForegroundWindow() == main; }, 5000));
+    EXPECT_EQ(0u, program.Stop());
+}
+
+}  // namespace
+}  // namespace tvx
