@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <shellapi.h>
+
 #include <cwchar>
 #include <fstream>
 #include <sstream>
@@ -259,6 +261,17 @@ bool CombinationTaken(UINT modifiers, UINT vk) {
     const DWORD error = ::GetLastError();
     EXPECT_EQ(static_cast<DWORD>(ERROR_HOTKEY_ALREADY_REGISTERED), error) << "the probe of " << vk << " failed";
     return error == ERROR_HOTKEY_ALREADY_REGISTERED;
+}
+
+bool TrayIconPresent(HWND window, UINT id) {
+    // Changing the tip succeeds only for an icon that exists; the tip set is the program's own.
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof(data);
+    data.hWnd = window;
+    data.uID = id;
+    data.uFlags = NIF_TIP;
+    wcscpy(data.szTip, L"Dorvalin");
+    return window && ::Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
 }
 
 std::wstring WindowText(HWND hwnd) {

@@ -96,6 +96,9 @@ private:
     bool held_ = false;
 };
 
+// Whether the taskbar holds the notification icon id of window (of this process or another).
+bool TrayIconPresent(HWND window, UINT id);
+
 // Full-window text of a window (WM_GETTEXT).
 std::wstring WindowText(HWND hwnd);
 

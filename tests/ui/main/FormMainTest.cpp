@@ -41,15 +41,7 @@ std::vector<std::wstring> MenuTexts(HMENU menu) {
     return texts;
 }
 
-bool TrayIconExists(HWND window) {
-    NOTIFYICONDATAW data{};
-    data.cbSize = sizeof(data);
-    data.hWnd = window;
-    data.uID = 11;
-    data.uFlags = NIF_TIP;
-    wcscpy(data.szTip, L"Dorvalin");
-    return ::Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
-}
+bool TrayIconExists(HWND window) { return test::TrayIconPresent(window, 11); }
 
 // Looks at the window's tray icon right after the window has handled WM_DESTROY (its unload), while
 // the window still exists. Wine's taskbar drops the icons of a destroyed window by itself, some time
