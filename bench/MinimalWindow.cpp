@@ -1,5 +1,6 @@
-// The yardstick of the start-up benchmark: the least a tray hotkey program can do. It creates one
-// window, adds a tray icon, registers one hotkey (Ctrl+Alt+F9), shows the window and runs its
+// The yardstick of the start-up benchmark: the least a themed tray hotkey program does. It carries
+// the program's common-controls 6 manifest (bench/MinimalWindow.rc), creates one window with one
+// push button, adds a tray icon, registers one hotkey (Ctrl+Alt+F9), shows the window and runs its
 // message loop until the window is closed.
 #include <windows.h>
 #include <shellapi.h>
@@ -33,6 +34,9 @@ extern "C" int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     ::RegisterClassExW(&wc);
     HWND hwnd = ::CreateWindowExW(0, wc.lpszClassName, L"minimal", WS_OVERLAPPEDWINDOW, 100, 100, 370, 273, nullptr,
                                   nullptr, instance, nullptr);
+    // Under the manifest the button is common controls 6: its first use loads them.
+    ::CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 20, 20, 100, 30, hwnd, nullptr,
+                      instance, nullptr);
     NOTIFYICONDATAW data{};
     data.cbSize = sizeof(data);
     data.hWnd = hwnd;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Start-up and dispatch benchmark under Wine, Tolvenix side by side with a minimal window program.
-#   scripts/bench-startup.sh [rounds] [presses]        (defaults 5 and 2000)
+#   scripts/bench-startup.sh [rounds] [presses]        (defaults 9 and 2000)
 #   TVX_BUILD  build folder (default: build); the x86-64 build in it is made or brought up to date.
 # Runs on demand only; the figures vary between machines and runs, the ratios much less.
 set -euo pipefail
@@ -10,4 +10,4 @@ build=${TVX_BUILD:-$root/build}
 export TVX_PREFIX="$build/x86_64/wine-prefix"
 . "$root/scripts/wine-env.sh"
 tvx_ensure_prefix
-wine "$build/x86_64/bin/tvx_bench.exe" "${1:-5}" "${2:-2000}"
+wine "$build/x86_64/bin/tvx_bench.exe" "${1:-9}" "${2:-2000}"

@@ -7,7 +7,8 @@
 
 namespace tvx {
 
-// The RGB value of a colour value, through OleTranslateColor; 0xFFFFFFFF when it is rejected.
+// The RGB value of a colour value, as OleTranslateColor gives it without a palette; 0xFFFFFFFF
+// when the value is rejected.
 COLORREF TranslateColor(uint32_t oColor);
 
 }  // namespace tvx

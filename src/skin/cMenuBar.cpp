@@ -56,10 +56,13 @@ void cMenuBar::Attach(HWND lhWnd) {
     LockWindowUpdate(lhWnd);
     try {
         Detach();
+        const Lifetime::Witness alive = life_.Watch();
         window_ = lhWnd;
         tracker_ = std::make_unique<cToolbarMenu>();
         tracker_->AttachMenuBar(window_, this);
-        for (UINT m : kMessages) MSubclass::AttachMessage(this, window_, m);
+        if (alive) {
+            for (UINT m : kMessages) MSubclass::AttachMessage(this, window_, m);
+        }
     } catch (...) {
         LockWindowUpdate(nullptr);
         throw;
@@ -68,13 +71,12 @@ void cMenuBar::Attach(HWND lhWnd) {
 }
 
 void cMenuBar::Detach() {
+    life_.End();
     if (window_) {
         for (UINT m : kMessages) MSubclass::DetachMessage(this, window_, m);
     }
-    if (tracker_) {
-        tracker_->DetachMenuBar();
-        tracker_.reset();
-    }
+    // Detaching the tracker tells the window; the bar may be gone when that returns.
+    if (std::unique_ptr<cToolbarMenu> tracker = std::move(tracker_)) tracker->DetachMenuBar();
 }
 
 void cMenuBar::SetMenuColors(uint32_t normal, uint32_t over, uint32_t inactive, uint32_t background) {
@@ -188,10 +190,12 @@ void cMenuBar::StopHoverTimer() {
 }
 
 void cMenuBar::TrackHover() {
+    const Lifetime::Witness alive = life_.Watch();
     const int h = ItemUnderCursor();
     if (h != hot_) {
         hot_ = h;
         Repaint();
+        if (!alive) return;
     }
     if (!m_cTmr) {
         m_cTmr = std::make_shared<CTimer>();
@@ -206,6 +210,7 @@ void cMenuBar::TrackHover() {
         if (pressed_ > 0 && GetAsyncKeyState(VK_LBUTTON) == 0) {
             pressed_ = 0;
             Repaint();
+            if (!alive) return;
         }
         m_cTmr->SetInterval(50);
     } else {
@@ -213,23 +218,38 @@ void cMenuBar::TrackHover() {
     }
 }
 
-void cMenuBar::OpenPressed() {
+bool cMenuBar::OpenPressed() {
     StopHoverTimer();
+    const Lifetime::Witness alive = life_.Watch();
     if (tracker_) tracker_->TrackPopup(pressed_);
+    if (!alive) return false;
     RestoreOwnerDraw();
+    return true;
+}
+
+bool cMenuBar::MenuOpen() const {
+    if (tracker_ && tracker_->InTracking()) return true;
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    return GetGUIThreadInfo(GetCurrentThreadId(), &info) && (info.flags & GUI_INMENUMODE) != 0;
 }
 
 void cMenuBar::OnLeftClick() {
+    const Lifetime::Witness alive = life_.Watch();
     const int p = ItemUnderCursor();
     if (p != pressed_) {
         pressed_ = p;
         Repaint();
+        if (!alive) return;
     }
     if (pressed_ > 0) OpenPressed();
 }
 
 bool cMenuBar::HandleAltKey(int vKey) {
     if (!menu_) return false;
+    // While a menu is open its own loop has the keys: another popup cannot open, and putting the
+    // items back here would strip the open popup of its drawing.
+    if (MenuOpen()) return false;
     const int m = GetMenuItemCount(menu_);
     if (m <= 0) return false;
     bool matched = false;
@@ -242,8 +262,9 @@ bool cMenuBar::HandleAltKey(int vKey) {
         wchar_t letter = 0;
         if (text.empty() || !AcceleratorOf(text, letter)) continue;
         if (letter != static_cast<wchar_t>(vKey)) continue;
+        const Lifetime::Witness alive = life_.Watch();
         PressItem(barIndex, true);
-        OpenPressed();
+        if (!alive || !OpenPressed()) return true;
         matched = true;
     }
     return matched;
@@ -272,14 +293,13 @@ LRESULT cMenuBar::Handle(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam) {
                 if (r > 0) return r;
             }
             return MSubclass::CallOldWindowProc(hwnd, iMsg, wParam, lParam);
-        case WM_MOUSEMOVE: {
-            const LRESULT r = MSubclass::CallOldWindowProc(hwnd, iMsg, wParam, lParam);
-            TrackHover();
-            return r;
-        }
+        case WM_MOUSEMOVE:
         case WM_LBUTTONDOWN: {
+            const Lifetime::Witness alive = life_.Watch();
             const LRESULT r = MSubclass::CallOldWindowProc(hwnd, iMsg, wParam, lParam);
-            OnLeftClick();
+            if (!alive) return r;
+            if (iMsg == WM_MOUSEMOVE) TrackHover();
+            else OnLeftClick();
             return r;
         }
         default:

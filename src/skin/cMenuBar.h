@@ -8,6 +8,7 @@
 #include "runtime/FontObject.h"
 #include "runtime/Handles.h"
 #include "winmsg/ISubclass.h"
+#include "winmsg/Lifetime.h"
 #include "winmsg/cMemDC.h"
 
 #include <windows.h>
@@ -97,7 +98,10 @@ private:
     void TrackHover();
     void OnLeftClick();
     void StopHoverTimer();
-    void OpenPressed();
+    // Opens the pressed item's popup; false when the bar let go of the window meanwhile.
+    bool OpenPressed();
+    // True while a menu of this thread is open, one of the bar's popups or any other.
+    bool MenuOpen() const;
 
     int AddItemRecord(HMENU menu, int position, const MENUITEMINFOW& info, const wchar_t* text);
     void StoreItemRecord(int r, HMENU menu, int position, const MENUITEMINFOW& info, const wchar_t* text);
@@ -123,6 +127,8 @@ private:
     std::vector<ItemRecord> records_;
     std::vector<HMENU> convertedPopups_;
     int itemTextHeight_ = 0;
+    // Ends with Detach: everything after a repaint request or a popup leaves when it has.
+    Lifetime life_;
 };
 
 }  // namespace tvx

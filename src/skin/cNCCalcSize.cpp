@@ -63,6 +63,7 @@ void cNCCalcSize::Attach(INCAreaModifier* iTo) {
 }
 
 void cNCCalcSize::Detach() {
+    life_.End();
     mDeclares::UnregisterEngine(this);
     if (window_) {
         ForEachMessage(mdi_, [this](UINT m) { MSubclass::DetachMessage(this, window_, m); });
@@ -82,9 +83,11 @@ void cNCCalcSize::ReleaseCaptionSurface() {
 }
 
 void cNCCalcSize::Display(HWND form) {
+    const Lifetime::Witness alive = life_.Watch();
     if (form) {
         InvalidateRect(form, nullptr, TRUE);
         UpdateWindow(form);
+        if (!alive) return;
     }
     SetWindowPos(window_, nullptr, 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
@@ -100,8 +103,9 @@ void cNCCalcSize::TitleBarMouseDown() {
     POINT pt{};
     GetCursorPos(&pt);
     const LPARAM lParam = MAKELPARAM(static_cast<short>(pt.x), static_cast<short>(pt.y));
+    const Lifetime::Witness alive = life_.Watch();
     ReleaseCapture();
-    SendMessageW(window_, WM_NCLBUTTONDOWN, HTCAPTION, lParam);
+    if (alive) SendMessageW(window_, WM_NCLBUTTONDOWN, HTCAPTION, lParam);
 }
 
 bool cNCCalcSize::GetImplementation(INCAreaModifier*& iTo) const {
@@ -157,6 +161,13 @@ void cNCCalcSize::RepaintFrame() {
     if (window_) Handle(window_, WM_NCPAINT, 0, 0);
 }
 
+bool cNCCalcSize::PassOn(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    const Lifetime::Witness alive = life_.Watch();
+    const LRESULT r = MSubclass::CallOldWindowProc(hwnd, iMsg, wParam, lParam);
+    if (result) *result = r;
+    return static_cast<bool>(alive);
+}
+
 LRESULT cNCCalcSize::Handle(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam) {
     INCAreaModifier* modifier = nullptr;
     switch (iMsg) {
@@ -166,8 +177,8 @@ LRESULT cNCCalcSize::Handle(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam) 
             return OnNcPaint(hwnd, wParam, lParam);
         case WM_NCACTIVATE: {
             windowActive_ = wParam != 0;
-            const LRESULT result = MSubclass::CallOldWindowProc(hwnd, iMsg, wParam, lParam);
-            RepaintFrame();
+            LRESULT result = 0;
+            if (PassOn(hwnd, iMsg, wParam, lParam, &result)) RepaintFrame();
             return result;
         }
         case WM_ACTIVATEAPP:
@@ -187,34 +198,29 @@ LRESULT cNCCalcSize::Handle(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam) 
         case WM_NCLBUTTONDBLCLK:
             // The modifier's buttons hit-test as the system menu, and the default handling closes
             // the window on a double-click there: on a button the second click is a press again.
-            if (GetImplementation(modifier) && OnNcDoubleClick(modifier)) return 0;
+            if (GetImplementation(modifier) && PressOnModifier(modifier)) {
+                ButtonLoop();
+                return 0;
+            }
             [[fallthrough]];
         case WM_SETTEXT:
         case WM_STYLECHANGED: {
-            const LRESULT result = MSubclass::CallOldWindowProc(hwnd, iMsg, wParam, lParam);
-            if (!inSetCursor_) RepaintFrame();
+            LRESULT result = 0;
+            if (PassOn(hwnd, iMsg, wParam, lParam, &result) && !inSetCursor_) RepaintFrame();
             return result;
         }
         case WM_SETCURSOR:
             return OnSetCursor(hwnd, wParam, lParam);
         case WM_INITMENU:
-            MSubclass::CallOldWindowProc(hwnd, iMsg, wParam, lParam);
-            RepaintFrame();
-            return 0;
         case WM_INITMENUPOPUP:
-            MSubclass::CallOldWindowProc(hwnd, iMsg, wParam, lParam);
-            RepaintFrame();
-            if (HIWORD(lParam) == 0 && GetImplementation(modifier)) modifier->InitMenuPopup(wParam, lParam);
-            return 0;
         case WM_ENTERMENULOOP:
         case WM_EXITMENULOOP:
-            MSubclass::CallOldWindowProc(hwnd, iMsg, wParam, lParam);
-            RepaintFrame();
-            if (iMsg == WM_EXITMENULOOP && GetImplementation(modifier)) modifier->ExitMenuLoop();
-            return 0;
         case WM_SIZE:
-            MSubclass::CallOldWindowProc(hwnd, iMsg, wParam, lParam);
+            if (!PassOn(hwnd, iMsg, wParam, lParam)) return 0;
             RepaintFrame();
+            if (iMsg == WM_INITMENUPOPUP && HIWORD(lParam) == 0 && GetImplementation(modifier))
+                modifier->InitMenuPopup(wParam, lParam);
+            if (iMsg == WM_EXITMENULOOP && GetImplementation(modifier)) modifier->ExitMenuLoop();
             return 0;
         case WM_DESTROY:
             Detach();
@@ -285,26 +291,24 @@ LRESULT cNCCalcSize::OnNcLButtonDown(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     INCAreaModifier* modifier = nullptr;
     const bool found = GetImplementation(modifier);
     if (found && lastHitTest_ == HTCAPTION) {
-        if (!windowActive_) SetForegroundWindow(window_);
+        if (!windowActive_) {
+            const Lifetime::Witness alive = life_.Watch();
+            SetForegroundWindow(window_);
+            if (!alive) return 0;
+        }
         MoveLoop();
         return 0;
     }
-    if (found) {
-        const POINT pt = CursorInWindow(window_);
-        const RECT r = WindowRectAtOrigin(window_);
-        bool handled = false;
-        {
-            WindowDC dc(window_);
-            modifier->NCMouseDown(pt.x, pt.y, handled, dc.get(), 0, 0, r.right, r.bottom);
-        }
-        if (handled) return 0;
+    if (found && PressOnModifier(modifier)) {
+        ButtonLoop();
+        return 0;
     }
-    MSubclass::CallOldWindowProc(hwnd, WM_NCLBUTTONDOWN, static_cast<WPARAM>(code), lParam);
-    RepaintFrame();
+    // The system's own handling (the system menu, a sizing loop) can end with the window gone.
+    if (PassOn(hwnd, WM_NCLBUTTONDOWN, static_cast<WPARAM>(code), lParam)) RepaintFrame();
     return 0;
 }
 
-bool cNCCalcSize::OnNcDoubleClick(INCAreaModifier* modifier) {
+bool cNCCalcSize::PressOnModifier(INCAreaModifier* modifier) {
     const POINT pt = CursorInWindow(window_);
     const RECT r = WindowRectAtOrigin(window_);
     bool handled = false;
@@ -313,29 +317,32 @@ bool cNCCalcSize::OnNcDoubleClick(INCAreaModifier* modifier) {
     return handled;
 }
 
+// A release that no button loop took (the button went up before the loop could start): the
+// modifier acts only on the button it saw pressed, so no press is made up here.
 LRESULT cNCCalcSize::OnNcLButtonUp() {
     INCAreaModifier* modifier = nullptr;
     if (GetImplementation(modifier)) {
         const POINT pt = CursorInWindow(window_);
         const RECT r = WindowRectAtOrigin(window_);
         WindowDC dc(window_);
-        bool handled = false;
-        modifier->NCMouseDown(pt.x, pt.y, handled, dc.get(), 0, 0, r.right, r.bottom);
         modifier->NCMouseUp(pt.x, pt.y, dc.get(), 0, 0, r.right, r.bottom);
     }
     return 0;
 }
 
 LRESULT cNCCalcSize::OnSetCursor(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    const Lifetime::Witness alive = life_.Watch();
+    const HWND window = window_;
     inSetCursor_ = true;
     // While the default cursor handling runs the window looks hidden to it, so it draws no
-    // standard frame parts; a standard menu bar that came back is taken off again.
-    const LONG_PTR style = GetWindowLongPtrW(window_, GWL_STYLE);
-    SetWindowLongPtrW(window_, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_VISIBLE));
-    const LRESULT result = MSubclass::CallOldWindowProc(hwnd, WM_SETCURSOR, wParam, lParam);
-    if (GetMenu(window_)) SetMenu(window_, nullptr);
-    SetWindowLongPtrW(window_, GWL_STYLE, style);
-    inSetCursor_ = false;
+    // standard frame parts; a standard menu bar that came back is taken off again. The style
+    // changes reach the window's procedures too; the style goes back whatever they did.
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    SetWindowLongPtrW(window, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_VISIBLE));
+    LRESULT result = 0;
+    if (alive && PassOn(hwnd, WM_SETCURSOR, wParam, lParam, &result) && GetMenu(window)) SetMenu(window, nullptr);
+    SetWindowLongPtrW(window, GWL_STYLE, style);
+    if (alive) inSetCursor_ = false;
     return result;
 }
 
@@ -377,27 +384,81 @@ int cNCCalcSize::NCHitTest() {
 }
 
 void cNCCalcSize::MoveLoop() {
-    auto currentRect = [this]() {
+    const Lifetime::Witness alive = life_.Watch();
+    const HWND window = window_;
+    auto currentRect = [window]() {
         RECT rect{};
-        GetWindowRect(window_, &rect);
-        if (HWND parent = GetParent(window_)) MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+        GetWindowRect(window, &rect);
+        if (HWND parent = GetParent(window)) MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
         return rect;
     };
     RECT rect = currentRect();
     POINT last{};
     GetCursorPos(&last);
-    while (window_ && GetAsyncKeyState(VK_LBUTTON) != 0 && windowActive_) {
+    while (GetAsyncKeyState(VK_LBUTTON) != 0 && windowActive_) {
         POINT pt{};
         GetCursorPos(&pt);
         if (pt.x != last.x || pt.y != last.y) {
-            SetWindowPos(window_, nullptr, rect.left + pt.x - last.x, rect.top + pt.y - last.y, 0, 0,
+            SetWindowPos(window, nullptr, rect.left + pt.x - last.x, rect.top + pt.y - last.y, 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER);
+            if (!alive) return;
             last = pt;
             rect = currentRect();
         }
         DoEvents();
+        if (!alive) return;
         Sleep(1);
     }
+}
+
+// A press the modifier took (one of its buttons) holds the mouse until the release, wherever the
+// pointer goes, as the system's caption buttons do: the modifier sees the pointer's moves as hit
+// tests and the release as NCMouseUp at the release point, so a button acts only when released on
+// itself. Other messages are handled meanwhile; when the capture goes elsewhere the loop ends as if
+// the button were released off every button.
+void cNCCalcSize::ButtonLoop() {
+    // Already up (a press sent, not made): the release, if any, comes as WM_NCLBUTTONUP.
+    if ((GetKeyState(VK_LBUTTON) & 0x8000) == 0) return;
+    const Lifetime::Witness alive = life_.Watch();
+    const HWND window = window_;
+    SetCapture(window);
+    if (!alive) return;
+    auto toWindow = [window](POINT screen) {
+        RECT r{};
+        GetWindowRect(window, &r);
+        return POINT{screen.x - r.left, screen.y - r.top};
+    };
+    POINT release{-1, -1};  // window-relative; off every button until a release says otherwise
+    MSG msg{};
+    while (GetCapture() == window) {
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (!alive) return;
+        if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));  // for the program's own loop
+        if (got <= 0) break;
+        if (msg.message == WM_LBUTTONUP) {
+            release = toWindow(msg.pt);
+            break;
+        }
+        INCAreaModifier* modifier = nullptr;
+        if (msg.message == WM_MOUSEMOVE && msg.hwnd == window && GetImplementation(modifier)) {
+            const POINT pt = toWindow(msg.pt);
+            int code = HTCLIENT;
+            modifier->HitTest(pt.x, pt.y, code);
+            continue;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+        if (!alive) return;
+    }
+    if (GetCapture() == window) {
+        ReleaseCapture();
+        if (!alive) return;
+    }
+    INCAreaModifier* modifier = nullptr;
+    if (!GetImplementation(modifier)) return;
+    const RECT r = WindowRectAtOrigin(window);
+    WindowDC dc(window);
+    modifier->NCMouseUp(release.x, release.y, dc.get(), 0, 0, r.right, r.bottom);
 }
 
 void cNCCalcSize::DefaultNCPaint(HDC hdc, int lLeft, int lTop, int lRight, int lBottom) {

@@ -10,6 +10,7 @@
 #include "runtime/Handles.h"
 #include "skin/INCAreaModifier.h"
 #include "winmsg/ISubclass.h"
+#include "winmsg/Lifetime.h"
 
 #include <windows.h>
 
@@ -64,11 +65,15 @@ private:
     LRESULT OnNcPaint(HWND hwnd, WPARAM wParam, LPARAM lParam);
     LRESULT OnNcLButtonDown(HWND hwnd, WPARAM wParam, LPARAM lParam);
     LRESULT OnNcLButtonUp();
-    // True when a double-click landed on one of the modifier's buttons and was taken as a press.
-    bool OnNcDoubleClick(INCAreaModifier* modifier);
+    // Offers a press at the cursor to the modifier; true when it took it (one of its buttons).
+    bool PressOnModifier(INCAreaModifier* modifier);
     LRESULT OnSetCursor(HWND hwnd, WPARAM wParam, LPARAM lParam);
+    // The previous procedure's handling; false when the engine let go of the window meanwhile (its
+    // members may then be freed).
+    bool PassOn(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam, LRESULT* result = nullptr);
     int NCHitTest();
     void MoveLoop();
+    void ButtonLoop();
     void RepaintFrame();
     void ReleaseCaptionSurface();
     // The messages taken over, in attach order (WM_SIZE only for an MDI child).
@@ -89,6 +94,8 @@ private:
     UniqueMemoryDC captionDC_;
     UniqueBitmap captionBitmap_;
     HGDIOBJ captionPrevious_ = nullptr;
+    // Ends with Detach: the drag and button loops, and every pass-on, leave when it has.
+    Lifetime life_;
 };
 
 }  // namespace tvx

@@ -50,6 +50,9 @@ void cNeoCaption::Attach(HWND f, const Picture& PicCaption, const Picture& PicBo
     } unlock;
 
     Detach();
+    // Attaching runs the window's procedures (menu loop notices, the frame's recalculation and
+    // repaint, activation), and the window can go meanwhile.
+    const Lifetime::Witness alive = life_.Watch();
 
     captionBitmap_ = std::make_unique<cMemDC>();
     captionBitmap_->CreateFromPicture(PicCaption);
@@ -77,6 +80,7 @@ void cNeoCaption::Attach(HWND f, const Picture& PicCaption, const Picture& PicBo
     engine_.reset();
     menuBar_ = std::make_unique<cMenuBar>();
     menuBar_->Attach(f);
+    if (!alive) return;
     menuBar_->SetPopupFont(menuFont_);
     menuBar_->SetMenuColors(activeMenuColor_, activeMenuColorOver_, inactiveMenuColor_, menuBackgroundColor_);
     menuBar_->SetCaptionHeight(captionHeight_);
@@ -84,20 +88,22 @@ void cNeoCaption::Attach(HWND f, const Picture& PicCaption, const Picture& PicBo
     engine_ = std::make_unique<cNCCalcSize>();
     engine_->Attach(this);
     engine_->Display(f);
-
-    if (IsWindowVisible(f)) {
-        SetForegroundWindow(f);
-        SetFocus(f);
-        SendMessageW(f, WM_NCACTIVATE, 1, 0);
-    }
+    if (!alive || !IsWindowVisible(f)) return;
+    SetForegroundWindow(f);
+    if (!alive) return;
+    SetFocus(f);
+    if (alive) SendMessageW(f, WM_NCACTIVATE, 1, 0);
 }
 
 void cNeoCaption::Detach() {
+    life_.End();
+    const Lifetime::Witness alive = life_.Watch();
     if (engine_) engine_->Detach();
     if (menuBar_) {
         HMENU menu = menuBar_->hMenu();
-        menuBar_->Detach();
-        if (menu && window_ && IsWindow(window_)) SetMenu(window_, menu);
+        const HWND window = window_;
+        menuBar_->Detach();  // tells the window that its menu loop ended
+        if (alive && menu && window && IsWindow(window)) SetMenu(window, menu);
     }
 }
 
@@ -260,11 +266,13 @@ void cNeoCaption::HitTest(int x, int y, int& eHitTest) {
         hover[i] = Contains(buttons_[i].rect, x, y);
         if (hover[i]) eHitTest = HTSYSMENU;
     }
-    // A pressed button shows its normal image as soon as the pointer leaves it.
+    // A pressed button shows its normal image while the pointer is off it and its pressed image
+    // again when the pointer comes back, as long as the button is held.
     WindowDC dc(window_);
     if (!dc) return;
     for (int i = 0; i < ButtonCount; ++i) {
-        if (buttons_[i].present && hover[i] != buttons_[i].pressed) DrawCaptionButton(dc.get(), i, false);
+        if (buttons_[i].present && (hover[i] || buttons_[i].pressed))
+            DrawCaptionButton(dc.get(), i, hover[i] && buttons_[i].pressed);
     }
 }
 

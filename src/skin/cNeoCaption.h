@@ -13,6 +13,7 @@
 #include "runtime/FontObject.h"
 #include "runtime/Picture.h"
 #include "skin/INCAreaModifier.h"
+#include "winmsg/Lifetime.h"
 #include "winmsg/cMemDC.h"
 
 #include <windows.h>
@@ -130,6 +131,8 @@ private:
     // The menu bar goes after the engine: the engine is detached first when the painter goes.
     std::unique_ptr<cMenuBar> menuBar_;
     std::unique_ptr<cNCCalcSize> engine_;
+    // Ends with Detach: Attach and Detach leave when the window went while they ran.
+    Lifetime life_;
 };
 
 }  // namespace tvx

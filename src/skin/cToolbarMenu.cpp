@@ -21,21 +21,25 @@ int cToolbarMenu::ItemCount() const {
     return bar ? bar->ItemCount() : 0;
 }
 
+// The window hears of the binding last, and the tracker touches nothing after telling it: the
+// window's procedures may do anything, destroying the window and the tracker with it included.
 void cToolbarMenu::AttachMenuBar(HWND hwnd, cMenuBar* bar) {
     DetachMenuBar();
     owner_ = hwnd;
-    SendMessageW(hwnd, WM_ENTERMENULOOP, 0, 0);
     MSubclass::AttachMessage(this, hwnd, WM_MENUSELECT);
     bar_ = reinterpret_cast<uintptr_t>(bar);
+    SendMessageW(hwnd, WM_ENTERMENULOOP, 0, 0);
 }
 
 void cToolbarMenu::DetachMenuBar() {
-    if (owner_) {
-        SendMessageW(owner_, WM_EXITMENULOOP, 0, 0);
-        MSubclass::DetachMessage(this, owner_, WM_MENUSELECT);
-    }
+    life_.End();
+    const HWND owner = owner_;
     owner_ = nullptr;
     bar_ = 0;
+    if (owner) {
+        MSubclass::DetachMessage(this, owner, WM_MENUSELECT);
+        SendMessageW(owner, WM_EXITMENULOOP, 0, 0);
+    }
 }
 
 EMsgResponse cToolbarMenu::MsgResponse() {
@@ -59,6 +63,9 @@ void cToolbarMenu::OnMenuSelect(HMENU hMenu, UINT item, UINT flags) {
 
 int cToolbarMenu::TrackPopup(int index) {
     if (inTracking_) return 0;
+    // Pressing an item repaints the frame and the popup runs the system's menu loop: both run the
+    // window's procedures, and the window can go with the tracker inside either.
+    const Lifetime::Witness alive = life_.Watch();
     inTracking_ = true;
     nextItemToOpen_ = index;
     int result = 0;
@@ -68,7 +75,9 @@ int cToolbarMenu::TrackPopup(int index) {
             result = 0;
             const bool inRange = index > 0 && index <= ItemCount();
             if (inRange) Bar()->PressItem(index, true);
+            if (!alive) return 0;
             SetTrackState(2, index);
+            if (!alive) return 0;
             mDeclares::InstallMenuFilter(this);
             RECT rect{0, 0, 0, 0};
             if (inRange) Bar()->ItemScreenRect(index, rect);
@@ -81,14 +90,16 @@ int cToolbarMenu::TrackPopup(int index) {
                 result = TrackPopupMenuEx(popup, TPM_VERTICAL, rect.left, rect.bottom, owner_, &tpm);
             }
             mDeclares::RemoveMenuFilter();
-            // The bar may have been detached while the menu loop ran.
+            if (!alive) return result;
             if (Bar() && index > 0 && index <= ItemCount()) Bar()->PressItem(index, false);
+            if (!alive) return result;
             SetTrackState(0, index);
+            if (!alive) return result;
             index = nextItemToOpen_;
         }
     } catch (...) {
         mDeclares::RemoveMenuFilter();
-        inTracking_ = false;
+        if (alive) inTracking_ = false;
         throw;
     }
     inTracking_ = false;
@@ -97,13 +108,14 @@ int cToolbarMenu::TrackPopup(int index) {
 
 void cToolbarMenu::SetTrackState(int state, int index) {
     if (state == trackState_) return;
-    if (cMenuBar* bar = Bar()) bar->SetHotItem(state == 0 ? -1 : index);
     if (state == 2) {
         rightMoveAllowed_ = true;
         leftMoveAllowed_ = true;
         currentItem_ = index;
     }
     trackState_ = state;
+    // Last: the repaint it asks for runs the window's procedures.
+    if (cMenuBar* bar = Bar()) bar->SetHotItem(state == 0 ? -1 : index);
 }
 
 bool cToolbarMenu::MenuInput(const MSG& msg) {

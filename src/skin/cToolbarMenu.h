@@ -5,6 +5,7 @@
 // tracker before it goes.
 
 #include "winmsg/ISubclass.h"
+#include "winmsg/Lifetime.h"
 
 #include <windows.h>
 
@@ -64,6 +65,8 @@ private:
     bool leftMoveAllowed_ = false;
     bool rightMoveAllowed_ = false;
     bool inTracking_ = false;
+    // Ends with DetachMenuBar: TrackPopup leaves when the window went inside a popup.
+    Lifetime life_;
 };
 
 }  // namespace tvx

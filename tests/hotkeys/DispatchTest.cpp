@@ -58,6 +58,12 @@ protected:
         EXPECT_TRUE(test::PumpUntil([] { return !HotkeyPressHeld(); }, 2000)) << "the press was never released";
         return result;
     }
+    // A new press while a box of an earlier one is open: the user let go of the key first, and the
+    // box's own message loop saw it released.
+    LRESULT PressAgain(int32_t id) {
+        EXPECT_TRUE(test::PumpUntil([] { return !HotkeyPressHeld(); }, 2000)) << "the press was never released";
+        return Press(id);
+    }
 
     HWND window = nullptr;
     test::ScratchStore scratch;
@@ -233,7 +239,7 @@ TEST_F(Dispatch, APressUnderItsOwnOpenQuestionRaisesItInsteadOfAskingAgain) {
         boxes.shown.clear();
         boxes.raised.clear();
         boxes.answers = {IDNO};
-        boxes.duringShow = [&] { Press(id); };
+        boxes.duringShow = [&] { PressAgain(id); };
         Press(id);
         ASSERT_EQ(1u, boxes.shown.size());
         ASSERT_EQ(1u, boxes.raised.size());
@@ -246,7 +252,7 @@ TEST_F(Dispatch, APressUnderItsOwnOpenQuestionRaisesItInsteadOfAskingAgain) {
     boxes.shown.clear();
     boxes.raised.clear();
     boxes.answers = {IDYES, IDNO};
-    boxes.duringShow = [&] { Press(SlotHotkeyId(4)); };
+    boxes.duringShow = [&] { PressAgain(SlotHotkeyId(4)); };
     Press(SlotHotkeyId(3));
     EXPECT_EQ(2u, boxes.shown.size());
     EXPECT_TRUE(boxes.raised.empty());

@@ -55,17 +55,8 @@ LRESULT CALLBACK TestWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
 }
 
 const wchar_t* TestClass() {
-    static const wchar_t* name = [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = TestWindowProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-        wc.lpszClassName = L"TvxSkinTestWindow";
-        RegisterClassExW(&wc);
-        return L"TvxSkinTestWindow";
-    }();
+    static const wchar_t* name =
+        RegisterTestClass(L"TvxSkinTestWindow", TestWindowProc, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
     return name;
 }
 
@@ -97,16 +88,20 @@ bool TestWindow::SawKey(UINT msg, WPARAM key) const {
     return false;
 }
 
+const wchar_t* RegisterTestClass(const wchar_t* name, WNDPROC proc, HBRUSH background) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = background;
+    wc.lpszClassName = name;
+    RegisterClassExW(&wc);
+    return name;
+}
+
 const wchar_t* PlainWindowClass() {
-    static const wchar_t* name = [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"TvxPlainTestWindow";
-        RegisterClassExW(&wc);
-        return L"TvxPlainTestWindow";
-    }();
+    static const wchar_t* name = RegisterTestClass(L"TvxPlainTestWindow", DefWindowProcW);
     return name;
 }
 
@@ -141,6 +136,13 @@ void MoveMouseTo(int x, int y) {
     in.mi.dy = static_cast<LONG>((static_cast<long long>(y) * 65536 + cy - 1) / cy);
     in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     SendInput(1, &in, sizeof(in));
+}
+
+void SettleMouseAt(POINT p) {
+    for (int i = 0; i < 3; ++i) {
+        MoveMouseTo(p.x, p.y);
+        Sleep(120);
+    }
 }
 
 void MouseButton(bool down) {

@@ -87,6 +87,8 @@ struct TestWindow {
     std::vector<WPARAM> commands;
 };
 
+// Registers a window class of this program with an arrow cursor; returns its name.
+const wchar_t* RegisterTestClass(const wchar_t* name, WNDPROC proc, HBRUSH background = nullptr);
 // A registered window class whose procedure is DefWindowProcW alone: the frame is all a test sees.
 const wchar_t* PlainWindowClass();
 
@@ -97,6 +99,10 @@ bool Activate(HWND hwnd);
 void SendKey(WORD vk, bool up);
 void TapKey(WORD vk);
 void MoveMouseTo(int x, int y);
+// Moves the pointer there and keeps it there: the X server now and then delivers the echo of an
+// earlier warp late, which puts the pointer back where it was, so the move is made again once such
+// echoes are in. Sleeps; call it from the thread that plays the user.
+void SettleMouseAt(POINT p);
 void MouseButton(bool down);
 
 // Pixels.

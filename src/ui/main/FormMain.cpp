@@ -72,6 +72,13 @@ HFONT MakeFont(int points, bool bold) {
                          DEFAULT_PITCH | FF_DONTCARE, L"宋体");
 }
 
+// Text2 has the focus whenever the introduction would, and a one-line box has no use for the
+// wheel: it goes to the form, which scrolls the introduction when the pointer is over it.
+LRESULT CALLBACK WheelToParent(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    if (msg == WM_MOUSEWHEEL) return ::SendMessageW(::GetParent(hwnd), msg, wParam, lParam);
+    return ::DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
 HICON LoadIconSized(int id, int size) {
     return static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, 0));
 }
@@ -228,14 +235,15 @@ void FormMain::CreateControls() {
         return h;
     };
     child(WC_STATICW, L"", SS_OWNERDRAW | SS_NOTIFY, PxRect(kImage2Twips), kImage2, formFont_.get());
-    child(WC_EDITW, IntroductionText().c_str(), ES_MULTILINE, PxRect(kText1Twips), kText1, textFont_.get());
+    CreateIntroduction(PxRect(kText1Twips), 0);
     for (const ButtonLook& b : kButtons) {
         RECT r = {Px(b.x), Px(b.y), Px(b.x + b.w), Px(b.y + b.h)};
         child(WC_BUTTONW, b.caption, WS_TABSTOP | BS_OWNERDRAW, r, b.id,
               b.id == kCommand2 ? hideButtonFont_.get() : buttonFont_.get());
     }
-    child(WC_EDITW, L"Text2", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, RECT{Px(1200), Px(4080), Px(1200 + 240), Px(4080 + 360)},
-          kText2, formFont_.get());
+    HWND text2 = child(WC_EDITW, L"Text2", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL,
+                       RECT{Px(1200), Px(4080), Px(1200 + 240), Px(4080 + 360)}, kText2, formFont_.get());
+    ::SetWindowSubclass(text2, WheelToParent, 0, 0);
 
     tooltip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, instance, nullptr);
@@ -277,6 +285,38 @@ void FormMain::FitHeight() {
         ::SetWindowPos(control(kText1), nullptr, 0, 0, client.right - text.left, text.bottom - text.top,
                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    FitIntroduction();
+}
+
+// Text1, the introduction: multi-line, never focused (its focus goes to Text2).
+void FormMain::CreateIntroduction(const RECT& r, DWORD scrollBar) {
+    HWND box = ::CreateWindowExW(0, WC_EDITW, IntroductionText().c_str(), WS_CHILD | WS_VISIBLE | ES_MULTILINE | scrollBar,
+                                 r.left, r.top, r.right - r.left, r.bottom - r.top, hwnd_,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kText1)), ::GetModuleHandleW(nullptr), nullptr);
+    ::SetWindowPos(box, control(kImage2), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ::SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(textFont_.get()), FALSE);
+}
+
+// The introduction gets a vertical scroll bar when its text is taller than the box. An edit
+// control takes its scroll bar from the style it was made with, so the box is made again.
+void FormMain::FitIntroduction() {
+    HWND box = control(kText1);
+    if (!box || (::GetWindowLongPtrW(box, GWL_STYLE) & WS_VSCROLL) != 0) return;
+    const auto lines = static_cast<int>(::SendMessageW(box, EM_GETLINECOUNT, 0, 0));
+    RECT format{};
+    ::SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    TEXTMETRICW metrics{};
+    {
+        WindowDC dc(box, WindowDC::Area::Client);
+        SelectGuard font(dc.get(), textFont_.get());
+        ::GetTextMetricsW(dc.get(), &metrics);
+    }
+    if (lines * metrics.tmHeight <= format.bottom - format.top) return;
+    RECT r{};
+    ::GetWindowRect(box, &r);
+    ::MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&r), 2);
+    ::DestroyWindow(box);
+    CreateIntroduction(r, WS_VSCROLL);
 }
 
 void FormMain::MsgboxTextGC() {
@@ -524,6 +564,14 @@ LRESULT FormMain::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
                 return reinterpret_cast<LRESULT>(textBrush_.get());
             }
             break;
+        case WM_MOUSEWHEEL: {
+            // Whatever has the focus, the wheel over the introduction scrolls it.
+            const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            RECT box{};
+            if (::GetWindowRect(control(kText1), &box) && ::PtInRect(&box, at))
+                return ::SendMessageW(control(kText1), msg, wParam, lParam);
+            break;
+        }
         case WM_SETCURSOR:
             if (reinterpret_cast<HWND>(wParam) == control(kImage2)) {
                 ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));

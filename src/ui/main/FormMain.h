@@ -98,6 +98,8 @@ private:
     void CreateMenus();
     void AttachSkin();
     void FitHeight();
+    void CreateIntroduction(const RECT& r, DWORD scrollBar);
+    void FitIntroduction();
     void Unload();
     void OnClose();
     void ConfirmExit();

@@ -4,6 +4,7 @@
 #include "hotkeys/HotkeyIds.h"
 #include "runtime/Dialogs.h"
 #include "runtime/MessageLoop.h"
+#include "runtime/SystemLibrary.h"
 #include "runtime/Text.h"
 #include "skin/AttachSkin.h"
 #include "skin/cNeoCaption.h"
@@ -529,7 +530,10 @@ void FormPei::Browse(int n) {
     ofn.lpstrTitle = L"打开文件";
     // The program's current directory stays what it was, whatever folder the user browses to.
     ofn.Flags = OFN_FILEMUSTEXIST | OFN_LONGNAMES | OFN_NOCHANGEDIR;
-    if (!::GetOpenFileNameW(&ofn) || !hwnd_) return;  // the dialog may have gone meanwhile
+    // The file dialog's DLL is loaded at the first browse: the start does not need it.
+    static const auto getOpenFileName =
+        SystemFunction<decltype(&::GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
+    if (!getOpenFileName || !getOpenFileName(&ofn) || !hwnd_) return;  // the dialog may have gone meanwhile
     std::wstring chosen = TrimSpaces(std::wstring(file.data()));
     SetPathText(Control(pei::kSlotPath + n), chosen);
 }

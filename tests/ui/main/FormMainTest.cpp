@@ -358,6 +358,44 @@ TEST_F(MainWindow, TheIntroductionNeverKeepsTheFocus) {
     EXPECT_EQ(control(kText2), ::GetFocus());
 }
 
+// The introduction is taller than its box: it has a scroll bar, and the wheel over it scrolls it
+// down to its last line while the focus stays in Text2; the wheel anywhere else leaves it.
+TEST_F(MainWindow, TheWheelOverTheIntroductionScrollsItToItsEnd) {
+    LoadForm();
+    HWND text1 = control(kText1);
+    ASSERT_NE(0, ::GetWindowLongPtrW(text1, GWL_STYLE) & WS_VSCROLL) << "the text does not fit the box";
+    ::SetForegroundWindow(hwnd);
+    ::SetFocus(control(kText2));
+    test::PumpFor(50);
+    auto wheelDown = [&](HWND over, int notches) {
+        RECT r;
+        ::GetWindowRect(over, &r);
+        ::SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        test::PumpFor(100);
+        for (int i = 0; i < notches; ++i) {
+            INPUT in{};
+            in.type = INPUT_MOUSE;
+            in.mi.dwFlags = MOUSEEVENTF_WHEEL;
+            in.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
+            ::SendInput(1, &in, sizeof(in));
+            test::PumpFor(30);
+        }
+        test::PumpFor(100);
+    };
+    auto firstLine = [&] { return ::SendMessageW(text1, EM_GETFIRSTVISIBLELINE, 0, 0); };
+
+    wheelDown(control(kImage2), 3);
+    EXPECT_EQ(0, firstLine()) << "the wheel over the picture";
+    wheelDown(text1, 20);
+    EXPECT_GT(firstLine(), 0);
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof(bar);
+    bar.fMask = SIF_ALL;
+    ASSERT_TRUE(::GetScrollInfo(text1, SB_VERT, &bar));
+    EXPECT_EQ(bar.nMax + 1, bar.nPos + static_cast<int>(bar.nPage)) << "scrolled to the last line";
+    EXPECT_EQ(control(kText2), ::GetFocus());
+}
+
 TEST_F(MainWindow, PaintingPutsTheFormsBackgroundBack) {
     LoadForm();
     form().SetBackColor(RGB(207, 203, 207));  // what the skin leaves

@@ -1,0 +1,18 @@
+#include "runtime/SystemLibrary.h"
+
+#include <string>
+
+namespace tvx {
+
+FARPROC SystemProcAddress(const wchar_t* dll, const char* name) {
+    // By its full path in the system folder: a DLL of that name beside the program or in the
+    // current folder is never taken instead.
+    wchar_t folder[MAX_PATH];
+    UINT n = ::GetSystemDirectoryW(folder, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return nullptr;
+    std::wstring path = std::wstring(folder, n) + L"\\" + dll;
+    HMODULE module = ::LoadLibraryW(path.c_str());
+    return module ? ::GetProcAddress(module, name) : nullptr;
+}
+
+}  // namespace tvx
