@@ -16,7 +16,8 @@ void Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         int32_t id = static_cast<int32_t>(static_cast<uint32_t>(wParam));
         HotkeyTarget target = ClassifyHotkeyId(id);
         // A key repeat of a hotkey still held down is no new press (lParam's high word is the key).
-        if (target.kind != HotkeyTarget::None && !AdmitHotkeyPress(id, HIWORD(lParam))) return;
+        if (target.kind != HotkeyTarget::None && !AdmitHotkeyPress(id, HIWORD(lParam), static_cast<DWORD>(::GetMessageTime())))
+            return;
         if (target.kind == HotkeyTarget::Slot && SlotEnabled[target.index]) LaunchSlot(target.index);
         else if (target.kind == HotkeyTarget::Fixed && FixedEnabled[target.index]) RunFixedHotkey(target.index);
     } else if (msg == kTrayCallbackMessage) {

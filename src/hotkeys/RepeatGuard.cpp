@@ -4,17 +4,25 @@
 
 namespace tvx {
 
-bool RepeatGuard::Admit(int id, UINT vk) {
-    // A queued repeat can arrive after the key went up: only a release seen by Poll ends a press.
+bool RepeatGuard::Admit(int id, UINT vk, DWORD time) {
+    // A queued repeat can arrive after the key went up: only a release seen by Poll ends a press,
+    // and a message posted before that release was seen still belongs to the press it ended.
     for (const Held& h : held_)
         if (h.id == id) return false;
+    for (const Released& r : released_)
+        if (r.id == id && static_cast<LONG>(time - r.seenAt) < 0) return false;
     held_.push_back({id, vk});
     return true;
 }
 
-bool RepeatGuard::Poll() {
-    held_.erase(std::remove_if(held_.begin(), held_.end(), [this](const Held& h) { return !keyDown_(h.vk); }),
-                held_.end());
+bool RepeatGuard::Poll(DWORD now) {
+    auto up = std::partition(held_.begin(), held_.end(), [this](const Held& h) { return keyDown_(h.vk); });
+    for (auto it = up; it != held_.end(); ++it) {
+        auto same = std::find_if(released_.begin(), released_.end(), [&](const Released& r) { return r.id == it->id; });
+        if (same != released_.end()) same->seenAt = now;
+        else released_.push_back({it->id, now});
+    }
+    held_.erase(up, held_.end());
     return !held_.empty();
 }
 
@@ -29,7 +37,8 @@ RepeatGuard g_guard(&SystemKeyDown);
 UINT_PTR g_timer = 0;
 
 void CALLBACK PollTimer(HWND, UINT, UINT_PTR, DWORD) {
-    if (!g_guard.Poll() && g_timer) {
+    // The timer message's own time: a hotkey message posted before it is older, one after newer.
+    if (!g_guard.Poll(static_cast<DWORD>(::GetMessageTime())) && g_timer) {
         ::KillTimer(nullptr, g_timer);
         g_timer = 0;
     }
@@ -39,8 +48,8 @@ void CALLBACK PollTimer(HWND, UINT, UINT_PTR, DWORD) {
 
 bool HotkeyPressHeld() { return g_guard.Holding(); }
 
-bool AdmitHotkeyPress(int id, UINT vk) {
-    if (!g_guard.Admit(id, vk)) return false;
+bool AdmitHotkeyPress(int id, UINT vk, DWORD time) {
+    if (!g_guard.Admit(id, vk, time)) return false;
     if (!g_timer) g_timer = ::SetTimer(nullptr, 0, kPollMs, &PollTimer);
     return true;
 }

@@ -15,12 +15,14 @@ public:
     using KeyDown = bool (*)(UINT vk);
     explicit RepeatGuard(KeyDown keyDown) : keyDown_(keyDown) {}
 
-    // A WM_HOTKEY for id, whose key is vk: true when it is a new press that should act, false for
-    // a repeat of a press whose key has not been seen released yet.
-    bool Admit(int id, UINT vk);
-    // Looks at the held keys and forgets each hotkey whose key reads released. True while any
-    // hotkey is still held (the caller keeps looking).
-    bool Poll();
+    // A WM_HOTKEY for id, whose key is vk, posted at time (its message time, GetTickCount's clock):
+    // true when it is a new press that should act; false for a repeat of a press whose key has not
+    // been seen released yet, or a repeat posted before that release was seen (still queued then:
+    // a loop that runs the polling timer ahead of queued input can let it through otherwise).
+    bool Admit(int id, UINT vk, DWORD time);
+    // Looks at the held keys at time now and forgets each hotkey whose key reads released. True
+    // while any hotkey is still held (the caller keeps looking).
+    bool Poll(DWORD now);
     bool Holding() const { return !held_.empty(); }
 
 private:
@@ -28,13 +30,18 @@ private:
         int id;
         UINT vk;
     };
+    struct Released {
+        int id;
+        DWORD seenAt;  // when Poll saw the key up
+    };
     KeyDown keyDown_;
     std::vector<Held> held_;
+    std::vector<Released> released_;  // the last seen release of each hotkey
 };
 
 // The guard of the main window's hotkeys, on the system's key state. Admit starts a thread timer
 // that polls the held keys every few milliseconds until they are all released.
-bool AdmitHotkeyPress(int id, UINT vk);
+bool AdmitHotkeyPress(int id, UINT vk, DWORD time);
 // True until every hotkey that fired has its key seen released (by the polling timer).
 bool HotkeyPressHeld();
 

@@ -324,17 +324,27 @@ bool g_keyDown = false;
 TEST(RepeatGuard, AHeldHotkeyActsOnceAndEachNewPressActsAgain) {
     RepeatGuard guard([](UINT) { return g_keyDown; });
     g_keyDown = true;
-    EXPECT_TRUE(guard.Admit(1, 'Q'));
-    EXPECT_FALSE(guard.Admit(1, 'Q'));
-    EXPECT_TRUE(guard.Admit(2, 'W'));  // another hotkey is not held back
-    EXPECT_TRUE(guard.Poll());
-    EXPECT_FALSE(guard.Admit(1, 'Q'));
+    EXPECT_TRUE(guard.Admit(1, 'Q', 1000));
+    EXPECT_FALSE(guard.Admit(1, 'Q', 1030));
+    EXPECT_TRUE(guard.Admit(2, 'W', 1040));  // another hotkey is not held back
+    EXPECT_TRUE(guard.Poll(1050));
+    EXPECT_FALSE(guard.Admit(1, 'Q', 1060));
     // Repeats still queued when the key went up are not new presses until the release is seen.
     g_keyDown = false;
-    EXPECT_FALSE(guard.Admit(1, 'Q'));
-    EXPECT_FALSE(guard.Poll());
-    EXPECT_TRUE(guard.Admit(1, 'Q'));
-    EXPECT_FALSE(guard.Admit(1, 'Q'));
+    EXPECT_FALSE(guard.Admit(1, 'Q', 1090));
+    EXPECT_FALSE(guard.Poll(1100));
+    // Nor after it, when they were posted before it: a pump that ran the poll ahead of them.
+    EXPECT_FALSE(guard.Admit(1, 'Q', 1095));
+    EXPECT_TRUE(guard.Admit(1, 'Q', 1200));
+    EXPECT_FALSE(guard.Admit(1, 'Q', 1230));
+    EXPECT_FALSE(guard.Poll(1300));
+    // The tick count wraps after 49.7 days: the order of times still holds across it.
+    g_keyDown = true;
+    EXPECT_TRUE(guard.Admit(3, 'E', 0xFFFFFFF0u));
+    g_keyDown = false;
+    EXPECT_FALSE(guard.Poll(0xFFFFFFFAu));
+    EXPECT_FALSE(guard.Admit(3, 'E', 0xFFFFFFF5u));
+    EXPECT_TRUE(guard.Admit(3, 'E', 0x10u));
 }
 
 TEST_F(Dispatch, OnlyARightPressOpensTheTrayMenuAndOnlyALeftDoubleClickShowsTheWindow) {

@@ -178,7 +178,9 @@ TEST_F(EngineTest, DraggingByTheCaptionFollowsThePointerUntilRelease) {
     ASSERT_TRUE(Activate(window.hwnd));
     ASSERT_TRUE(PumpUntil([&] { return engine.WindowActive(); }, 1000));
     const POINT press{100 + 150, 100 + 20};
-    MoveMouseTo(press.x, press.y);
+    // Settled, not just moved: a late echo of where an earlier test left the pointer would make
+    // the press start the drag from there.
+    SettleMouseAt(press);
     PumpFor(50);
     ASSERT_EQ(WindowFromPoint(press), window.hwnd) << "nothing covers the caption";
     std::atomic<bool> done{false};

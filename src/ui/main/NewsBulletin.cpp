@@ -1,6 +1,7 @@
 #include "ui/main/NewsBulletin.h"
 
 #include "app/Publisher.h"
+#include "runtime/SystemLibrary.h"
 
 #include <windows.h>
 #include <shlobj.h>
@@ -122,23 +123,17 @@ std::optional<std::wstring> BulletinToShow(const std::wstring& downloadFile, con
 
 namespace {
 
-// WinHTTP, loaded on the fetching thread when a fetch runs: the program does not import it, so a
-// start that never fetches (or fetches late) does not pay for it.
+// WinHTTP, loaded from the system folder on the fetching thread when a fetch runs: the program
+// does not import it, so a start that never fetches (or fetches late) does not pay for it.
 class WinHttp {
 public:
-    WinHttp() : module_(::LoadLibraryW(L"winhttp.dll")) {
-        if (!module_) return;
+    WinHttp() {
         ok_ = Get(crackUrl, "WinHttpCrackUrl") && Get(open, "WinHttpOpen") && Get(connect, "WinHttpConnect") &&
               Get(openRequest, "WinHttpOpenRequest") && Get(setTimeouts, "WinHttpSetTimeouts") &&
               Get(setOption, "WinHttpSetOption") && Get(sendRequest, "WinHttpSendRequest") &&
               Get(receiveResponse, "WinHttpReceiveResponse") && Get(queryHeaders, "WinHttpQueryHeaders") &&
               Get(readData, "WinHttpReadData") && Get(closeHandle, "WinHttpCloseHandle");
     }
-    ~WinHttp() {
-        if (module_) ::FreeLibrary(module_);
-    }
-    WinHttp(const WinHttp&) = delete;
-    WinHttp& operator=(const WinHttp&) = delete;
     explicit operator bool() const { return ok_; }
 
     decltype(&::WinHttpCrackUrl) crackUrl = nullptr;
@@ -155,13 +150,11 @@ public:
 
 private:
     template <typename F>
-    bool Get(F& function, const char* name) {
-        FARPROC proc = ::GetProcAddress(module_, name);
-        function = reinterpret_cast<F>(reinterpret_cast<void (*)()>(proc));
-        return proc != nullptr;
+    static bool Get(F& function, const char* name) {
+        function = SystemFunction<F>(L"winhttp.dll", name);
+        return function != nullptr;
     }
 
-    HMODULE module_;
     bool ok_ = false;
 };
 
