@@ -1,11 +1,12 @@
 #pragma once
-// The non-client engine: takes over the frame, caption and menu strip of one top-level window.
-// It sizes and paints that area, answers hit tests, drags the window by its caption with a loop
-// of its own and passes menu events and Alt+key accelerators on. Everything that has a look is
-// decided by the INCAreaModifier; without one the engine paints a plain frame itself.
+// cNCCalcSize: the non-client engine (WM_NCCALCSIZE, WM_NCPAINT, WM_NCHITTEST and their kin), which
+// takes over the frame, caption and menu strip of one top-level window. It sizes and paints that
+// area, answers hit tests, drags the window by its caption with a loop of its own and passes menu
+// events and Alt+key accelerators on. Everything that has a look is decided by the INCAreaModifier;
+// without one the engine paints a plain frame itself.
 //
 // The engine never owns its modifier: Attach stores the modifier's address in the window property
-// "kvorCNCImplementation" and every step fetches it from there; Detach removes it again.
+// "kvorCNCImplementation" and every handler fetches it from there; Detach removes it again.
 
 #include "runtime/Handles.h"
 #include "skin/INCAreaModifier.h"

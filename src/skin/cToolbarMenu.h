@@ -1,8 +1,8 @@
 #pragma once
-// Popup tracking across the titles of a skinned menu bar: shows an item's popup below its title
-// and, while it is open, moves to the neighbouring title on Left or Right or when the pointer goes
-// over another title. The bar is reached through its stored address only; the bar detaches the
-// tracker before it goes.
+// cToolbarMenu: popup tracking (TrackPopupMenuEx under a message-filter hook) across the titles of
+// a skinned menu bar. It shows an item's popup below its title and, while it is open, moves to the
+// neighbouring title on Left or Right or when the pointer goes over another title. The bar is
+// reached through its stored address only; the bar detaches the tracker before it goes.
 
 #include "winmsg/ISubclass.h"
 #include "winmsg/Lifetime.h"

@@ -1,5 +1,6 @@
 #pragma once
-// The client interface of the subclassing dispatcher.
+// ISubclass: the client interface of the subclassing dispatcher (MSubclass). For each message a
+// client says where the previous window procedure runs (MsgResponse), then handles it (WindowProc).
 
 #include <windows.h>
 

@@ -1,5 +1,6 @@
 #pragma once
-// The thread hooks of the skinned frame:
+// mDeclares: the thread's keyboard and message-filter hooks (WH_KEYBOARD, WH_MSGFILTER) that route
+// keys to skinned menu bars:
 //  - a keyboard hook, present while at least one non-client engine is registered, that offers
 //    Alt+key presses to the engine of the active skinned window (a key it uses never reaches the
 //    window);
