@@ -1,5 +1,6 @@
 #pragma once
-// Start-up and the program-wide values that every part of the program reads.
+// The program-wide values that every part of the program reads, and the start-up step that loads
+// the enable flags.
 
 #include "app/SettingsKeys.h"
 
@@ -25,9 +26,5 @@ inline bool MainWindowAlive() { return MainWindowHandle && ::IsWindow(MainWindow
 
 // Start-up steps 3 and 4: the enable flags from the store.
 void LoadEnableFlags();
-
-// The whole start-up: the directory checks, the enable flags, then the main window is loaded.
-// Returns the exit code of the message loop.
-int RunProgram();
 
 }  // namespace tvx
