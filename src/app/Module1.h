@@ -1,6 +1,6 @@
 #pragma once
-// Module1: the start-up sequence (what WinMain does before the message loop) and the program-wide
-// values that every part of the program reads.
+// Module1: the program-wide values that every part of the program reads, and the start-up step
+// that loads the enable flags (the start-up sequence itself is entry/Startup).
 
 #include "app/SettingsKeys.h"
 
@@ -27,9 +27,5 @@ inline bool MainWindowAlive() { return MainWindowHandle && ::IsWindow(MainWindow
 // Fills SlotEnabled and FixedEnabled from the enable values of the store (start-up does this
 // before the main window loads).
 void LoadEnableFlags();
-
-// The whole start-up: the directory checks, the enable flags, then the main window is loaded.
-// Returns the exit code of the message loop.
-int RunProgram();
 
 }  // namespace tvx

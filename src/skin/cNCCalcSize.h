@@ -12,12 +12,13 @@
 #include "skin/INCAreaModifier.h"
 #include "winmsg/ISubclass.h"
 #include "winmsg/Lifetime.h"
+#include "winmsg/mDeclares.h"
 
 #include <windows.h>
 
 namespace tvx {
 
-class cNCCalcSize : public ISubclass {
+class cNCCalcSize : public ISubclass, public IAltKeyEngine {
 public:
     static constexpr const wchar_t* kImplementationProperty = L"kvorCNCImplementation";
 
@@ -41,11 +42,11 @@ public:
     void DefaultNCPaint(HDC hdc, int lLeft, int lTop, int lRight, int lBottom);
     bool GetImplementation(INCAreaModifier*& iTo) const;
     // For the keyboard hook: offers an Alt+key to the modifier.
-    bool ForwardAltKey(int vKey);
+    bool ForwardAltKey(int vKey) override;
 
     HWND Window() const { return window_; }
     HMENU hMenu() const { return menu_; }
-    bool WindowActive() const { return windowActive_; }
+    bool WindowActive() const override { return windowActive_; }
     bool AppActive() const { return appActive_; }
     bool MaximisedMDIChild() const { return maximisedMdiChild_; }
     int LastHitTest() const { return lastHitTest_; }

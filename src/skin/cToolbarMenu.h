@@ -6,6 +6,7 @@
 
 #include "winmsg/ISubclass.h"
 #include "winmsg/Lifetime.h"
+#include "winmsg/mDeclares.h"
 
 #include <windows.h>
 
@@ -15,7 +16,7 @@ namespace tvx {
 
 class cMenuBar;
 
-class cToolbarMenu : public ISubclass {
+class cToolbarMenu : public ISubclass, public IMenuInputTracker {
 public:
     enum class Direction { Previous, Next };
 
@@ -31,7 +32,7 @@ public:
     // tracking is already running.
     int TrackPopup(int index);
     // A message of the popup-menu loop; true when it is used up here.
-    bool MenuInput(const MSG& msg);
+    bool MenuInput(const MSG& msg) override;
     // WM_MENUSELECT (after the default handling): item is a position when flags has MF_POPUP and
     // a command id otherwise.
     void OnMenuSelect(HMENU hMenu, UINT item, UINT flags);

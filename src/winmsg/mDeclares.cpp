@@ -1,8 +1,5 @@
 #include "winmsg/mDeclares.h"
 
-#include "skin/cNCCalcSize.h"
-#include "skin/cToolbarMenu.h"
-
 #include <algorithm>
 #include <vector>
 
@@ -27,7 +24,7 @@ bool KeyIsOffered(int nCode, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void RegisterEngine(cNCCalcSize* engine) {
+void RegisterEngine(IAltKeyEngine* engine) {
     if (!g_keyboardHook) {
         g_keyboardHook.reset(SetWindowsHookExW(WH_KEYBOARD, KeyboardFilter, nullptr, GetCurrentThreadId()));
     }
@@ -37,7 +34,7 @@ void RegisterEngine(cNCCalcSize* engine) {
     g_engines.push_back(address);
 }
 
-void UnregisterEngine(cNCCalcSize* engine) {
+void UnregisterEngine(IAltKeyEngine* engine) {
     const auto address = reinterpret_cast<uintptr_t>(engine);
     auto it = std::find(g_engines.begin(), g_engines.end(), address);
     if (address != 0 && it != g_engines.end()) g_engines.erase(it);
@@ -47,10 +44,10 @@ void UnregisterEngine(cNCCalcSize* engine) {
     }
 }
 
-bool FindActiveEngine(cNCCalcSize*& engine) {
+bool FindActiveEngine(IAltKeyEngine*& engine) {
     for (uintptr_t address : g_engines) {
         if (address == 0) continue;
-        cNCCalcSize* candidate = ObjectFromPointer<cNCCalcSize>(address);
+        IAltKeyEngine* candidate = ObjectFromPointer<IAltKeyEngine>(address);
         if (candidate->WindowActive()) {
             engine = candidate;
             return true;
@@ -62,7 +59,7 @@ bool FindActiveEngine(cNCCalcSize*& engine) {
 LRESULT CALLBACK KeyboardFilter(int nCode, WPARAM wParam, LPARAM lParam) {
     try {
         if (KeyIsOffered(nCode, wParam, lParam)) {
-            cNCCalcSize* engine = nullptr;
+            IAltKeyEngine* engine = nullptr;
             if (FindActiveEngine(engine) && engine->ForwardAltKey(static_cast<int>(wParam))) return 1;
         }
     } catch (...) {
@@ -71,7 +68,7 @@ LRESULT CALLBACK KeyboardFilter(int nCode, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(g_keyboardHook.get(), nCode, wParam, lParam);
 }
 
-void InstallMenuFilter(cToolbarMenu* tracker) {
+void InstallMenuFilter(IMenuInputTracker* tracker) {
     RemoveMenuFilter();
     g_menuFilterOwner = reinterpret_cast<uintptr_t>(tracker);
     g_menuFilterHook.reset(SetWindowsHookExW(WH_MSGFILTER, MenuFilter, nullptr, GetCurrentThreadId()));
@@ -87,7 +84,7 @@ void RemoveMenuFilter() {
 LRESULT CALLBACK MenuFilter(int nCode, WPARAM wParam, LPARAM lParam) {
     try {
         if (nCode == MSGF_MENU && g_menuFilterOwner != 0 && lParam != 0) {
-            cToolbarMenu* tracker = ObjectFromPointer<cToolbarMenu>(g_menuFilterOwner);
+            IMenuInputTracker* tracker = ObjectFromPointer<IMenuInputTracker>(g_menuFilterOwner);
             const MSG msg = *reinterpret_cast<const MSG*>(lParam);
             if (tracker->MenuInput(msg)) return 1;
         }
@@ -100,6 +97,6 @@ LRESULT CALLBACK MenuFilter(int nCode, WPARAM wParam, LPARAM lParam) {
 int EngineCount() { return static_cast<int>(g_engines.size()); }
 HHOOK KeyboardHookHandle() { return g_keyboardHook.get(); }
 HHOOK MenuFilterHookHandle() { return g_menuFilterHook.get(); }
-cToolbarMenu* MenuFilterOwner() { return ObjectFromPointer<cToolbarMenu>(g_menuFilterOwner); }
+IMenuInputTracker* MenuFilterOwner() { return ObjectFromPointer<IMenuInputTracker>(g_menuFilterOwner); }
 
 }  // namespace tvx::mDeclares

@@ -2,13 +2,13 @@
 
 #include "app/ResourceIds.h"
 #include "hotkeys/HotkeyIds.h"
+#include "hotkeys/KeyName.h"
 #include "runtime/Dialogs.h"
 #include "runtime/MessageLoop.h"
 #include "runtime/SystemLibrary.h"
 #include "runtime/Text.h"
 #include "skin/AttachSkin.h"
 #include "skin/cNeoCaption.h"
-#include "ui/settings/KeyName.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
