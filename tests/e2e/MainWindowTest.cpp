@@ -111,12 +111,23 @@ TEST_F(MainWindowProgram, TheTrayMenusFirstItemSuspendsAndResumesEveryHotkey) {
     ASSERT_TRUE(CombinationTaken(MOD_CONTROL, 'Q'));  // registered before the window showed
 
     for (bool suspend : {true, false}) {
-        ASSERT_NE(nullptr, program.OpenTrayMenu()) << "no tray menu";
-        if (const char* hold = std::getenv("TVX_HOLD_MS")) ::Sleep(static_cast<DWORD>(std::atoi(hold)));  // screenshots
-        test::PressKeys(0, VK_DOWN);  // the first item
-        test::PressKeys(0, VK_RETURN);
-        EXPECT_TRUE(Eventually([&] { return CombinationTaken(MOD_CONTROL, 'Q') != suspend; }, 5000))
-            << (suspend ? "still registered after suspending" : "not registered after resuming");
+        // A menu that has just opened does not always take keys yet (a lost Down leaves Enter with
+        // nothing chosen): the user opens it and chooses again, once the first try shows no effect.
+        bool toggled = false;
+        for (int attempt = 0; attempt < 3 && !toggled; ++attempt) {
+            HWND menu = program.OpenTrayMenu();
+            ASSERT_NE(nullptr, menu) << "no tray menu";
+            if (const char* hold = std::getenv("TVX_HOLD_MS")) ::Sleep(static_cast<DWORD>(std::atoi(hold)));  // screenshots
+            ::Sleep(100);
+            ::PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);  // the first item
+            ::PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+            ASSERT_TRUE(Eventually([&] { return !::IsWindowVisible(menu); }, 3000)) << "the tray menu stayed open";
+            // A probe holds the combination for an instant, and a registration at that instant
+            // fails: let the program register again before probing.
+            if (!suspend) ::Sleep(500);
+            toggled = Eventually([&] { return CombinationTaken(MOD_CONTROL, 'Q') != suspend; }, 3000);
+        }
+        EXPECT_TRUE(toggled) << (suspend ? "still registered after suspending" : "not registered after resuming");
     }
     EXPECT_EQ(0u, program.Stop());
 }

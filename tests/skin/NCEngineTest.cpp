@@ -33,12 +33,19 @@ struct EngineTest : ::testing::Test {
         RECT wr{};
         GetWindowRect(window.hwnd, &wr);
         const POINT target{wr.left + x, wr.top + y};
-        SetCursorPos(target.x, target.y);
-        PumpUntil([&] {
+        // The engine hit-tests where the pointer is: it must rest there, not just pass by (the X
+        // server now and then echoes an earlier position late), so it must read there twice.
+        auto there = [&] {
             POINT pt{};
             GetCursorPos(&pt);
             return pt.x == target.x && pt.y == target.y;
-        }, 500);
+        };
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            SetCursorPos(target.x, target.y);
+            PumpUntil(there, 500);
+            PumpFor(60);
+            if (there()) break;
+        }
         return static_cast<int>(SendMessageW(window.hwnd, WM_NCHITTEST, 0, MAKELPARAM(wr.left + x, wr.top + y)));
     }
 };
