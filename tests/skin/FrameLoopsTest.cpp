@@ -247,7 +247,9 @@ TEST(FrameLoops, ACaptionButtonActsOnlyWhenPressedAndReleasedOnIt) {
             Sleep(150);
         });
         // A press the button never took would make every "nothing sent" case pass.
-        if (held != cNeoCaption::ButtonCount) EXPECT_TRUE(heldSeen) << "the button was never held down";
+        if (held != cNeoCaption::ButtonCount) {
+            EXPECT_TRUE(heldSeen) << "the button was never held down";
+        }
         EXPECT_EQ(form.sysCommands, c.sent);
         ASSERT_TRUE(form.painter);
         for (int b = 0; b < cNeoCaption::ButtonCount; ++b)
