@@ -1,6 +1,7 @@
 #include "app/SettingsStore.h"
 
 #include "app/SettingsKeys.h"
+#include "runtime/Handles.h"
 
 #include <vector>
 
@@ -13,54 +14,45 @@ SettingsStore::SettingsStore(HKEY root, std::wstring applicationKey)
     : root_(root), application_(std::move(applicationKey)), section_(application_ + L"\\" + kSettingsSection) {}
 
 std::wstring SettingsStore::GetValue(const std::wstring& key, const std::wstring& def) const {
-    HKEY section = nullptr;
-    if (::RegOpenKeyExW(root_, section_.c_str(), 0, KEY_QUERY_VALUE, &section) != ERROR_SUCCESS) return def;
-    std::wstring result = def;
-    DWORD type = 0, bytes = 0;
-    LSTATUS status = ::RegQueryValueExW(section, key.c_str(), nullptr, &type, nullptr, &bytes);
+    // Strings only (an expandable one as it is stored); any other type counts as missing. The
+    // system adds the NUL that stored data may lack.
+    constexpr DWORD kStrings = RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND;
+    DWORD bytes = 0;
+    LSTATUS status = ::RegGetValueW(root_, section_.c_str(), key.c_str(), kStrings, nullptr, nullptr, &bytes);
     // The value may change between the two calls; read until the buffer was large enough.
-    for (int attempt = 0; attempt < 4 && status == ERROR_SUCCESS && (type == REG_SZ || type == REG_EXPAND_SZ);
-         ++attempt) {
+    for (int attempt = 0; attempt < 4 && status == ERROR_SUCCESS; ++attempt) {
         std::vector<wchar_t> buffer(bytes / sizeof(wchar_t) + 1, L'\0');
-        DWORD size = static_cast<DWORD>((buffer.size() - 1) * sizeof(wchar_t));
-        status = ::RegQueryValueExW(section, key.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &size);
+        DWORD size = static_cast<DWORD>(buffer.size() * sizeof(wchar_t));
+        status = ::RegGetValueW(root_, section_.c_str(), key.c_str(), kStrings, nullptr, buffer.data(), &size);
         if (status == ERROR_MORE_DATA) {
             bytes = size;
             status = ERROR_SUCCESS;
             continue;
         }
-        if (status == ERROR_SUCCESS && (type == REG_SZ || type == REG_EXPAND_SZ)) {
-            // The data need not end in a NUL: take what was read, up to the first NUL.
-            size_t chars = size / sizeof(wchar_t);
-            std::wstring text(buffer.data(), chars);
-            size_t nul = text.find(L'\0');
-            if (nul != std::wstring::npos) text.resize(nul);
-            result = text;
-        }
+        // Up to the first NUL, as every reader of a string value takes it.
+        if (status == ERROR_SUCCESS) return buffer.data();
         break;
     }
-    ::RegCloseKey(section);
-    return result;
+    return def;
 }
 
 bool SettingsStore::SaveValue(const std::wstring& key, const std::wstring& value) {
-    HKEY section = nullptr;
+    HKEY opened = nullptr;
     if (::RegCreateKeyExW(root_, section_.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,
-                          &section, nullptr) != ERROR_SUCCESS)
+                          &opened, nullptr) != ERROR_SUCCESS)
         return false;
-    LSTATUS status = ::RegSetValueExW(section, key.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                                      static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-    ::RegCloseKey(section);
-    return status == ERROR_SUCCESS;
+    UniqueKey section(opened);
+    return ::RegSetValueExW(section.get(), key.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                            static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
 }
 
 bool SettingsStore::DeleteAll() {
-    HKEY app = nullptr;
-    LSTATUS status = ::RegOpenKeyExW(root_, application_.c_str(), 0, KEY_ALL_ACCESS, &app);
+    HKEY opened = nullptr;
+    LSTATUS status = ::RegOpenKeyExW(root_, application_.c_str(), 0, KEY_ALL_ACCESS, &opened);
     if (status == ERROR_FILE_NOT_FOUND) return true;  // nothing was ever stored
     if (status != ERROR_SUCCESS) return false;
-    status = ::RegDeleteTreeW(app, kSettingsSection);
-    ::RegCloseKey(app);
+    UniqueKey app(opened);
+    status = ::RegDeleteTreeW(app.get(), kSettingsSection);
     return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
 }
 

@@ -14,13 +14,11 @@ UINT ShowRunningCopyMessage() {
 }
 
 SingleInstance::SingleInstance() {
-    mutex_ = ::CreateMutexW(nullptr, FALSE, kMutexName);
+    HANDLE mutex = ::CreateMutexW(nullptr, FALSE, kMutexName);
+    const DWORD error = ::GetLastError();
+    mutex_.reset(mutex);
     // A mutex that cannot be made at all stops nobody: better two copies than none.
-    first_ = !(mutex_ && ::GetLastError() == ERROR_ALREADY_EXISTS);
-}
-
-SingleInstance::~SingleInstance() {
-    if (mutex_) ::CloseHandle(mutex_);
+    first_ = !(mutex_ && error == ERROR_ALREADY_EXISTS);
 }
 
 bool SingleInstance::ShowRunningCopy(const wchar_t* mainWindowClass) {

@@ -2,6 +2,8 @@
 // One copy of the tray program per user session. The first copy holds a named mutex for its whole
 // run; a later start finds it, asks it to show its main window in front, and ends.
 
+#include "runtime/Handles.h"
+
 #include <windows.h>
 
 namespace tvx {
@@ -12,7 +14,6 @@ UINT ShowRunningCopyMessage();
 class SingleInstance {
 public:
     SingleInstance();
-    ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
@@ -24,7 +25,7 @@ public:
     static bool ShowRunningCopy(const wchar_t* mainWindowClass);
 
 private:
-    HANDLE mutex_ = nullptr;
+    UniqueKernelHandle mutex_;
     bool first_ = true;
 };
 

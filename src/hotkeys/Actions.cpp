@@ -4,6 +4,7 @@
 #include "app/Publisher.h"
 #include "app/SettingsStore.h"
 #include "runtime/Dialogs.h"
+#include "runtime/Path.h"
 #include "runtime/SystemActions.h"
 #include "runtime/Text.h"
 
@@ -75,11 +76,7 @@ std::wstring WorkingFolderOf(const std::wstring& path) {
     if (path.size() >= kShortcut.size() &&
         ::lstrcmpiW(path.c_str() + path.size() - kShortcut.size(), kShortcut.c_str()) == 0)
         return {};
-    size_t slash = path.find_last_of(L"\\/");
-    if (slash == std::wstring::npos || slash == 0) return {};
-    std::wstring folder = path.substr(0, slash);
-    if (folder.back() == L':') folder += L'\\';
-    return folder;
+    return FolderOf(path);
 }
 
 namespace {

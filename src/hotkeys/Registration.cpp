@@ -5,6 +5,7 @@
 #include "hotkeys/HotkeyIds.h"
 #include "hotkeys/KeyName.h"
 #include "runtime/Dialogs.h"
+#include "runtime/Path.h"
 #include "runtime/Text.h"
 
 #include <algorithm>
@@ -49,11 +50,6 @@ void Take(int id, UINT flags, UINT keyCode, RefusedHotkey what, std::vector<Refu
 void Release(int id) {
     HotkeyApi().Unregister(MainWindowHandle, id);
     Forget(id);
-}
-
-std::wstring FileNameOf(const std::wstring& path) {
-    size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
 // SlotModifierFlags: the flags, or -1 after telling the user the choice is invalid.

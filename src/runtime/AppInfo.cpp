@@ -1,5 +1,7 @@
 #include "runtime/AppInfo.h"
 
+#include "runtime/Path.h"
+
 #include <windows.h>
 
 #include <vector>
@@ -17,18 +19,12 @@ std::wstring ExecutablePath() {
 }
 
 std::wstring ProgramDirectory() {
-    std::wstring path = ExecutablePath();
-    size_t slash = path.find_last_of(L"\\/");
-    if (slash == std::wstring::npos) return path;
-    std::wstring dir = path.substr(0, slash);
-    if (dir.size() == 2 && dir[1] == L':') dir += L'\\';  // drive root keeps its backslash
-    return dir;
+    // The system gives the executable's full path, so it always names a folder.
+    return FolderOf(ExecutablePath());
 }
 
 std::wstring ExecutableName() {
-    std::wstring path = ExecutablePath();
-    size_t slash = path.find_last_of(L"\\/");
-    std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    std::wstring name = FileNameOf(ExecutablePath());
     size_t dot = name.find_last_of(L'.');
     if (dot != std::wstring::npos) name.resize(dot);
     return name;

@@ -1,7 +1,10 @@
 #include "runtime/FontObject.h"
 
+#include "runtime/Utf16.h"
+
 #include <cmath>
 #include <string>
+#include <string_view>
 
 namespace tvx {
 
@@ -10,25 +13,18 @@ LOGFONTW FontToLogFont(const FontObject& font, HDC hdc) {
     // The face name as the ANSI code page spells it, cut to 31 bytes on a character boundary
     // (never half a double-byte character).
     if (!font.Name.empty()) {
-        const int wideLen = static_cast<int>(font.Name.size());
-        const int bytes = WideCharToMultiByte(CP_ACP, 0, font.Name.data(), wideLen, nullptr, 0, nullptr, nullptr);
-        std::string ansi(static_cast<size_t>(bytes > 0 ? bytes : 0), '\0');
-        if (bytes > 0) WideCharToMultiByte(CP_ACP, 0, font.Name.data(), wideLen, ansi.data(), bytes, nullptr, nullptr);
+        const std::string ansi = FromUtf16(font.Name, CP_ACP);
         size_t keep = 0;
         while (keep < ansi.size()) {
             const size_t step = IsDBCSLeadByte(static_cast<BYTE>(ansi[keep])) ? 2 : 1;
             if (keep + step > 31 || keep + step > ansi.size()) break;
             keep += step;
         }
-        if (keep > 0) MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(keep), lf.lfFaceName, LF_FACESIZE - 1);
+        const std::wstring face = ToUtf16(std::string_view(ansi).substr(0, keep), CP_ACP);
+        face.copy(lf.lfFaceName, LF_FACESIZE - 1);
     }
     const int points = static_cast<int>(std::nearbyint(font.Size));  // default rounding: half to even
-    int dpi = 96;
-    if (hdc) {
-        dpi = GetDeviceCaps(hdc, LOGPIXELSY);
-    } else if (WindowDC screen(nullptr, WindowDC::Area::Client); screen) {
-        dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
-    }
+    const int dpi = hdc ? GetDeviceCaps(hdc, LOGPIXELSY) : ScreenDpi();
     lf.lfHeight = -MulDiv(points, dpi, 72);
     lf.lfWeight = font.Bold ? FW_BOLD : FW_NORMAL;
     lf.lfItalic = font.Italic ? 0xFF : 0;
@@ -38,9 +34,22 @@ LOGFONTW FontToLogFont(const FontObject& font, HDC hdc) {
     return lf;
 }
 
-UniqueFont CreateFontFor(const FontObject& font, HDC hdc) {
-    const LOGFONTW lf = FontToLogFont(font, hdc);
-    return UniqueFont(CreateFontIndirectW(&lf));
+UniqueFont CreateFontFor(const FontObject& font, HDC hdc) { return CreateFontFrom(FontToLogFont(font, hdc)); }
+
+UniqueFont CreateFontFrom(const LOGFONTW& lf) { return UniqueFont(CreateFontIndirectW(&lf)); }
+
+LOGFONTW LogFontOf(const wchar_t* face, int points, int dpi, int weight, BYTE charset) {
+    LOGFONTW lf{};
+    lf.lfHeight = -MulDiv(points, dpi, 72);
+    lf.lfWeight = weight;
+    lf.lfCharSet = charset;
+    std::wstring_view(face).copy(lf.lfFaceName, LF_FACESIZE - 1);
+    return lf;
+}
+
+int ScreenDpi() {
+    WindowDC screen(nullptr, WindowDC::Area::Client);
+    return screen ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 96;
 }
 
 }  // namespace tvx

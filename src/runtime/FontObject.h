@@ -36,4 +36,12 @@ LOGFONTW FontToLogFont(const FontObject& font, HDC hdc);
 // A GDI font made from the object for hdc (the screen when hdc is null).
 UniqueFont CreateFontFor(const FontObject& font, HDC hdc);
 
+// Every GDI font of the program is made here.
+UniqueFont CreateFontFrom(const LOGFONTW& lf);
+// A LOGFONT of face at points for dpi (height -MulDiv(points, dpi, 72)), with weight and character
+// set; every other field 0 (default precision, quality and pitch).
+LOGFONTW LogFontOf(const wchar_t* face, int points, int dpi, int weight, BYTE charset);
+// Logical pixels per inch of the screen's height (96 when the screen cannot say).
+int ScreenDpi();
+
 }  // namespace tvx

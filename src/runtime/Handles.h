@@ -15,6 +15,10 @@ enum class HandleKind : int {
     Menu,
     Hook,
     Icon,
+    RegistryKey,
+    KernelObject,  // mutexes, threads, tokens, files
+    PaintDC,       // BeginPaint, given back with EndPaint
+    Internet,      // WinHTTP sessions, connections and requests
     Count
 };
 
@@ -25,68 +29,97 @@ void Created(HandleKind kind);
 void Released(HandleKind kind);
 }  // namespace handle_count
 
-struct GdiObjectTraits {
-    static constexpr HandleKind kind = HandleKind::GdiObject;
-    static void Close(HGDIOBJ h) { ::DeleteObject(h); }
-};
-struct MemoryDCTraits {
-    static constexpr HandleKind kind = HandleKind::MemoryDC;
-    static void Close(HDC h) { ::DeleteDC(h); }
-};
-struct MenuTraits {
-    static constexpr HandleKind kind = HandleKind::Menu;
-    static void Close(HMENU h) { ::DestroyMenu(h); }
-};
-struct HookTraits {
-    static constexpr HandleKind kind = HandleKind::Hook;
-    static void Close(HHOOK h) { ::UnhookWindowsHookEx(h); }
-};
-struct IconTraits {
-    static constexpr HandleKind kind = HandleKind::Icon;
-    static void Close(HICON h) { ::DestroyIcon(h); }
+// Traits of a handle kind whose "no handle" value is null. Close says whether the system closed it.
+template <typename H>
+struct NullIsInvalid {
+    static H Invalid() noexcept { return H{}; }
 };
 
-// Owns one handle; closes it when it goes or is reset. A null handle is never counted or closed.
+struct GdiObjectTraits : NullIsInvalid<HGDIOBJ> {
+    static constexpr HandleKind kind = HandleKind::GdiObject;
+    static bool Close(HGDIOBJ h) { return ::DeleteObject(h) != FALSE; }
+};
+struct MemoryDCTraits : NullIsInvalid<HDC> {
+    static constexpr HandleKind kind = HandleKind::MemoryDC;
+    static bool Close(HDC h) { return ::DeleteDC(h) != FALSE; }
+};
+struct MenuTraits : NullIsInvalid<HMENU> {
+    static constexpr HandleKind kind = HandleKind::Menu;
+    static bool Close(HMENU h) { return ::DestroyMenu(h) != FALSE; }
+};
+struct HookTraits : NullIsInvalid<HHOOK> {
+    static constexpr HandleKind kind = HandleKind::Hook;
+    static bool Close(HHOOK h) { return ::UnhookWindowsHookEx(h) != FALSE; }
+};
+struct IconTraits : NullIsInvalid<HICON> {
+    static constexpr HandleKind kind = HandleKind::Icon;
+    static bool Close(HICON h) { return ::DestroyIcon(h) != FALSE; }
+};
+struct RegistryKeyTraits : NullIsInvalid<HKEY> {
+    static constexpr HandleKind kind = HandleKind::RegistryKey;
+    static bool Close(HKEY h) { return ::RegCloseKey(h) == ERROR_SUCCESS; }
+};
+// Kernel objects that CreateMutex, CreateThread, OpenProcessToken and the like give, null on failure.
+struct KernelHandleTraits : NullIsInvalid<HANDLE> {
+    static constexpr HandleKind kind = HandleKind::KernelObject;
+    static bool Close(HANDLE h) { return ::CloseHandle(h) != FALSE; }
+};
+// Files from CreateFile, which gives INVALID_HANDLE_VALUE (not null) on failure.
+struct FileHandleTraits {
+    static constexpr HandleKind kind = HandleKind::KernelObject;
+    static HANDLE Invalid() noexcept { return INVALID_HANDLE_VALUE; }
+    static bool Close(HANDLE h) { return ::CloseHandle(h) != FALSE; }
+};
+
+// Owns one handle; closes it when it goes or is reset. Null, or the kind's own "no handle" value,
+// is never counted or closed.
 template <typename H, typename Traits>
 class UniqueHandle {
 public:
     UniqueHandle() noexcept = default;
     explicit UniqueHandle(H h) noexcept : h_(h) {
-        if (h_) handle_count::Created(Traits::kind);
+        if (valid()) handle_count::Created(Traits::kind);
     }
     ~UniqueHandle() { reset(); }
 
     UniqueHandle(const UniqueHandle&) = delete;
     UniqueHandle& operator=(const UniqueHandle&) = delete;
-    UniqueHandle(UniqueHandle&& other) noexcept : h_(std::exchange(other.h_, H{})) {}
+    UniqueHandle(UniqueHandle&& other) noexcept : h_(std::exchange(other.h_, Invalid())) {}
     UniqueHandle& operator=(UniqueHandle&& other) noexcept {
         if (this != &other) {
             reset();
-            h_ = std::exchange(other.h_, H{});
+            h_ = std::exchange(other.h_, Invalid());
         }
         return *this;
     }
 
     H get() const noexcept { return h_; }
-    explicit operator bool() const noexcept { return h_ != H{}; }
-
-    // Closes the owned handle and takes h (which may be null).
-    void reset(H h = H{}) noexcept {
-        if (h_) {
-            Traits::Close(h_);
-            handle_count::Released(Traits::kind);
-        }
+    explicit operator bool() const noexcept { return valid(); }
+    // Closes the owned handle and takes h (which may be the "no handle" value).
+    void reset(H h = Invalid()) noexcept {
+        close();
         h_ = h;
-        if (h_) handle_count::Created(Traits::kind);
+        if (valid()) handle_count::Created(Traits::kind);
+    }
+    // Closes the owned handle now; false when there was none or the system refused to close it
+    // (a file whose last write failed there, for one).
+    bool close() noexcept {
+        if (!valid()) return false;
+        const bool closed = Traits::Close(std::exchange(h_, Invalid()));
+        handle_count::Released(Traits::kind);
+        return closed;
     }
     // Gives up ownership without closing.
     H release() noexcept {
-        if (h_) handle_count::Released(Traits::kind);
-        return std::exchange(h_, H{});
+        if (valid()) handle_count::Released(Traits::kind);
+        return std::exchange(h_, Invalid());
     }
 
 private:
-    H h_{};
+    static H Invalid() noexcept { return static_cast<H>(Traits::Invalid()); }
+    bool valid() const noexcept { return h_ != Invalid() && h_ != H{}; }
+
+    H h_ = Invalid();
 };
 
 using UniqueBitmap = UniqueHandle<HBITMAP, GdiObjectTraits>;
@@ -98,6 +131,9 @@ using UniqueMemoryDC = UniqueHandle<HDC, MemoryDCTraits>;
 using UniqueMenu = UniqueHandle<HMENU, MenuTraits>;
 using UniqueHook = UniqueHandle<HHOOK, HookTraits>;
 using UniqueIcon = UniqueHandle<HICON, IconTraits>;
+using UniqueKey = UniqueHandle<HKEY, RegistryKeyTraits>;
+using UniqueKernelHandle = UniqueHandle<HANDLE, KernelHandleTraits>;
+using UniqueFileHandle = UniqueHandle<HANDLE, FileHandleTraits>;
 
 // Selects an object into a DC for the guard's lifetime and puts the previous one back.
 class SelectGuard {
@@ -138,6 +174,29 @@ public:
 
 private:
     HWND hwnd_;
+    HDC dc_;
+};
+
+// The DC of a WM_PAINT: BeginPaint for the guard's lifetime, EndPaint when it goes.
+class PaintDC {
+public:
+    explicit PaintDC(HWND hwnd) noexcept : hwnd_(hwnd), dc_(::BeginPaint(hwnd, &ps_)) {
+        if (dc_) handle_count::Created(HandleKind::PaintDC);
+    }
+    ~PaintDC() {
+        // EndPaint is due even when BeginPaint gave no DC: it shows the caret again.
+        ::EndPaint(hwnd_, &ps_);
+        if (dc_) handle_count::Released(HandleKind::PaintDC);
+    }
+    PaintDC(const PaintDC&) = delete;
+    PaintDC& operator=(const PaintDC&) = delete;
+    HDC get() const noexcept { return dc_; }
+    const PAINTSTRUCT& paint() const noexcept { return ps_; }
+    explicit operator bool() const noexcept { return dc_ != nullptr; }
+
+private:
+    HWND hwnd_;
+    PAINTSTRUCT ps_{};
     HDC dc_;
 };
 

@@ -1,5 +1,7 @@
 #include "runtime/SystemActions.h"
 
+#include "runtime/Handles.h"
+
 #include <shellapi.h>
 
 namespace tvx {
@@ -7,15 +9,15 @@ namespace {
 
 // Newer Windows refuses ExitWindowsEx to a process that has not enabled the shutdown privilege.
 void EnableShutdownPrivilege() {
-    HANDLE token = nullptr;
-    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) return;
+    HANDLE opened = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &opened)) return;
+    UniqueKernelHandle token(opened);
     TOKEN_PRIVILEGES tp{};
     if (::LookupPrivilegeValueW(nullptr, SE_SHUTDOWN_NAME, &tp.Privileges[0].Luid)) {
         tp.PrivilegeCount = 1;
         tp.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
-        ::AdjustTokenPrivileges(token, FALSE, &tp, 0, nullptr, nullptr);
+        ::AdjustTokenPrivileges(token.get(), FALSE, &tp, 0, nullptr, nullptr);
     }
-    ::CloseHandle(token);
 }
 
 class RealSystemActions final : public ISystemActions {

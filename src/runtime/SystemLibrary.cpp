@@ -1,5 +1,7 @@
 #include "runtime/SystemLibrary.h"
 
+#include "runtime/Path.h"
+
 #include <string>
 
 namespace tvx {
@@ -10,7 +12,7 @@ FARPROC SystemProcAddress(const wchar_t* dll, const char* name) {
     wchar_t folder[MAX_PATH];
     UINT n = ::GetSystemDirectoryW(folder, MAX_PATH);
     if (n == 0 || n >= MAX_PATH) return nullptr;
-    std::wstring path = std::wstring(folder, n) + L"\\" + dll;
+    std::wstring path = JoinPath(std::wstring(folder, n), dll);
     HMODULE module = ::LoadLibraryW(path.c_str());
     return module ? ::GetProcAddress(module, name) : nullptr;
 }

@@ -525,9 +525,8 @@ LRESULT cMenuBar::DrawItem(WPARAM wParam, LPARAM lParam) {
             box.right = box.left + (box.bottom - box.top + 1);
             DrawEdge(s, &box, BDR_SUNKENOUTER, BF_RECT);
             UniqueFont glyph = GlyphFontHandle(s);
-            SelectObject(s, glyph.get());
+            SelectGuard glyphSelected(s, glyph.get());
             DrawItemText(s, radio ? L"h" : L"b", box, disabled, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-            SelectObject(s, popupFont.get());
         }
         const auto r = static_cast<ULONG_PTR>(mii.dwItemData);
         if (r >= 1 && r <= records_.size()) {

@@ -51,12 +51,11 @@ void cNCCalcSize::Attach(INCAreaModifier* iTo) {
     ForEachMessage(mdi_, [this](UINT m) { MSubclass::AttachMessage(this, window_, m); });
 
     // One surface large enough for any caption on the screen, so painting allocates nothing.
-    if (HDC display = CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr)) {
-        captionDC_.reset(CreateCompatibleDC(display));
-        captionBitmap_.reset(CreateCompatibleBitmap(display, GetSystemMetrics(SM_CXSCREEN),
+    if (UniqueMemoryDC display{CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr)}) {
+        captionDC_.reset(CreateCompatibleDC(display.get()));
+        captionBitmap_.reset(CreateCompatibleBitmap(display.get(), GetSystemMetrics(SM_CXSCREEN),
                                                     4 * GetSystemMetrics(SM_CYCAPTION)));
-        DeleteDC(display);
-        if (captionDC_ && captionBitmap_) captionPrevious_ = SelectObject(captionDC_.get(), captionBitmap_.get());
+        if (captionDC_ && captionBitmap_) captionSelected_.emplace(captionDC_.get(), captionBitmap_.get());
     }
     SetPropW(window_, kImplementationProperty, reinterpret_cast<HANDLE>(iTo));
     mDeclares::RegisterEngine(this);
@@ -76,8 +75,7 @@ void cNCCalcSize::Detach() {
 }
 
 void cNCCalcSize::ReleaseCaptionSurface() {
-    if (captionDC_ && captionPrevious_) SelectObject(captionDC_.get(), captionPrevious_);
-    captionPrevious_ = nullptr;
+    captionSelected_.reset();
     captionBitmap_.reset();
     captionDC_.reset();
 }

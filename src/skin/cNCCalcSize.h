@@ -16,6 +16,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 namespace tvx {
 
 class cNCCalcSize : public ISubclass, public IAltKeyEngine {
@@ -95,7 +97,7 @@ private:
     // Work surface of DefaultNCPaint: screen width by four caption heights, made at attach.
     UniqueMemoryDC captionDC_;
     UniqueBitmap captionBitmap_;
-    HGDIOBJ captionPrevious_ = nullptr;
+    std::optional<SelectGuard> captionSelected_;  // the bitmap in captionDC_, undone before either goes
     // Ends with Detach: the drag and button loops, and every pass-on, leave when it has.
     Lifetime life_;
 };

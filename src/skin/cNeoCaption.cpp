@@ -132,7 +132,7 @@ void cNeoCaption::NCPaint(HDC hdc, int lLeft, int lTop, int lRight, int lBottom)
     // 2. The caption font, bold while active.
     LOGFONTW lf = FontToLogFont(*captionFont_, hdc);
     if (active) lf.lfWeight = FW_BOLD;
-    UniqueFont captionFont(CreateFontIndirectW(&lf));
+    UniqueFont captionFont = CreateFontFrom(lf);
     SelectGuard keepFont(W, captionFont.get());
 
     // 3-5. Left and right pieces, from the inactive copy while inactive.
@@ -203,7 +203,7 @@ void cNeoCaption::NCPaint(HDC hdc, int lLeft, int lTop, int lRight, int lBottom)
     if (menuBar_ && engine_) {
         menuBar_->SetHMenu(engine_->hMenu());
         lf.lfWeight = FW_NORMAL;
-        UniqueFont menuFont(CreateFontIndirectW(&lf));
+        UniqueFont menuFont = CreateFontFrom(lf);
         lastRender_ = MenuBarRenderCall{true, activeLeftEnd_, H / 2, rx - activeLeftEnd_, H / 2, 2 - H / 2};
         menuBar_->Render(menuFont.get(), W, activeLeftEnd_, H / 2, rx - activeLeftEnd_, H / 2, 2 - H / 2);
     }

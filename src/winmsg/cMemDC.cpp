@@ -24,8 +24,8 @@ void cMemDC::CreateSurface(int w, int h) {
     UniqueMemoryDC display = DisplayDC();
     dc_.reset(::CreateCompatibleDC(display.get()));
     bitmap_.reset(::CreateCompatibleBitmap(display.get(), w, h));
-    previous_ = dc_ && bitmap_ ? ::SelectObject(dc_.get(), bitmap_.get()) : nullptr;
-    if (previous_) {
+    if (dc_ && bitmap_) selected_.emplace(dc_.get(), bitmap_.get());
+    if (selected_ && selected_->previous()) {
         width_ = w;
         height_ = h;
     } else {
@@ -34,10 +34,7 @@ void cMemDC::CreateSurface(int w, int h) {
 }
 
 void cMemDC::ReleaseSurface() {
-    if (previous_) {
-        ::SelectObject(dc_.get(), previous_);
-        previous_ = nullptr;
-    }
+    selected_.reset();
     bitmap_.reset();
     width_ = 0;
     height_ = 0;

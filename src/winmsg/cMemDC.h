@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 namespace tvx {
 
 class cMemDC {
@@ -32,7 +34,7 @@ private:
 
     UniqueMemoryDC dc_;
     UniqueBitmap bitmap_;
-    HGDIOBJ previous_ = nullptr;
+    std::optional<SelectGuard> selected_;  // bitmap_ in dc_, undone before either goes
     int width_ = 0;
     int height_ = 0;
 };

@@ -3,6 +3,7 @@
 // and commands chosen from the skinned popups.
 
 #include "e2e/ExitQuestion.h"
+#include "runtime/Utf16.h"
 #include "support/Tolvenix.h"
 #include "ui/main/Information.h"
 
@@ -25,13 +26,6 @@ constexpr wchar_t kPeiClass[] = L"TolvenixFormPei";
 constexpr wchar_t kImplementationProperty[] = L"kvorCNCImplementation";
 constexpr UINT kOpenSettings = 1004;  // the menu item "快捷键设置..."
 constexpr COLORREF kSkinBack = RGB(207, 203, 207);
-
-std::string Narrow(const std::wstring& w) {
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string s(n > 0 ? n - 1 : 0, '\0');
-    if (n > 1) ::WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, s.data(), n, nullptr, nullptr);
-    return s;
-}
 
 struct Margins {
     long left, top, right, bottom;
@@ -166,7 +160,7 @@ TEST_F(SkinnedProgram, BothWindowsWearTheSkinWithEveryControlInside) {
         EXPECT_EQ(48, m.top);
         EXPECT_EQ(10, m.right);
         EXPECT_EQ(10, m.bottom);
-        for (const std::wstring& cut : ChildrenCutOff(w.hwnd, w.ignored)) ADD_FAILURE() << "cut off: " << Narrow(cut);
+        for (const std::wstring& cut : ChildrenCutOff(w.hwnd, w.ignored)) ADD_FAILURE() << "cut off: " << tvx::FromUtf16(cut, CP_UTF8);
     }
     RECT outer = ScreenRect(main);
     EXPECT_EQ(370, outer.right - outer.left) << "the main window keeps its width";
@@ -179,7 +173,7 @@ TEST_F(SkinnedProgram, BothWindowsWearTheSkinWithEveryControlInside) {
         // Moving the tab strip's focus selects the tab and notifies the dialog, as a click would.
         ::SendMessageW(tab, TCM_SETCURFOCUS, page, 0);
         EXPECT_TRUE(Eventually([&] { return ::IsWindowVisible(::GetDlgItem(pei, 110 + page)) != FALSE; }, 3000));
-        for (const std::wstring& cut : ChildrenCutOff(pei, {})) ADD_FAILURE() << "cut off: " << Narrow(cut);
+        for (const std::wstring& cut : ChildrenCutOff(pei, {})) ADD_FAILURE() << "cut off: " << tvx::FromUtf16(cut, CP_UTF8);
     }
 }
 

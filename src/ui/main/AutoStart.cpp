@@ -3,38 +3,38 @@
 #include "app/SettingsStore.h"
 #include "runtime/AppInfo.h"
 #include "runtime/Dialogs.h"
+#include "runtime/Handles.h"
+#include "runtime/Path.h"
 
 namespace tvx {
 namespace {
 
 LSTATUS WriteValue(const RunKeyPlace& place, const std::wstring& command) {
-    HKEY key = nullptr;
+    HKEY opened = nullptr;
     LSTATUS status = ::RegCreateKeyExW(place.root, place.path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                       KEY_SET_VALUE, nullptr, &key, nullptr);
+                                       KEY_SET_VALUE, nullptr, &opened, nullptr);
     if (status != ERROR_SUCCESS) return status;
-    status = ::RegSetValueExW(key, kAutoStartValueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
-                              static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
-    ::RegCloseKey(key);
-    return status;
+    UniqueKey key(opened);
+    return ::RegSetValueExW(key.get(), kAutoStartValueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                            static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
 }
 
 bool ValueExists(const RunKeyPlace& place) {
-    HKEY key = nullptr;
-    if (::RegOpenKeyExW(place.root, place.path.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
-    bool exists = ::RegQueryValueExW(key, kAutoStartValueName, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
-    ::RegCloseKey(key);
-    return exists;
+    HKEY opened = nullptr;
+    if (::RegOpenKeyExW(place.root, place.path.c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS) return false;
+    UniqueKey key(opened);
+    return ::RegQueryValueExW(key.get(), kAutoStartValueName, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
 // True when the value is gone from this key afterwards.
 bool RemoveValue(const RunKeyPlace& place) {
-    HKEY key = nullptr;
-    LSTATUS status = ::RegOpenKeyExW(place.root, place.path.c_str(), 0, KEY_SET_VALUE, &key);
+    HKEY opened = nullptr;
+    LSTATUS status = ::RegOpenKeyExW(place.root, place.path.c_str(), 0, KEY_SET_VALUE, &opened);
     if (status == ERROR_FILE_NOT_FOUND) return true;
     // A key we may not change is fine as long as it does not hold our value.
     if (status != ERROR_SUCCESS) return !ValueExists(place);
-    status = ::RegDeleteValueW(key, kAutoStartValueName);
-    ::RegCloseKey(key);
+    UniqueKey key(opened);
+    status = ::RegDeleteValueW(key.get(), kAutoStartValueName);
     return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
 }
 
@@ -46,9 +46,7 @@ AutoStartPlaces SystemAutoStartPlaces() {
 
 std::wstring AutoStartCommand(const std::wstring& directory, const std::wstring& fileName) {
     if (directory.empty() || fileName.empty()) return {};
-    std::wstring path = directory;
-    if (path.back() != L'\\') path += L'\\';
-    return L"\"" + path + fileName + L"\"";
+    return L"\"" + JoinPath(directory, fileName) + L"\"";
 }
 
 // One entry only: the value written in one key is removed from the other where the system lets us,
@@ -72,10 +70,8 @@ bool RemoveAutoStart(const AutoStartPlaces& places) {
 }
 
 void SetAutoStartCommand(const AutoStartPlaces& places) {
-    std::wstring path = ExecutablePath();
-    size_t slash = path.find_last_of(L'\\');
-    if (slash == std::wstring::npos) return;  // no program path to register: nothing to report
-    std::wstring command = AutoStartCommand(ProgramDirectory(), path.substr(slash + 1));
+    // No program path to register (the command is empty then): nothing to report.
+    std::wstring command = AutoStartCommand(ProgramDirectory(), FileNameOf(ExecutablePath()));
     if (command.empty()) return;
     switch (WriteAutoStart(places, command)) {
         case AutoStartOutcome::ForAllUsers:

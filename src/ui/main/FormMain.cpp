@@ -5,6 +5,7 @@
 #include "app/SingleInstance.h"
 #include "hotkeys/MainWindowProc.h"
 #include "runtime/Dialogs.h"
+#include "runtime/FontObject.h"
 #include "skin/AttachSkin.h"
 #include "skin/cNeoCaption.h"
 #include "ui/main/AutoStart.h"
@@ -66,10 +67,8 @@ HMENU PopupOf(std::initializer_list<MenuEntry> entries) {
 RECT PxRect(const RECT& twips) { return RECT{Px(twips.left), Px(twips.top), Px(twips.right), Px(twips.bottom)}; }
 
 // A font of the form runtime: face, points, bold, GB2312.
-HFONT MakeFont(int points, bool bold) {
-    return ::CreateFontW(-::MulDiv(points, 96, 72), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                         GB2312_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                         DEFAULT_PITCH | FF_DONTCARE, L"宋体");
+UniqueFont MakeFont(int points, bool bold) {
+    return CreateFontFrom(LogFontOf(L"宋体", points, 96, bold ? FW_BOLD : FW_NORMAL, GB2312_CHARSET));
 }
 
 // Text2 has the focus whenever the introduction would, and a one-line box has no use for the
@@ -167,7 +166,7 @@ bool FormMain::CreateFormWindow() {
     taskbarCreated_ = ::RegisterWindowMessageW(L"TaskbarCreated");
     ::SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(iconLarge_.get()));
     ::SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(iconSmall_.get()));
-    ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(formFont_.get()), FALSE);
+    SetWindowFont(hwnd_, formFont_.get(), FALSE);
     CreateControls();
     return true;
 }
@@ -176,10 +175,10 @@ void FormMain::CreateResources() {
     iconLarge_.reset(LoadIconSized(IDI_TVX_MAIN, ::GetSystemMetrics(SM_CXICON)));
     iconSmall_.reset(LoadIconSized(IDI_TVX_MAIN, ::GetSystemMetrics(SM_CXSMICON)));
     suspendedIcon_.reset(LoadIconSized(IDI_TVX_SUSPENDED, ::GetSystemMetrics(SM_CXSMICON)));
-    formFont_.reset(MakeFont(12, false));
-    buttonFont_.reset(MakeFont(9, true));
-    hideButtonFont_.reset(MakeFont(12, true));
-    textFont_.reset(MakeFont(9, false));
+    formFont_ = MakeFont(12, false);
+    buttonFont_ = MakeFont(9, true);
+    hideButtonFont_ = MakeFont(12, true);
+    textFont_ = MakeFont(9, false);
     textBrush_.reset(::CreateSolidBrush(kTextBackColor));
     picture_ = Picture::FromResource(IDB_TVX_INFO);
 }
@@ -231,7 +230,7 @@ void FormMain::CreateControls() {
         HWND h = ::CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
                                    r.bottom - r.top, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
                                    nullptr);
-        ::SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        SetWindowFont(h, font, FALSE);
         return h;
     };
     child(WC_STATICW, L"", SS_OWNERDRAW | SS_NOTIFY, PxRect(kImage2Twips), kImage2, formFont_.get());
@@ -294,7 +293,7 @@ void FormMain::CreateIntroduction(const RECT& r, DWORD scrollBar) {
                                  r.left, r.top, r.right - r.left, r.bottom - r.top, hwnd_,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kText1)), ::GetModuleHandleW(nullptr), nullptr);
     ::SetWindowPos(box, control(kImage2), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    ::SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(textFont_.get()), FALSE);
+    SetWindowFont(box, textFont_.get(), FALSE);
 }
 
 // The introduction gets a vertical scroll bar when its text is taller than the box. An edit
@@ -302,9 +301,9 @@ void FormMain::CreateIntroduction(const RECT& r, DWORD scrollBar) {
 void FormMain::FitIntroduction() {
     HWND box = control(kText1);
     if (!box || (::GetWindowLongPtrW(box, GWL_STYLE) & WS_VSCROLL) != 0) return;
-    const auto lines = static_cast<int>(::SendMessageW(box, EM_GETLINECOUNT, 0, 0));
+    const int lines = Edit_GetLineCount(box);
     RECT format{};
-    ::SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    Edit_GetRect(box, &format);
     TEXTMETRICW metrics{};
     {
         WindowDC dc(box, WindowDC::Area::Client);
@@ -464,12 +463,10 @@ void FormMain::PaintClient(HDC dc, const RECT& area) const {
 void FormMain::OnPaint() {
     // The form's own colour wins over whatever the skin left.
     backColor_ = kBackColor;
-    PAINTSTRUCT ps;
-    HDC dc = ::BeginPaint(hwnd_, &ps);
+    PaintDC dc(hwnd_);
     RECT client;
     ::GetClientRect(hwnd_, &client);
-    PaintClient(dc, client);
-    ::EndPaint(hwnd_, &ps);
+    PaintClient(dc.get(), client);
 }
 
 bool FormMain::DrawItem(const DRAWITEMSTRUCT& item) {

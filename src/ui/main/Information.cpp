@@ -3,6 +3,7 @@
 #include "app/Publisher.h"
 #include "runtime/AppInfo.h"
 #include "runtime/Dialogs.h"
+#include "runtime/Path.h"
 #include "runtime/SystemActions.h"
 
 namespace tvx {
@@ -21,9 +22,7 @@ std::wstring AboutText() {
 
 void OpenHelp(HWND owner) {
     std::wstring directory = ProgramDirectory();
-    std::wstring file = directory;
-    if (!file.empty() && file.back() != L'\\') file += L'\\';
-    file += kHelpFileName;
+    std::wstring file = JoinPath(directory, kHelpFileName);
     INT_PTR result = SystemActions().Execute(owner, L"open", file, nullptr, directory.c_str(), SW_SHOWMAXIMIZED);
     if (result == static_cast<INT_PTR>(ERROR_FILE_NOT_FOUND))
         ShowMessage(L"找不到帮助文件，请确认ReadMe.txt是否存在或你的系统里是否有程序与文本文件关联。",

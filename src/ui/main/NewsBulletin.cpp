@@ -1,7 +1,10 @@
 #include "ui/main/NewsBulletin.h"
 
 #include "app/Publisher.h"
+#include "runtime/Handles.h"
+#include "runtime/Path.h"
 #include "runtime/SystemLibrary.h"
+#include "runtime/Utf16.h"
 
 #include <windows.h>
 #include <shlobj.h>
@@ -17,32 +20,18 @@ namespace {
 
 const NewsPlaces* g_places = nullptr;
 
-std::wstring WithBackslash(std::wstring dir) {
-    if (!dir.empty() && dir.back() != L'\\') dir += L'\\';
-    return dir;
-}
-
 std::optional<std::string> ReadBytes(const std::wstring& file) {
-    HANDLE h = ::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    UniqueFileHandle h(::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h) return std::nullopt;
     std::string bytes;
     char buffer[4096];
     DWORD got = 0;
     bool ok = true;
-    while ((ok = ::ReadFile(h, buffer, sizeof(buffer), &got, nullptr) != FALSE) && got > 0) bytes.append(buffer, got);
-    ::CloseHandle(h);
+    while ((ok = ::ReadFile(h.get(), buffer, sizeof(buffer), &got, nullptr) != FALSE) && got > 0)
+        bytes.append(buffer, got);
     if (!ok) return std::nullopt;
     return bytes;
-}
-
-std::wstring Decode(UINT codePage, const char* data, size_t size) {
-    if (size == 0) return {};
-    int n = ::MultiByteToWideChar(codePage, 0, data, static_cast<int>(size), nullptr, 0);
-    if (n <= 0) return {};
-    std::wstring text(static_cast<size_t>(n), L'\0');
-    ::MultiByteToWideChar(codePage, 0, data, static_cast<int>(size), text.data(), n);
-    return text;
 }
 
 // The lines of a bulletin file, or nothing when it cannot be read.
@@ -59,10 +48,10 @@ NewsPlaces SystemNewsPlaces() {
     places.address = kNewsBulletinAddress;
     wchar_t temp[MAX_PATH + 1] = L"";
     DWORD n = ::GetTempPathW(MAX_PATH + 1, temp);
-    if (n > 0 && n <= MAX_PATH) places.downloadFile = WithBackslash(temp) + L"Tolvenix-MsgboxText.txt";
+    if (n > 0 && n <= MAX_PATH) places.downloadFile = JoinPath(temp, L"Tolvenix-MsgboxText.txt");
     wchar_t local[MAX_PATH] = L"";
     if (SUCCEEDED(::SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, local)))
-        places.shownCopy = WithBackslash(local) + L"Tolvenix\\MsgboxText.txt";
+        places.shownCopy = JoinPath(local, L"Tolvenix\\MsgboxText.txt");
     return places;
 }
 
@@ -72,8 +61,8 @@ NewsPlaces CurrentNewsPlaces() { return g_places ? *g_places : SystemNewsPlaces(
 std::wstring DecodeBulletin(const std::string& bytes) {
     if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
         static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF)
-        return Decode(CP_UTF8, bytes.data() + 3, bytes.size() - 3);
-    return Decode(936, bytes.data(), bytes.size());
+        return ToUtf16(std::string_view(bytes).substr(3), CP_UTF8);
+    return ToUtf16(bytes, 936);
 }
 
 std::vector<std::wstring> SplitBulletinLines(const std::wstring& text) {
@@ -112,8 +101,8 @@ std::optional<std::wstring> BulletinToShow(const std::wstring& downloadFile, con
         }
     } else {
         // The copy's folder may not exist yet.
-        size_t slash = shownCopy.find_last_of(L'\\');
-        if (slash != std::wstring::npos && slash > 0) ::CreateDirectoryW(shownCopy.substr(0, slash).c_str(), nullptr);
+        std::wstring folder = FolderOf(shownCopy);
+        if (!folder.empty()) ::CreateDirectoryW(folder.c_str(), nullptr);
     }
     if (!::CopyFileW(downloadFile.c_str(), shownCopy.c_str(), FALSE)) return std::nullopt;
     auto copy = ReadLines(shownCopy);
@@ -158,22 +147,16 @@ private:
     bool ok_ = false;
 };
 
-// A WinHTTP handle, closed when it goes.
-class HttpHandle {
-public:
-    HttpHandle(const WinHttp& api, HINTERNET handle) : api_(api), handle_(handle) {}
-    ~HttpHandle() {
-        if (handle_) api_.closeHandle(handle_);
+// A WinHTTP handle: only ever made after WinHttp found every function, WinHttpCloseHandle included.
+struct HttpHandleTraits : NullIsInvalid<HINTERNET> {
+    static constexpr HandleKind kind = HandleKind::Internet;
+    static bool Close(HINTERNET h) {
+        static const auto close =
+            SystemFunction<decltype(&::WinHttpCloseHandle)>(L"winhttp.dll", "WinHttpCloseHandle");
+        return close(h) != FALSE;
     }
-    HttpHandle(const HttpHandle&) = delete;
-    HttpHandle& operator=(const HttpHandle&) = delete;
-    HINTERNET get() const { return handle_; }
-    explicit operator bool() const { return handle_ != nullptr; }
-
-private:
-    const WinHttp& api_;
-    HINTERNET handle_;
 };
+using HttpHandle = UniqueHandle<HINTERNET, HttpHandleTraits>;
 
 // The time left until a deadline, at least 1 ms while it has not passed.
 class Deadline {
@@ -231,14 +214,14 @@ std::optional<std::string> Fetch(const std::wstring& address, const Deadline& de
     if (path.empty()) path = L"/";
 
     // The system's proxy settings apply, as for any program of the user.
-    HttpHandle session(api, api.open(L"Tolvenix", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
+    HttpHandle session(api.open(L"Tolvenix", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
                                      WINHTTP_NO_PROXY_BYPASS, 0));
     if (!session || !LimitTo(api, session.get(), deadline)) return std::nullopt;
-    HttpHandle connection(api, api.connect(session.get(), host.c_str(), parts.nPort, 0));
+    HttpHandle connection(api.connect(session.get(), host.c_str(), parts.nPort, 0));
     if (!connection) return std::nullopt;
     // Always today's bulletin: never an earlier copy from a cache.
     DWORD flags = WINHTTP_FLAG_REFRESH | (parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0);
-    HttpHandle request(api, api.openRequest(connection.get(), L"GET", path.c_str(), nullptr, WINHTTP_NO_REFERER,
+    HttpHandle request(api.openRequest(connection.get(), L"GET", path.c_str(), nullptr, WINHTTP_NO_REFERER,
                                             WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
     if (!request || !LimitTo(api, request.get(), deadline)) return std::nullopt;
     if (!api.sendRequest(request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
@@ -268,12 +251,13 @@ std::optional<std::string> Fetch(const std::wstring& address, const Deadline& de
 }
 
 bool WriteWhole(const std::wstring& file, const std::string& bytes) {
-    HANDLE h = ::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
+    UniqueFileHandle h(
+        ::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h) return false;
     DWORD written = 0;
-    bool ok = ::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+    bool ok = ::WriteFile(h.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
               written == bytes.size();
-    ok = ::CloseHandle(h) && ok;
+    ok = h.close() && ok;
     return ok;
 }
 
@@ -339,13 +323,12 @@ bool DownloadBulletin(const std::wstring& address, const std::wstring& file, DWO
 void StartBulletinFetch(const NewsPlaces& places, HWND window, UINT message) {
     auto job = std::make_unique<FetchJob>(FetchJob{places, window, message});
     // Detached: the program ends whenever the user exits, whatever the network does.
-    HANDLE thread = ::CreateThread(nullptr, 0, &FetchThread, job.get(), 0, nullptr);
+    UniqueKernelHandle thread(::CreateThread(nullptr, 0, &FetchThread, job.get(), 0, nullptr));
     if (!thread) {
         ::PostMessageW(window, message, 0, 0);
         return;
     }
     job.release();  // the thread owns it now
-    ::CloseHandle(thread);
 }
 
 }  // namespace tvx

@@ -4,6 +4,7 @@
 #include "hotkeys/HotkeyIds.h"
 #include "hotkeys/KeyName.h"
 #include "runtime/Dialogs.h"
+#include "runtime/FontObject.h"
 #include "runtime/MessageLoop.h"
 #include "runtime/SystemLibrary.h"
 #include "runtime/Text.h"
@@ -13,6 +14,7 @@
 #include <commctrl.h>
 #include <commdlg.h>
 #include <imm.h>
+#include <windowsx.h>
 
 #include <vector>
 
@@ -48,17 +50,17 @@ std::wstring TextOf(HWND hwnd) {
     return text;
 }
 
-bool Checked(HWND button) { return ::SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool Checked(HWND button) { return Button_GetCheck(button) == BST_CHECKED; }
 // A path box is right-aligned: after filling it, its end (the file name) is what shows.
 void SetPathText(HWND box, const std::wstring& path) {
     ::SetWindowTextW(box, path.c_str());
-    ::SendMessageW(box, EM_SETSEL, path.size(), path.size());
-    ::SendMessageW(box, EM_SCROLLCARET, 0, 0);
+    Edit_SetSel(box, path.size(), path.size());
+    Edit_ScrollCaret(box);
 }
 
-void SetChecked(HWND button, bool on) { ::SendMessageW(button, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0); }
-int Selection(HWND list) { return static_cast<int>(::SendMessageW(list, CB_GETCURSEL, 0, 0)); }
-void Select(HWND list, int index) { ::SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0); }
+void SetChecked(HWND button, bool on) { Button_SetCheck(button, on ? BST_CHECKED : BST_UNCHECKED); }
+int Selection(HWND list) { return ComboBox_GetCurSel(list); }
+void Select(HWND list, int index) { ComboBox_SetCurSel(list, index); }
 
 // Shift, Ctrl, Alt and the Windows keys on their own: the first half of a combination such as
 // Shift+A, not a key.
@@ -103,11 +105,8 @@ constexpr wchar_t kBareKeyTip[] = L"没有前缀键：在任何程序中每按�
 // The id under which the scratch window tries a combination.
 constexpr int kProbeId = 1;
 
-HFONT MakeFont(const wchar_t* face, int points, int weight) {
-    WindowDC screen(nullptr);
-    int height = -::MulDiv(points, ::GetDeviceCaps(screen.get(), LOGPIXELSY), 72);
-    return ::CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
-                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
+UniqueFont MakeFont(const wchar_t* face, int points, int weight) {
+    return CreateFontFrom(LogFontOf(face, points, ScreenDpi(), weight, GB2312_CHARSET));
 }
 
 }  // namespace
@@ -178,8 +177,8 @@ void FormPei::RegisterClasses() {
 
 bool FormPei::Create(HWND owner) {
     RegisterClasses();
-    font_.reset(MakeFont(L"宋体", 12, FW_NORMAL));
-    okFont_.reset(MakeFont(L"楷体_GB2312", 12, FW_BOLD));
+    font_ = MakeFont(L"宋体", 12, FW_NORMAL);
+    okFont_ = MakeFont(L"楷体_GB2312", 12, FW_BOLD);
 
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     const DWORD exStyle = WS_EX_CONTROLPARENT;
@@ -210,7 +209,7 @@ HWND FormPei::Make(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD s
     HWND hwnd = ::CreateWindowExW(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr),
                                   nullptr);
-    ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font ? font : font_.get()), FALSE);
+    SetWindowFont(hwnd, font ? font : font_.get(), FALSE);
     return hwnd;
 }
 
@@ -222,17 +221,17 @@ void FormPei::CreateControls() {
         item.mask = TCIF_TEXT | TCIF_PARAM;
         item.pszText = const_cast<wchar_t*>(kTabs[i].caption);
         item.lParam = i;
-        ::SendMessageW(tab_, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
+        TabCtrl_InsertItem(tab_, i, &item);
     }
-    ::SendMessageW(tab_, TCM_SETCURSEL, 0, 0);
+    TabCtrl_SetCurSel(tab_, 0);
     // The first tab's tip, as a tool of the strip's own tooltip (the strip passes the mouse on to it).
-    if (HWND tip = reinterpret_cast<HWND>(::SendMessageW(tab_, TCM_GETTOOLTIPS, 0, 0))) {
+    if (HWND tip = TabCtrl_GetToolTips(tab_)) {
         TTTOOLINFOW tool{};
         tool.cbSize = sizeof(tool);
         tool.uFlags = TTF_SUBCLASS;
         tool.hwnd = tab_;
         tool.uId = kFirstTabTool;
-        ::SendMessageW(tab_, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&tool.rect));
+        TabCtrl_GetItemRect(tab_, 0, &tool.rect);
         tool.lpszText = const_cast<wchar_t*>(kFirstTabTip);
         ::SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
@@ -240,7 +239,7 @@ void FormPei::CreateControls() {
     // The pages fill the tab strip's display area.
     RECT area;
     ::GetClientRect(tab_, &area);
-    ::SendMessageW(tab_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+    TabCtrl_AdjustRect(tab_, FALSE, &area);
     ::MapWindowPoints(tab_, hwnd_, reinterpret_cast<POINT*>(&area), 2);
     for (int p = 0; p < 3; ++p) {
         pages_[p] = ::CreateWindowExW(WS_EX_CONTROLPARENT, kPageClass, L"", WS_CHILD | WS_CLIPSIBLINGS | (p == 0 ? WS_VISIBLE : 0),
@@ -274,7 +273,7 @@ void FormPei::CreateGeneralPage(HWND page) {
     const DWORD rightBox = BS_AUTOCHECKBOX | BS_LEFTTEXT | WS_TABSTOP;
     Make(page, L"STATIC", L"(1)由快捷键启动的程序以:", SS_LEFT, 12, 19, 206, 20, pei::kShowModeLead);
     HWND showMode = Make(page, L"COMBOBOX", L"", list, 220, 14, 100, 200, pei::kShowMode);
-    for (const wchar_t* name : kShowModeNames) ::SendMessageW(showMode, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    for (const wchar_t* name : kShowModeNames) ComboBox_AddString(showMode, name);
     Make(page, L"STATIC", L"方式启动", SS_LEFT, 326, 19, 90, 20, pei::kShowModeTail);
     Make(page, L"BUTTON", L"(2)用快捷键启动程序前始终询问；", rightBox, 12, 56, 300, 24, pei::kAsk);
 
@@ -283,7 +282,7 @@ void FormPei::CreateGeneralPage(HWND page) {
         Make(page, L"BUTTON", kFixedCaptions[f], rightBox, 12, y, 134, 24, pei::kFixedEnable + f);
         HWND modifier = Make(page, L"COMBOBOX", L"", list | WS_DISABLED, 154, y, 112, 260, pei::kFixedModifier + f);
         for (const wchar_t* name : kFixedModifierNames)
-            ::SendMessageW(modifier, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+            ComboBox_AddString(modifier, name);
         Make(page, L"STATIC", L"+", SS_CENTER, 268, y + 4, 16, 20, pei::kFixedLabel + kFixedPlusLabel[f]);
         MakeKeyBox(page, 286, y, 64, pei::kFixedKey + f);
         Make(page, L"STATIC", L"内为键码", SS_LEFT, 358, y + 4, 100, 20, pei::kFixedLabel + 2 + f);
@@ -303,7 +302,7 @@ void FormPei::CreateSlotPage(HWND page, int firstSlot, int step) {
         HWND modifier = Make(page, L"COMBOBOX", L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_DISABLED, 38, y,
                              112, 260, pei::kSlotModifier + n);
         for (const wchar_t* name : kSlotModifierNames)
-            ::SendMessageW(modifier, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+            ComboBox_AddString(modifier, name);
         Make(page, L"STATIC", L"+", SS_CENTER, 152, y + 4, 16, 20, pei::kSlotPlus + plusIndex);
         MakeKeyBox(page, 170, y, 96, pei::kSlotKey + n);
         Make(page, L"EDIT", L"", ES_RIGHT | ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED, 274, y, 180, 24,
@@ -597,16 +596,16 @@ LRESULT FormPei::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_NOTIFY: {
             auto* header = reinterpret_cast<NMHDR*>(lParam);
             if (header->hwndFrom == tab_ && header->code == TCN_SELCHANGE) {
-                int index = static_cast<int>(::SendMessageW(tab_, TCM_GETCURSEL, 0, 0));
+                int index = TabCtrl_GetCurSel(tab_);
                 TCITEMW item{};
                 item.mask = TCIF_PARAM;
-                if (index >= 0 && ::SendMessageW(tab_, TCM_GETITEMW, index, reinterpret_cast<LPARAM>(&item)) &&
+                if (index >= 0 && TabCtrl_GetItem(tab_, index, &item) &&
                     item.lParam >= 0 && item.lParam < 3)
                     ShowPage(kTabs[item.lParam].key);
                 return 0;
             }
             if (header->code == TTN_GETDISPINFOW &&
-                header->hwndFrom == reinterpret_cast<HWND>(::SendMessageW(tab_, TCM_GETTOOLTIPS, 0, 0))) {
+                header->hwndFrom == TabCtrl_GetToolTips(tab_)) {
                 auto* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
                 info->lpszText = const_cast<wchar_t*>(header->idFrom == 0 ? kFirstTabTip : L"");
                 return 0;

@@ -1,0 +1,24 @@
+#include "runtime/Path.h"
+
+namespace tvx {
+
+std::wstring JoinPath(std::wstring folder, std::wstring_view name) {
+    if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
+    folder += name;
+    return folder;
+}
+
+std::wstring FolderOf(const std::wstring& path) {
+    const size_t slash = path.find_last_of(L"\\/");
+    if (slash == std::wstring::npos || slash == 0) return {};
+    std::wstring folder = path.substr(0, slash);
+    if (folder.back() == L':') folder += L'\\';
+    return folder;
+}
+
+std::wstring FileNameOf(const std::wstring& path) {
+    const size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace tvx
