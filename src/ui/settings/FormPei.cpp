@@ -2,6 +2,7 @@
 
 #include "app/ResourceIds.h"
 #include "hotkeys/HotkeyIds.h"
+#include "runtime/Boundary.h"
 #include "runtime/Dialogs.h"
 #include "runtime/MessageLoop.h"
 #include "runtime/SystemLibrary.h"
@@ -655,7 +656,7 @@ LRESULT FormPei::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK FormPei::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    try {
+    return Guarded(L"FormPei::WindowProc", [&] {
         if (msg == WM_NCCREATE) {
             auto* form = static_cast<FormPei*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
             form->hwnd_ = hwnd;
@@ -689,13 +690,11 @@ LRESULT CALLBACK FormPei::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
                 form->busy_ = false;
         }
         return result;
-    } catch (...) {
-        return ::DefWindowProcW(hwnd, msg, wParam, lParam);
-    }
+    }, [&] { return ::DefWindowProcW(hwnd, msg, wParam, lParam); });
 }
 
 LRESULT CALLBACK FormPei::PageProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    try {
+    return Guarded(L"FormPei::PageProc", [&] {
         // A page is only a frame: what its controls report belongs to the dialog.
         if (msg == WM_COMMAND || msg == WM_NOTIFY) return ::SendMessageW(::GetParent(hwnd), msg, wParam, lParam);
         if (msg == WM_CTLCOLORSTATIC) {
@@ -708,13 +707,12 @@ LRESULT CALLBACK FormPei::PageProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
                 return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
             }
         }
-    } catch (...) {
-    }
-    return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+        return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+    }, [&] { return ::DefWindowProcW(hwnd, msg, wParam, lParam); });
 }
 
 LRESULT CALLBACK FormPei::KeyBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR ref) {
-    try {
+    return Guarded(L"FormPei::KeyBoxProc", [&]() -> LRESULT {
         auto* form = reinterpret_cast<FormPei*>(ref);
         switch (msg) {
             case WM_GETDLGCODE: {
@@ -746,10 +744,8 @@ LRESULT CALLBACK FormPei::KeyBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
             default:
                 break;
         }
-    } catch (...) {
-        return 0;
-    }
-    return ::DefSubclassProc(hwnd, msg, wParam, lParam);
+        return ::DefSubclassProc(hwnd, msg, wParam, lParam);
+    }, [] { return LRESULT{0}; });
 }
 
 }  // namespace tvx
