@@ -4,8 +4,8 @@
 // over another title. The bar is reached through its stored address only; the bar detaches the
 // tracker before it goes.
 
-#include "winmsg/ISubclass.h"
 #include "winmsg/Lifetime.h"
+#include "winmsg/MessageMap.h"
 
 #include <windows.h>
 
@@ -15,7 +15,7 @@ namespace tvx {
 
 class cMenuBar;
 
-class cToolbarMenu : public ISubclass {
+class cToolbarMenu : public MessageMapClient<cToolbarMenu> {
 public:
     enum class Direction { Previous, Next };
 
@@ -48,9 +48,8 @@ public:
     bool RightMoveAllowed() const { return rightMoveAllowed_; }
     bool InTracking() const { return inTracking_; }
 
-    // ISubclass
-    EMsgResponse MsgResponse() override;
-    LRESULT WindowProc(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam) override;
+    // Every message the tracker takes, with its handler (cToolbarMenu.cpp).
+    static MessageRows<cToolbarMenu> MessageMap();
 
 private:
     cMenuBar* Bar() const;

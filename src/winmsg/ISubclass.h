@@ -1,5 +1,6 @@
 #pragma once
-// The client interface of the subclassing dispatcher.
+// The client interface of the subclassing dispatcher. The program's clients implement it through
+// MessageMapClient (winmsg/MessageMap.h), which answers both questions from one table of messages.
 
 #include <windows.h>
 
