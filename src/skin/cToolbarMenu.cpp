@@ -16,7 +16,8 @@ MessageRows<cToolbarMenu> cToolbarMenu::MessageMap() {
     using C = cToolbarMenu;
     using M = const WindowMessage&;
     static const MessageRow<C> rows[] = {
-        // After the default handling, which may open the popup the selection names.
+        // Watched after the window's own handling: the selected item decides whether Left and
+        // Right move to the neighbouring title.
         {WM_MENUSELECT, MsgResponseCallOldBefore,
          [](C& c, M m) {
              c.OnMenuSelect(reinterpret_cast<HMENU>(m.lParam), LOWORD(m.wParam), HIWORD(m.wParam));
