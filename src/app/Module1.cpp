@@ -1,10 +1,6 @@
 #include "app/Module1.h"
 
 #include "app/SettingsStore.h"
-#include "app/SingleInstance.h"
-#include "runtime/Dialogs.h"
-#include "runtime/MessageLoop.h"
-#include "ui/main/FormMain.h"
 
 namespace tvx {
 
@@ -19,27 +15,6 @@ void LoadEnableFlags() {
     for (int n = 0; n < kSlotCount; ++n) SlotEnabled[n] = ReadsAsEnabled(store.GetValue(keys::SlotEnable(n), defaults::kEnable));
     for (int f = 0; f < kFixedCount; ++f)
         FixedEnabled[f] = ReadsAsEnabled(store.GetValue(keys::FixedEnable(f), defaults::kEnable));
-}
-
-int RunProgram() {
-    // The tray program runs once per session: a second start shows the first copy and ends. Modes
-    // that only work on the settings and open no window belong before this check.
-    SingleInstance instance;
-    if (!instance.First()) {
-        SingleInstance::ShowRunningCopy(kFormMainClass);
-        return 0;
-    }
-
-    // The two directory queries only check that the system is sane; their answers are not kept.
-    wchar_t directory[256];
-    if (::GetWindowsDirectoryW(directory, 255) == 0) ShowMessage(L"程序启动出错，请重新启动计算机，或查毒", MB_OK);
-    if (::GetSystemDirectoryW(directory, 255) == 0) ShowMessage(L"程序启动出错，请重新启动计算机，或查毒", MB_OK);
-
-    LoadEnableFlags();
-
-    FormMain& form = FormMain::Instance();
-    if (!form.Load()) return 1;
-    return RunMessageLoop();
 }
 
 }  // namespace tvx

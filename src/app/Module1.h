@@ -1,5 +1,6 @@
 #pragma once
-// Start-up and the program-wide values that every part of the program reads.
+// Module1: the program-wide values that every part of the program reads, and the start-up step
+// that loads the enable flags (the start-up sequence itself is entry/Startup).
 
 #include "app/SettingsKeys.h"
 
@@ -23,11 +24,8 @@ extern bool HotkeysSuspended;
 // ending). Code that resumes after a modal box, menu or dialog checks this before it acts.
 inline bool MainWindowAlive() { return MainWindowHandle && ::IsWindow(MainWindowHandle); }
 
-// Start-up steps 3 and 4: the enable flags from the store.
+// Fills SlotEnabled and FixedEnabled from the enable values of the store (start-up does this
+// before the main window loads).
 void LoadEnableFlags();
-
-// The whole start-up: the directory checks, the enable flags, then the main window is loaded.
-// Returns the exit code of the message loop.
-int RunProgram();
 
 }  // namespace tvx

@@ -3,9 +3,9 @@
 #include "app/Module1.h"
 #include "app/SettingsStore.h"
 #include "hotkeys/HotkeyIds.h"
+#include "hotkeys/KeyName.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Text.h"
-#include "ui/settings/KeyName.h"
 
 #include <algorithm>
 

@@ -1,5 +1,6 @@
 #pragma once
-// Registering and releasing the program's hotkeys for the main window.
+// Hotkey registration: RegisterHotKey / UnregisterHotKey of the program's hotkeys on the main
+// window, in two groups, the twenty program slots and the three fixed ("power") hotkeys.
 
 #include <windows.h>
 
@@ -19,14 +20,16 @@ public:
 IHotkeyApi& HotkeyApi();
 void SetHotkeyApi(IHotkeyApi* api);  // nullptr: the system again
 
-// Registers every enabled program slot on MainWindowHandle. False when it stopped on an invalid
-// modifier choice (after its message) or on a stored value that is not a number (silently).
+// RegHk ("register hotkeys"): registers every enabled program slot on MainWindowHandle. False when
+// it stopped on an invalid modifier choice (after its message) or on a stored value that is not a
+// number (silently).
 bool RegHk();
-// Releases all twenty slot ids. True.
+// UnRegHk: releases all twenty slot ids. True.
 bool UnRegHk();
-// Registers every enabled fixed hotkey; false as for RegHk.
+// RegPowIe ("power and Internet"): registers every enabled fixed hotkey (shutdown, restart, the
+// web address); false as for RegHk.
 bool RegPowIe();
-// Releases the three fixed ids. True.
+// UnRegPowIe: releases the three fixed ids. True.
 bool UnRegPowIe();
 
 // A hotkey whose combination the system would not give: another program holds it (or another

@@ -1,7 +1,9 @@
 #pragma once
-// What the non-client engine asks of the object that gives a window its look. All coordinates are
-// window-relative (origin at the top-left corner of the window rectangle). The four margin calls
-// come in the order left, top, right, bottom; each receives the system's size and may replace it.
+// INCAreaModifier: the interface through which the non-client engine (cNCCalcSize) asks the object
+// that gives a window its look (cNeoCaption) for margins, hit tests and painting. All coordinates
+// are window-relative (origin at the top-left corner of the window rectangle). The four margin
+// calls come in the order left, top, right, bottom; each receives the system's size and may replace
+// it.
 
 #include <windows.h>
 

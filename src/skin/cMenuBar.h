@@ -1,9 +1,10 @@
 #pragma once
-// The menu bar of a skinned window: draws the top-level items of the window's menu (those that
-// open a popup) as flat text items in the caption strip, raises the item under the pointer,
-// presses a clicked one and opens its popup through the tracker, and opens a popup on Alt and its
-// accelerator letter. Its second half owner-draws the popup menus in the skin's colours and puts
-// every item back as it was when the menu loop ends.
+// cMenuBar: the menu bar of a skinned window, drawn in the caption strip in place of the system's.
+// It draws the top-level items of the window's menu (those that open a popup) as flat text items in
+// the caption strip, raises the item under the pointer, presses a clicked one and opens its popup
+// through the tracker, and opens a popup on Alt and its accelerator letter. Its second half
+// owner-draws the popup menus in the skin's colours and puts every item back as it was when the
+// menu loop ends.
 
 #include "runtime/FontObject.h"
 #include "runtime/Handles.h"

@@ -380,18 +380,22 @@ void cNCCalcSize::MoveLoop() {
         if (HWND parent = GetParent(window)) MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
         return rect;
     };
-    RECT rect = currentRect();
-    POINT last{};
-    GetCursorPos(&last);
+    // The window goes where the pointer's whole way from the press puts it, counted from where
+    // both were when the drag began, not step by step from where the window reads now: under a
+    // window manager (or Wine's desktop) a move can be reported back late, and steps added to a
+    // stale position would carry the window past the pointer.
+    const RECT start = currentRect();
+    POINT origin{};
+    GetCursorPos(&origin);
+    POINT last = origin;
     while (GetAsyncKeyState(VK_LBUTTON) != 0 && windowActive_) {
         POINT pt{};
         GetCursorPos(&pt);
         if (pt.x != last.x || pt.y != last.y) {
-            SetWindowPos(window, nullptr, rect.left + pt.x - last.x, rect.top + pt.y - last.y, 0, 0,
+            SetWindowPos(window, nullptr, start.left + pt.x - origin.x, start.top + pt.y - origin.y, 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER);
             if (!alive) return;
             last = pt;
-            rect = currentRect();
         }
         DoEvents();
         if (!alive) return;

@@ -1,22 +1,24 @@
 #pragma once
-// The non-client engine: takes over the frame, caption and menu strip of one top-level window.
-// It sizes and paints that area, answers hit tests, drags the window by its caption with a loop
-// of its own and passes menu events and Alt+key accelerators on. Everything that has a look is
-// decided by the INCAreaModifier; without one the engine paints a plain frame itself.
+// cNCCalcSize: the non-client engine (WM_NCCALCSIZE, WM_NCPAINT, WM_NCHITTEST and their kin), which
+// takes over the frame, caption and menu strip of one top-level window. It sizes and paints that
+// area, answers hit tests, drags the window by its caption with a loop of its own and passes menu
+// events and Alt+key accelerators on. Everything that has a look is decided by the INCAreaModifier;
+// without one the engine paints a plain frame itself.
 //
 // The engine never owns its modifier: Attach stores the modifier's address in the window property
-// "kvorCNCImplementation" and every step fetches it from there; Detach removes it again.
+// "kvorCNCImplementation" and every handler fetches it from there; Detach removes it again.
 
 #include "runtime/Handles.h"
 #include "skin/INCAreaModifier.h"
 #include "winmsg/Lifetime.h"
 #include "winmsg/MessageMap.h"
+#include "winmsg/mDeclares.h"
 
 #include <windows.h>
 
 namespace tvx {
 
-class cNCCalcSize : public MessageMapClient<cNCCalcSize> {
+class cNCCalcSize : public MessageMapClient<cNCCalcSize>, public IAltKeyEngine {
 public:
     static constexpr const wchar_t* kImplementationProperty = L"kvorCNCImplementation";
 
@@ -40,11 +42,11 @@ public:
     void DefaultNCPaint(HDC hdc, int lLeft, int lTop, int lRight, int lBottom);
     bool GetImplementation(INCAreaModifier*& iTo) const;
     // For the keyboard hook: offers an Alt+key to the modifier.
-    bool ForwardAltKey(int vKey);
+    bool ForwardAltKey(int vKey) override;
 
     HWND Window() const { return window_; }
     HMENU hMenu() const { return menu_; }
-    bool WindowActive() const { return windowActive_; }
+    bool WindowActive() const override { return windowActive_; }
     bool AppActive() const { return appActive_; }
     bool MaximisedMDIChild() const { return maximisedMdiChild_; }
     int LastHitTest() const { return lastHitTest_; }

@@ -1,9 +1,10 @@
 #pragma once
-// The caption painter: gives a window a frame cut entirely from two bitmaps. The caption bitmap
-// holds the title strip (left piece, a 52-column middle tile, right piece), the caption buttons
-// with their pressed images and an inactive copy of the strip further right; the border bitmap
-// holds seven square tiles for the side and bottom edges. The painter owns the non-client engine
-// that calls it and the menu bar that draws the window's menu into the lower half of the strip.
+// cNeoCaption: the caption painter, which gives a window a frame cut entirely from two bitmaps. The
+// caption bitmap holds the title strip (left piece, a 52-column middle tile, right piece), the
+// caption buttons with their pressed images and an inactive copy of the strip further right; the
+// border bitmap holds seven square tiles for the side and bottom edges. The painter owns the
+// non-client engine that calls it and the menu bar that draws the window's menu into the lower half
+// of the strip.
 //
 // Use: create it, set colours and fonts, Attach. Colours are the form runtime's colour values
 // (RGB or a 0x800000nn system-colour reference); fonts are shared objects the caller changes in

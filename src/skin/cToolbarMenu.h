@@ -1,11 +1,12 @@
 #pragma once
-// Popup tracking across the titles of a skinned menu bar: shows an item's popup below its title
-// and, while it is open, moves to the neighbouring title on Left or Right or when the pointer goes
-// over another title. The bar is reached through its stored address only; the bar detaches the
-// tracker before it goes.
+// cToolbarMenu: popup tracking (TrackPopupMenuEx under a message-filter hook) across the titles of
+// a skinned menu bar. It shows an item's popup below its title and, while it is open, moves to the
+// neighbouring title on Left or Right or when the pointer goes over another title. The bar is
+// reached through its stored address only; the bar detaches the tracker before it goes.
 
 #include "winmsg/Lifetime.h"
 #include "winmsg/MessageMap.h"
+#include "winmsg/mDeclares.h"
 
 #include <windows.h>
 
@@ -15,7 +16,7 @@ namespace tvx {
 
 class cMenuBar;
 
-class cToolbarMenu : public MessageMapClient<cToolbarMenu> {
+class cToolbarMenu : public MessageMapClient<cToolbarMenu>, public IMenuInputTracker {
 public:
     enum class Direction { Previous, Next };
 
@@ -31,7 +32,7 @@ public:
     // tracking is already running.
     int TrackPopup(int index);
     // A message of the popup-menu loop; true when it is used up here.
-    bool MenuInput(const MSG& msg);
+    bool MenuInput(const MSG& msg) override;
     // WM_MENUSELECT (after the default handling): item is a position when flags has MF_POPUP and
     // a command id otherwise.
     void OnMenuSelect(HMENU hMenu, UINT item, UINT flags);

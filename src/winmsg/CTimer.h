@@ -1,9 +1,9 @@
 #pragma once
-// A periodic tick without a window: writing Interval starts, restarts or stops a thread timer,
-// and every tick raises ThatTime. Create timers with std::make_shared: while a timer runs, the
-// timer table holds a reference to it. The owner stops it (SetInterval(0)) before dropping it.
-// A timer owned otherwise (a plain member) is held by address only; its destructor stops it, so no
-// tick ever reaches a destroyed timer.
+// CTimer and its table MTimer: a periodic tick on a thread timer (SetTimer without a window).
+// Writing Interval starts, restarts or stops the timer, and every tick raises ThatTime. Create
+// timers with std::make_shared: while a timer runs, the timer table holds a reference to it. The
+// owner stops it (SetInterval(0)) before dropping it. A timer owned otherwise (a plain member) is
+// held by address only; its destructor stops it, so no tick ever reaches a destroyed timer.
 
 #include <windows.h>
 

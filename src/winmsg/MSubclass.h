@@ -1,6 +1,8 @@
 #pragma once
-// The subclassing dispatcher: several clients see chosen messages of one window, in registration
-// order, with the previous window procedure called before them, after them or not at all.
+// MSubclass, with its facade GSubclass: the window subclassing dispatcher. It puts one procedure in
+// front of a window's own (GWLP_WNDPROC), keeps its state in window properties, and lets several
+// clients see chosen messages of the window, in registration order, with the previous window
+// procedure called before them, after them or not at all.
 
 #include "winmsg/ISubclass.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// An off-screen drawing surface: a memory DC compatible with the display with a bitmap selected.
-// It only ever grows.
+// cMemDC: an off-screen drawing surface, a memory DC compatible with the display with a bitmap
+// selected. It only ever grows.
 
 #include "runtime/Handles.h"
 #include "runtime/Picture.h"

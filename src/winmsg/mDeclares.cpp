@@ -1,8 +1,6 @@
 #include "winmsg/mDeclares.h"
 
 #include "runtime/Boundary.h"
-#include "skin/cNCCalcSize.h"
-#include "skin/cToolbarMenu.h"
 
 #include <algorithm>
 #include <vector>
@@ -28,7 +26,7 @@ bool KeyIsOffered(int nCode, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void RegisterEngine(cNCCalcSize* engine) {
+void RegisterEngine(IAltKeyEngine* engine) {
     if (!g_keyboardHook) {
         g_keyboardHook.reset(SetWindowsHookExW(WH_KEYBOARD, KeyboardFilter, nullptr, GetCurrentThreadId()));
     }
@@ -38,7 +36,7 @@ void RegisterEngine(cNCCalcSize* engine) {
     g_engines.push_back(address);
 }
 
-void UnregisterEngine(cNCCalcSize* engine) {
+void UnregisterEngine(IAltKeyEngine* engine) {
     const auto address = reinterpret_cast<uintptr_t>(engine);
     auto it = std::find(g_engines.begin(), g_engines.end(), address);
     if (address != 0 && it != g_engines.end()) g_engines.erase(it);
@@ -48,10 +46,10 @@ void UnregisterEngine(cNCCalcSize* engine) {
     }
 }
 
-bool FindActiveEngine(cNCCalcSize*& engine) {
+bool FindActiveEngine(IAltKeyEngine*& engine) {
     for (uintptr_t address : g_engines) {
         if (address == 0) continue;
-        cNCCalcSize* candidate = ObjectFromPointer<cNCCalcSize>(address);
+        IAltKeyEngine* candidate = ObjectFromPointer<IAltKeyEngine>(address);
         if (candidate->WindowActive()) {
             engine = candidate;
             return true;
@@ -65,14 +63,14 @@ LRESULT CALLBACK KeyboardFilter(int nCode, WPARAM wParam, LPARAM lParam) {
     auto next = [&] { return CallNextHookEx(g_keyboardHook.get(), nCode, wParam, lParam); };
     return Guarded(L"mDeclares::KeyboardFilter", [&]() -> LRESULT {
         if (KeyIsOffered(nCode, wParam, lParam)) {
-            cNCCalcSize* engine = nullptr;
+            IAltKeyEngine* engine = nullptr;
             if (FindActiveEngine(engine) && engine->ForwardAltKey(static_cast<int>(wParam))) return 1;
         }
         return next();
     }, next);
 }
 
-void InstallMenuFilter(cToolbarMenu* tracker) {
+void InstallMenuFilter(IMenuInputTracker* tracker) {
     RemoveMenuFilter();
     g_menuFilterOwner = reinterpret_cast<uintptr_t>(tracker);
     g_menuFilterHook.reset(SetWindowsHookExW(WH_MSGFILTER, MenuFilter, nullptr, GetCurrentThreadId()));
@@ -90,7 +88,7 @@ LRESULT CALLBACK MenuFilter(int nCode, WPARAM wParam, LPARAM lParam) {
     auto next = [&] { return CallNextHookEx(g_menuFilterHook.get(), nCode, wParam, lParam); };
     return Guarded(L"mDeclares::MenuFilter", [&]() -> LRESULT {
         if (nCode == MSGF_MENU && g_menuFilterOwner != 0 && lParam != 0) {
-            cToolbarMenu* tracker = ObjectFromPointer<cToolbarMenu>(g_menuFilterOwner);
+            IMenuInputTracker* tracker = ObjectFromPointer<IMenuInputTracker>(g_menuFilterOwner);
             const MSG msg = *reinterpret_cast<const MSG*>(lParam);
             if (tracker->MenuInput(msg)) return 1;
         }
@@ -101,6 +99,6 @@ LRESULT CALLBACK MenuFilter(int nCode, WPARAM wParam, LPARAM lParam) {
 int EngineCount() { return static_cast<int>(g_engines.size()); }
 HHOOK KeyboardHookHandle() { return g_keyboardHook.get(); }
 HHOOK MenuFilterHookHandle() { return g_menuFilterHook.get(); }
-cToolbarMenu* MenuFilterOwner() { return ObjectFromPointer<cToolbarMenu>(g_menuFilterOwner); }
+IMenuInputTracker* MenuFilterOwner() { return ObjectFromPointer<IMenuInputTracker>(g_menuFilterOwner); }
 
 }  // namespace tvx::mDeclares

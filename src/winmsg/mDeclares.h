@@ -1,5 +1,6 @@
 #pragma once
-// The thread hooks of the skinned frame:
+// mDeclares: the thread's keyboard and message-filter hooks (WH_KEYBOARD, WH_MSGFILTER) that route
+// keys to skinned menu bars:
 //  - a keyboard hook, present while at least one non-client engine is registered, that offers
 //    Alt+key presses to the engine of the active skinned window (a key it uses never reaches the
 //    window);
@@ -16,18 +17,37 @@
 
 namespace tvx {
 
-class cNCCalcSize;
-class cToolbarMenu;
+// What the keyboard hook needs of a non-client engine (the skin's frame engine implements it).
+class IAltKeyEngine {
+public:
+    // Whether the engine's window is the active window.
+    virtual bool WindowActive() const = 0;
+    // Offers an Alt+key press; true when the key is used up and must not reach the window.
+    virtual bool ForwardAltKey(int vKey) = 0;
+
+protected:
+    ~IAltKeyEngine() = default;
+};
+
+// What the message-filter hook needs of a popup tracker (the skin's menu tracker implements it).
+class IMenuInputTracker {
+public:
+    // A message of the popup-menu loop; true when it is used up.
+    virtual bool MenuInput(const MSG& msg) = 0;
+
+protected:
+    ~IMenuInputTracker() = default;
+};
 
 namespace mDeclares {
 
-void RegisterEngine(cNCCalcSize* engine);
-void UnregisterEngine(cNCCalcSize* engine);
+void RegisterEngine(IAltKeyEngine* engine);
+void UnregisterEngine(IAltKeyEngine* engine);
 // The first registered engine whose window is active; false when none is.
-bool FindActiveEngine(cNCCalcSize*& engine);
+bool FindActiveEngine(IAltKeyEngine*& engine);
 LRESULT CALLBACK KeyboardFilter(int nCode, WPARAM wParam, LPARAM lParam);
 
-void InstallMenuFilter(cToolbarMenu* tracker);
+void InstallMenuFilter(IMenuInputTracker* tracker);
 void RemoveMenuFilter();
 LRESULT CALLBACK MenuFilter(int nCode, WPARAM wParam, LPARAM lParam);
 
@@ -35,7 +55,7 @@ LRESULT CALLBACK MenuFilter(int nCode, WPARAM wParam, LPARAM lParam);
 int EngineCount();
 HHOOK KeyboardHookHandle();
 HHOOK MenuFilterHookHandle();
-cToolbarMenu* MenuFilterOwner();
+IMenuInputTracker* MenuFilterOwner();
 
 }  // namespace mDeclares
 

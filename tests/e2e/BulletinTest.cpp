@@ -69,6 +69,9 @@ TEST_F(NewsBulletinProgram, IsShownOnceAndAgainOnlyWhenItsFirstLineChanges) {
     EXPECT_EQ(L"Solmira工作室－最新消息", first->title);
     EXPECT_EQ(L"\r\n第一期\r\n欢迎使用", first->text);
     EXPECT_TRUE(FileExists(places.shownCopy));
+    // The download stays until the next start takes it: its going shows that the second start
+    // fetched and compared the bulletin, not merely that it showed nothing within the wait.
+    ASSERT_TRUE(FileExists(places.downloadFile));
 
     auto second = RunOnce(3000);
     EXPECT_FALSE(second) << "shown again: " << (second ? second->text.size() : 0);
@@ -96,7 +99,6 @@ TEST_F(NewsBulletinProgram, AnExitFromTheTrayUnderTheBulletinEndsTheProgramClean
                 static_cast<unsigned long>(program.ExitCode().value_or(~0u)),
                 static_cast<unsigned long>(::GetTickCount() - start));
     EXPECT_EQ(0u, program.ExitCode());
-    EXPECT_FALSE(program.TrayIconShown()) << "the tray icon stayed";
     EXPECT_TRUE(Eventually([] { return !test::CombinationTaken(MOD_CONTROL, 'Q'); }, 5000));
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/Publisher.h"
 #include "support/Programs.h"
+#include "support/WebServer.h"
 #include "ui/main/NewsBulletin.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,21 @@ TEST_F(NewsDownload, AnErrorAnswerOfTheServerIsNoBulletin) {
     test::WriteFileBytes(target, "left from an earlier start");
     EXPECT_FALSE(DownloadBulletin(base + L"no-such-bulletin.txt", target));
     EXPECT_FALSE(test::FileExists(target)) << test::ReadFileBytes(target);
+}
+
+// The run's server answers an error with an HTML page, which is no bulletin anyway; a plain-text error
+// answer shows that the status itself is looked at.
+TEST_F(NewsDownload, APlainTextErrorAnswerIsNoBulletinEither) {
+    for (const char* status : {"404 Not Found", "500 Internal Server Error"}) {
+        SCOPED_TRACE(status);
+        test::WebServer server(0, test::WebServer::Behaviour::Reply,
+                               test::WebServer::Answer(status, "text/plain", "\xB5\xDA\xD2\xBB\xC6\xDA\r\n"));
+        ASSERT_TRUE(server.listening());
+        test::WriteFileBytes(target, "left from an earlier start");
+        EXPECT_FALSE(DownloadBulletin(L"http://127.0.0.1:" + std::to_wstring(server.port()) + L"/MsgboxText.txt", target));
+        EXPECT_EQ(1, server.requests());
+        EXPECT_FALSE(test::FileExists(target)) << test::ReadFileBytes(target);
+    }
 }
 
 TEST_F(NewsDownload, EveryFetchBringsTheFileAsItIsNow) {

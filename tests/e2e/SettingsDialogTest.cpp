@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <functional>
 #include <vector>
 
@@ -61,6 +63,22 @@ bool FocusByClick(HWND control) {
         ClickInto(control);
         Eventually(focused, 1000);
     }
+    if (!focused()) {
+        GUITHREADINFO gui{};
+        gui.cbSize = sizeof(gui);
+        ::GetGUIThreadInfo(::GetWindowThreadProcessId(control, nullptr), &gui);
+        RECT r;
+        ::GetWindowRect(control, &r);
+        POINT c{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, now{};
+        ::GetCursorPos(&now);
+        HWND at = ::WindowFromPoint(c);
+        wchar_t cls[64] = {}, fcls[64] = {};
+        ::GetClassNameW(at, cls, 64);
+        ::GetClassNameW(gui.hwndFocus, fcls, 64);
+        fprintf(stderr, "the click did not focus the control: focus=%p(%ls id %d) active=%p fg=%p at=%p(%ls id %d) control=%p cursor=%ld,%ld center=%ld,%ld capture=%p menu=%p flags=%lx\n",
+                (void*)gui.hwndFocus, fcls, ::GetDlgCtrlID(gui.hwndFocus), (void*)gui.hwndActive, (void*)::GetForegroundWindow(),
+                (void*)at, cls, ::GetDlgCtrlID(at), (void*)control, now.x, now.y, c.x, c.y, (void*)gui.hwndCapture, (void*)gui.hwndMenuOwner, gui.flags);
+    }
     return focused();
 }
 
@@ -99,13 +117,20 @@ protected:
         RECT tabRect;
         ::GetWindowRect(tab, &tabRect);
         HWND page = ChildById(dialog, pei::kPage + 1);
-        // Input right after a window appears now and then goes astray under Wine: repeat until it took.
-        for (int attempt = 0; attempt < 5 && !::IsWindowVisible(page); ++attempt) {
-            test::ClickAt(tabRect.left + 24, tabRect.top + 12);
-            test::PressKeys(0, VK_RIGHT);
-            Eventually([&] { return ::IsWindowVisible(page) != FALSE; }, 1000);
+        // Input right after a window appears now and then goes astray under Wine, or a click on the
+        // first tab is taken after the arrow key that followed it: repeat until the page shows and
+        // stays shown.
+        auto shown = [&] { return ::IsWindowVisible(page) != FALSE; };
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (!shown()) {
+                test::ClickAt(tabRect.left + 24, tabRect.top + 12);
+                test::PressKeys(0, VK_RIGHT);
+                Eventually(shown, 1000);
+            }
+            ::Sleep(600);
+            if (shown()) break;
         }
-        return ::IsWindowVisible(page) ? dialog : nullptr;
+        return shown() ? dialog : nullptr;
     }
 };
 

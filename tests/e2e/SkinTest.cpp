@@ -45,14 +45,16 @@ Margins FrameMargins(HWND hwnd) {
     return {client.left - outer.left, client.top - outer.top, outer.right - client.right, outer.bottom - client.bottom};
 }
 
-// The children of hwnd (all levels) whose rectangle is not whole inside hwnd's client area.
+// The children of hwnd (all levels) whose rectangle is not whole inside hwnd's client area. A window
+// without a visible child to look at is a test failure: then nothing was checked.
 std::vector<std::wstring> ChildrenCutOff(HWND hwnd, const std::vector<int>& ignoredIds) {
     struct Walk {
         HWND top;
         RECT client;
         const std::vector<int>* ignored;
         std::vector<std::wstring> cut;
-    } walk{hwnd, {}, &ignoredIds, {}};
+        int checked;
+    } walk{hwnd, {}, &ignoredIds, {}, 0};
     ::GetClientRect(hwnd, &walk.client);
     ::MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&walk.client), 2);
     ::EnumChildWindows(
@@ -62,6 +64,7 @@ std::vector<std::wstring> ChildrenCutOff(HWND hwnd, const std::vector<int>& igno
             if (!::IsWindowVisible(child)) return TRUE;
             for (int id : *w.ignored)
                 if (::GetDlgCtrlID(child) == id) return TRUE;
+            ++w.checked;
             RECT r{};
             ::GetWindowRect(child, &r);
             if (r.left < w.client.left || r.top < w.client.top || r.right > w.client.right || r.bottom > w.client.bottom) {
@@ -73,6 +76,7 @@ std::vector<std::wstring> ChildrenCutOff(HWND hwnd, const std::vector<int>& igno
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&walk));
+    EXPECT_GT(walk.checked, 0) << "no visible child";
     return walk.cut;
 }
 

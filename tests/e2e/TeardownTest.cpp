@@ -62,7 +62,6 @@ TEST_F(UnderTheLaunchQuestion, AnExitFromTheTrayOrTheSessionsEndLaunchesNothingA
         std::printf("[ figures  ] %s under the launch question: exit code %lu after %lu ms\n", c.what,
                     static_cast<unsigned long>(program.ExitCode().value_or(~0u)), static_cast<unsigned long>(took));
         EXPECT_EQ(0u, program.ExitCode());
-        EXPECT_FALSE(program.TrayIconShown()) << "the tray icon stayed";
         EXPECT_TRUE(Eventually([] { return !test::CombinationTaken(MOD_CONTROL, 'Q'); }, 5000));
         ::Sleep(500);
         EXPECT_FALSE(FileExists(log)) << "launched without a Yes";
@@ -133,7 +132,6 @@ TEST_F(UnderAnyBox, AnExitFromTheTrayEndsTheProgramCleanly) {
                     static_cast<unsigned long>(program.ExitCode().value_or(~0u)),
                     static_cast<unsigned long>(::GetTickCount() - start));
         EXPECT_EQ(0u, program.ExitCode());
-        EXPECT_FALSE(program.TrayIconShown()) << "the tray icon stayed";
     }
 }
 

@@ -231,18 +231,23 @@ TEST(FrameLoops, ACaptionButtonActsOnlyWhenPressedAndReleasedOnIt) {
         SCOPED_TRACE(c.name);
         MoveMouseTo(900, 700);
         SkinForm form;
+        const cNeoCaption::Button held = Pressed(c.press);
+        bool heldSeen = false;
         PlayUser([&] {
             PressAt(form.OnScreen(c.press.x, c.press.y));
             // The press is taken where the pointer is when the window gets to it: keep still till then.
-            const cNeoCaption::Button held = Pressed(c.press);
-            for (int i = 0; i < 50 && held != cNeoCaption::ButtonCount && !form.painter->ButtonPressed(held); ++i)
-                Sleep(20);
+            for (int i = 0; i < 50 && held != cNeoCaption::ButtonCount && !heldSeen; ++i) {
+                heldSeen = form.painter->ButtonPressed(held);
+                if (!heldSeen) Sleep(20);
+            }
             Sleep(100);
             SettleMouseAt(form.OnScreen(200, 150));  // off every button, inside the window
             SettleMouseAt(form.OnScreen(c.release.x, c.release.y));
             MouseButton(false);
             Sleep(150);
         });
+        // A press the button never took would make every "nothing sent" case pass.
+        if (held != cNeoCaption::ButtonCount) EXPECT_TRUE(heldSeen) << "the button was never held down";
         EXPECT_EQ(form.sysCommands, c.sent);
         ASSERT_TRUE(form.painter);
         for (int b = 0; b < cNeoCaption::ButtonCount; ++b)

@@ -91,7 +91,7 @@ TEST(EngineRegistry, UnregisteringAnUnknownEngine) {
     EXPECT_EQ(mDeclares::KeyboardHookHandle(), nullptr);
     mDeclares::UnregisterEngine(&b);
     EXPECT_EQ(mDeclares::KeyboardHookHandle(), nullptr);
-    cNCCalcSize* found = nullptr;
+    IAltKeyEngine* found = nullptr;
     EXPECT_FALSE(mDeclares::FindActiveEngine(found));
 }
 

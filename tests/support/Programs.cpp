@@ -1,5 +1,9 @@
 #include "support/Programs.h"
 
+#include <gtest/gtest.h>
+
+#include <shellapi.h>
+
 #include <cwchar>
 #include <fstream>
 #include <sstream>
@@ -164,7 +168,7 @@ void AnswerMessageBox(const ForeignBox& box, int buttonId) {
     HWND button = ::GetDlgItem(box.hwnd, buttonId);
     ::PostMessageW(box.hwnd, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED), reinterpret_cast<LPARAM>(button));
     // Wait until the box is gone, so the next WaitForMessageBox finds the next box.
-    for (int i = 0; i < 250 && ::IsWindow(box.hwnd); ++i) ::Sleep(20);
+    EXPECT_TRUE(Eventually([&] { return !::IsWindow(box.hwnd); }, 5000)) << "the box stayed after its answer " << buttonId;
 }
 
 bool NoMessageBoxFor(DWORD pid, DWORD ms) { return !WaitForMessageBox(pid, ms).has_value(); }
@@ -235,8 +239,18 @@ void TypeText(const std::wstring& text) {
 }
 
 void ClickAt(int x, int y) {
-    ::SetCursorPos(x, y);
-    ::Sleep(100);
+    // The pointer must rest on the spot before the press: a press that follows a jump is often
+    // taken at the old spot, and the X server now and then echoes an earlier position late. So
+    // move until the pointer reads the spot twice in a row, a pause apart.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        ::SetCursorPos(x, y);
+        ::Sleep(100);
+        POINT first{}, second{};
+        ::GetCursorPos(&first);
+        ::Sleep(60);
+        ::GetCursorPos(&second);
+        if (first.x == x && first.y == y && second.x == x && second.y == y) break;
+    }
     INPUT in[2] = {};
     in[0].type = in[1].type = INPUT_MOUSE;
     in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
@@ -253,7 +267,21 @@ bool CombinationTaken(UINT modifiers, UINT vk) {
         ::UnregisterHotKey(nullptr, kProbeId);
         return false;
     }
-    return true;
+    // Only this error says that someone holds the combination; any other is a failed probe.
+    const DWORD error = ::GetLastError();
+    EXPECT_EQ(static_cast<DWORD>(ERROR_HOTKEY_ALREADY_REGISTERED), error) << "the probe of " << vk << " failed";
+    return error == ERROR_HOTKEY_ALREADY_REGISTERED;
+}
+
+bool TrayIconPresent(HWND window, UINT id) {
+    // Changing the tip succeeds only for an icon that exists; the tip set is the program's own.
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof(data);
+    data.hWnd = window;
+    data.uID = id;
+    data.uFlags = NIF_TIP;
+    wcscpy(data.szTip, L"Dorvalin");
+    return window && ::Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
 }
 
 std::wstring WindowText(HWND hwnd) {
@@ -284,12 +312,16 @@ std::string ReadFileBytes(const std::wstring& path) {
 void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
     std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
     out << bytes;
+    out.close();
+    EXPECT_TRUE(out) << "the file was not written";
 }
 
 std::wstring FreshMarker(const std::wstring& name) {
     std::wstring marker = BinDir() + L"\\" + name;
-    ::CopyFileW((BinDir() + L"\\tvx_marker.exe").c_str(), marker.c_str(), FALSE);
+    EXPECT_TRUE(::CopyFileW((BinDir() + L"\\tvx_marker.exe").c_str(), marker.c_str(), FALSE)) << "no marker copy";
+    // A log left from an earlier run would count as a launch.
     ::DeleteFileW((marker + L".log").c_str());
+    EXPECT_FALSE(FileExists(marker + L".log")) << "an old marker log stays";
     return marker;
 }
 

@@ -56,7 +56,8 @@ std::vector<ForeignBox> MessageBoxesOf(DWORD pid);
 // The first message box that process pid shows within ms, with that title when one is given
 // (nullopt when none appears).
 std::optional<ForeignBox> WaitForMessageBox(DWORD pid, DWORD ms, const wchar_t* title = nullptr);
-// Presses a button of the box (IDOK, IDYES, IDNO) by sending it WM_COMMAND.
+// Presses a button of the box (IDOK, IDYES, IDNO) by sending it WM_COMMAND, and waits until the box
+// is gone (a test failure when it stays).
 void AnswerMessageBox(const ForeignBox& box, int buttonId);
 // True when no message box of pid appears within ms.
 bool NoMessageBoxFor(DWORD pid, DWORD ms);
@@ -77,7 +78,8 @@ void ClickAt(int x, int y);
 
 // Whether another process holds this hotkey combination: tries RegisterHotKey itself and releases
 // it again when that succeeds. The probe holds the combination for that moment, and a program that
-// registers it then fails: probe a program only once it is done registering.
+// registers it then fails: probe a program only once it is done registering. A probe that fails for
+// another reason than ERROR_HOTKEY_ALREADY_REGISTERED is a test failure and counts as not taken.
 bool CombinationTaken(UINT modifiers, UINT vk);
 
 // Another program of the desktop (this test process) holding a combination while the object lives.
@@ -94,6 +96,9 @@ private:
     bool held_ = false;
 };
 
+// Whether the taskbar holds the notification icon id of window (of this process or another).
+bool TrayIconPresent(HWND window, UINT id);
+
 // Full-window text of a window (WM_GETTEXT).
 std::wstring WindowText(HWND hwnd);
 
@@ -102,10 +107,12 @@ bool Eventually(const std::function<bool()>& done, DWORD ms);
 
 bool FileExists(const std::wstring& path);
 std::string ReadFileBytes(const std::wstring& path);
+// Writes the file whole; a test failure when it cannot.
 void WriteFileBytes(const std::wstring& path, const std::string& bytes);
 
 // A copy of tvx_marker.exe named name in BinDir(), with no log yet; returns its full path. The
-// copy appends a line to path + ".log" each time it is started.
+// copy appends a line to path + ".log" each time it is started. A copy that fails, or an old log
+// that cannot be deleted, is a test failure.
 std::wstring FreshMarker(const std::wstring& name);
 
 }  // namespace tvx::test

@@ -28,8 +28,10 @@ void ScratchStore::PutRaw(const std::wstring& name, DWORD type, const void* data
     HKEY key = nullptr;
     ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, store_->SectionPath().c_str(), 0, nullptr, 0,
                                                KEY_SET_VALUE, nullptr, &key, nullptr));
-    ::RegSetValueExW(key, name.c_str(), 0, type, static_cast<const BYTE*>(data), bytes);
+    const LSTATUS written = ::RegSetValueExW(key, name.c_str(), 0, type, static_cast<const BYTE*>(data), bytes);
     ::RegCloseKey(key);
+    // A value that was never written reads as missing, which is what several tests expect anyway.
+    ASSERT_EQ(ERROR_SUCCESS, written) << "the raw value was not written";
 }
 
 void ResetProgramValues() {

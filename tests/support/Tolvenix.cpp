@@ -1,9 +1,6 @@
 #include "support/Tolvenix.h"
 
-#include <shellapi.h>
 #include <tlhelp32.h>
-
-#include <cwchar>
 
 namespace tvx::test {
 namespace {
@@ -69,16 +66,7 @@ std::vector<ForeignBox> Tolvenix::Boxes() const { return MessageBoxesOf(pid()); 
 
 bool Tolvenix::NoBoxFor(DWORD ms) const { return !WaitForBox(ms).has_value(); }
 
-bool Tolvenix::TrayIconShown() const {
-    // Changing the tip succeeds only for an icon that exists.
-    NOTIFYICONDATAW data{};
-    data.cbSize = sizeof(data);
-    data.hWnd = main_;
-    data.uID = kTrayIconId;
-    data.uFlags = NIF_TIP;
-    wcscpy(data.szTip, L"Dorvalin");
-    return main_ && ::Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
-}
+bool Tolvenix::TrayIconShown() const { return TrayIconPresent(main_, kTrayIconId); }
 
 HWND Tolvenix::OpenTrayMenu() const {
     HWND window = main_ ? main_ : process_->WaitForWindow(kMainWindowClass, 0);

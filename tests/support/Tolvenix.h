@@ -53,7 +53,9 @@ public:
     // True when no message box appears within ms.
     bool NoBoxFor(DWORD ms) const;
 
-    // Whether the program's tray icon is there (its main window as last seen, icon id 11).
+    // Whether the program's tray icon is there (its main window as last seen, icon id 11). Only
+    // while the program runs: Wine's taskbar drops every icon of a process that has ended, so an
+    // icon the program failed to remove shows only in this process's own tests (FormMainTest).
     bool TrayIconShown() const;
 
     // A right-button press on the tray icon; the tray menu's popup window, or null.

@@ -18,6 +18,8 @@ WebServer::WebServer(unsigned short port, Behaviour behaviour, std::string answe
         if (s != INVALID_SOCKET) ::closesocket(s);
         return;
     }
+    int length = sizeof(at);
+    if (::getsockname(s, reinterpret_cast<sockaddr*>(&at), &length) == 0) port_ = ::ntohs(at.sin_port);
     listener_ = s;
     acceptor_ = std::thread([this] { Serve(); });
 }

@@ -19,13 +19,15 @@ public:
         Trickle,  // sends the answer's head, then one byte of its body a second
         Hang,     // accepts, reads the request and never answers
     };
-    // Listens on 127.0.0.1:port; answer is the raw HTTP answer (head and body).
+    // Listens on 127.0.0.1:port (0: a free port the system picks); answer is the raw HTTP answer
+    // (head and body).
     WebServer(unsigned short port, Behaviour behaviour, std::string answer = std::string());
     ~WebServer();  // closes every connection and stops
     WebServer(const WebServer&) = delete;
     WebServer& operator=(const WebServer&) = delete;
 
     bool listening() const { return listener_ != ~static_cast<UINT_PTR>(0); }
+    unsigned short port() const { return port_; }
     // Requests read so far.
     int requests() const { return requests_; }
     // Environment variables that send a program's web requests to this server.

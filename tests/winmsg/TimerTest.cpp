@@ -130,6 +130,7 @@ TEST(Timer, TickOfAStoppedTimerIsIgnored) {
     Ticking t;
     t.timer->SetInterval(10);
     const UINT_PTR id = t.timer->TimerId;
+    ASSERT_NE(0u, id) << "the timer never ran";
     ::Sleep(60);  // a tick is due and waits in the queue
     t.timer->SetInterval(0);
     test::PumpFor(100);

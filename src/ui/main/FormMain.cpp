@@ -113,25 +113,26 @@ bool FormMain::Load() {
 
     // A box of the load runs a message loop in which the session may end and the window go: then
     // the load stops, and the program's loop ends at once on the quit message left for it.
-    trayAdded_ = AddTrayIcon(hwnd_, iconSmall_.get());  // step 1
+    trayAdded_ = AddTrayIcon(hwnd_, iconSmall_.get());
     if (!trayAdded_) {
         ShowMessage(L"无法向任务栏加入图标", MB_OK, L"Tolvenix");
         if (!hwnd_) return true;
         ::ShowWindow(hwnd_, SW_SHOW);
     }
-    MainWindowHandle = hwnd_;  // step 2
-    if (!RegHk()) ShowMessage(L"无法注册快捷键", MB_OK, L"Tolvenix");  // step 3
-    if (hwnd_ && !RegPowIe()) ShowMessage(L"无法注册开关机与Internet快捷键", MB_OK, L"Tolvenix");  // step 4
+    MainWindowHandle = hwnd_;  // registration and dispatch find the window here
+    if (!RegHk()) ShowMessage(L"无法注册快捷键", MB_OK, L"Tolvenix");
+    if (hwnd_ && !RegPowIe()) ShowMessage(L"无法注册开关机与Internet快捷键", MB_OK, L"Tolvenix");
     if (!hwnd_) return true;
-    PreviousWindowProc = reinterpret_cast<WNDPROC>(  // step 5
+    // Hotkeys and tray events go through MainWindowProc, in front of the form's own procedure.
+    PreviousWindowProc = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MainWindowProc)));
-    HotkeysSuspended = false;  // step 7
-    AttachSkin();              // step 8
-    ::ShowWindow(hwnd_, SW_SHOW);  // step 9
+    HotkeysSuspended = false;
+    AttachSkin();
+    ::ShowWindow(hwnd_, SW_SHOW);
     ::UpdateWindow(hwnd_);
     ::PostMessageW(hwnd_, kReportRefusedMessage, 0, 0);
-    // Step 6 comes last: the bulletin is fetched off this thread once everything else works, and
-    // shown from the message loop when it has come.
+    // The news check comes last: the bulletin is fetched off this thread once everything else
+    // works, and shown from the message loop when it has come.
     MsgboxTextGC();
     return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The main window: an information panel with five buttons and two menus, and the owner of
-// everything that lives for the whole run (hotkey registrations, the dispatching procedure, the
-// tray icon and its menu, the skinned frame).
+// FormMain: the main window (class "TolvenixFormMain"), an information panel with five buttons and
+// two menus, and the owner of everything that lives for the whole run (hotkey registrations, the
+// dispatching procedure, the tray icon and its menu, the skinned frame).
 
 #include "hotkeys/Registration.h"
 #include "runtime/Handles.h"
@@ -19,7 +19,10 @@ class cNeoCaption;
 
 inline const wchar_t kFormMainClass[] = L"TolvenixFormMain";
 
-// Command ids: menu items, tray menu items and the buttons.
+// Command ids: menu items, tray menu items and the buttons. Beside each, the item's name on the
+// form: szzqd / cxzqd set / cancel auto-start (设置 / 撤消自启动), QS clear the settings, OP open the
+// settings dialog, Hp help, Ab about; the tray menu's items start with "Task" (QxKjj 取消快捷键, the
+// suspend toggle; ExP exit the program).
 enum FormMainCommand : UINT {
     kCmdSetAutoStart = 1001,  // szzqd
     kCmdCancelAutoStart,      // cxzqd
@@ -36,13 +39,13 @@ enum FormMainCommand : UINT {
     kCmdTaskAbout,            // TaskAbout
     kCmdTaskExit,             // TaskExP
 };
-// Control ids.
+// Control ids, with the controls' names on the form.
 enum FormMainControl : int {
-    kCommand1 = 2000,  // Command1(0) to Command1(3): 2000 to 2003
-    kCommand2 = 2010,
-    kText1 = 2020,
-    kText2 = 2021,
-    kImage2 = 2030,
+    kCommand1 = 2000,  // Command1(0) to (3), ids 2000 to 2003: 设置自启动, 撤消自启动, 热键设置, 清除设置
+    kCommand2 = 2010,  // Command2: the tall button "隐藏" that hides the window
+    kText1 = 2020,     // Text1: the multi-line introduction text, which never keeps the focus
+    kText2 = 2021,     // Text2: a small edit box below the visible area that takes the focus instead
+    kImage2 = 2030,    // Image2: the publisher's picture; a click opens the publisher's home page
 };
 
 class FormMain final : public IHotkeyRegistrar, private ITrayToggleView {
@@ -59,8 +62,8 @@ public:
     bool UnRegHk() override;
     bool RegPowIe() override;
     bool UnRegPowIe() override;
-    // The news check of every start: fetches the bulletin on a thread of its own; the box comes
-    // from the message loop once it has arrived.
+    // MsgboxTextGC (after the bulletin file MsgboxText.txt): the news check of every start; fetches
+    // the bulletin on a thread of its own; the box comes from the message loop once it has arrived.
     void MsgboxTextGC();
 
     // The tray icon's events (MainWindowProc calls these).

@@ -2,6 +2,7 @@
 
 #include "app/ResourceIds.h"
 #include "hotkeys/HotkeyIds.h"
+#include "hotkeys/KeyName.h"
 #include "runtime/Boundary.h"
 #include "runtime/Dialogs.h"
 #include "runtime/MessageLoop.h"
@@ -9,7 +10,6 @@
 #include "runtime/Text.h"
 #include "skin/AttachSkin.h"
 #include "skin/cNeoCaption.h"
-#include "ui/settings/KeyName.h"
 
 #include <commctrl.h>
 #include <commdlg.h>

@@ -1,6 +1,6 @@
 #pragma once
-// The settings dialog: three pages on a tab strip (general options with the three fixed hotkeys,
-// program slots 0 to 9, program slots 19 down to 10) and the apply button "设置完毕".
+// FormPei: the modeless settings dialog, three pages on a tab strip (general options with the three
+// fixed hotkeys, program slots 0 to 9, program slots 19 down to 10) and the apply button "设置完毕".
 
 #include "hotkeys/Registration.h"
 #include "runtime/Handles.h"
@@ -15,7 +15,11 @@ namespace tvx {
 
 class cNeoCaption;
 
-// Control ids, also used by tests to find the controls (they sit inside the page frames).
+// Control ids, also used by tests to find the controls (they sit inside the page frames). Beside
+// each, the control's name on the form: a type prefix (Cb drop-down list, Txt text box, Chk or Check
+// check box, Lbl or Label label, Cmd or Command button, Frame page) and an abbreviation: Qz 前缀,
+// the prefix (modifier); Hz 后缀, the suffix (key); Pow the fixed "power" hotkeys; Iet the web
+// (Internet) address; SM the show mode.
 namespace pei {
 constexpr int kTab = 100;
 constexpr int kOk = 101;                       // CmdOk
@@ -24,7 +28,7 @@ constexpr int kShowMode = 120;                 // CbSM
 constexpr int kAsk = 121;                      // Check2
 constexpr int kShowModeLead = 122;             // Label1(0)
 constexpr int kShowModeTail = 123;             // Label2
-constexpr int kFixedEnable = 130;              // ChkHs(f): 130 + f
+constexpr int kFixedEnable = 130;              // ChkHs(f): 130 + f, fixed hotkey f's enable box
 constexpr int kFixedModifier = 140;            // CbPow(f)
 constexpr int kFixedKey = 150;                 // TxtPow(f)
 constexpr int kFixedLabel = 160;               // LblPow(i): 160 + i, i = 0 to 6

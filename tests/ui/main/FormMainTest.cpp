@@ -41,15 +41,48 @@ std::vector<std::wstring> MenuTexts(HMENU menu) {
     return texts;
 }
 
-bool TrayIconExists(HWND window) {
-    NOTIFYICONDATAW data{};
-    data.cbSize = sizeof(data);
-    data.hWnd = window;
-    data.uID = 11;
-    data.uFlags = NIF_TIP;
-    wcscpy(data.szTip, L"Dorvalin");
-    return ::Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
-}
+bool TrayIconExists(HWND window) { return test::TrayIconPresent(window, 11); }
+
+// Looks at the window's tray icon right after the window has handled WM_DESTROY (its unload), while
+// the window still exists. Wine's taskbar drops the icons of a destroyed window by itself, some time
+// later: a look once the window is gone may find the icon gone even when the unload left it.
+class IconAtUnload {
+public:
+    explicit IconAtUnload(HWND window) {
+        watched_ = window;
+        seen_ = Seen::Nothing;
+        hook_ = ::SetWindowsHookExW(WH_CALLWNDPROCRET, &AfterMessage, nullptr, ::GetCurrentThreadId());
+    }
+    ~IconAtUnload() {
+        ::UnhookWindowsHookEx(hook_);
+        watched_ = nullptr;
+    }
+    IconAtUnload(const IconAtUnload&) = delete;
+    IconAtUnload& operator=(const IconAtUnload&) = delete;
+
+    // True when the window was destroyed and its icon was gone by then.
+    ::testing::AssertionResult Removed() const {
+        if (!hook_) return ::testing::AssertionFailure() << "no hook";
+        switch (seen_) {
+            case Seen::Nothing: return ::testing::AssertionFailure() << "the window was not destroyed";
+            case Seen::IconStayed: return ::testing::AssertionFailure() << "the tray icon outlived the unload";
+            case Seen::IconGone: break;
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+private:
+    enum class Seen { Nothing, IconStayed, IconGone };
+    static LRESULT CALLBACK AfterMessage(int code, WPARAM wParam, LPARAM lParam) {
+        const auto* m = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+        if (code == HC_ACTION && m->hwnd == watched_ && m->message == WM_DESTROY)
+            seen_ = TrayIconExists(m->hwnd) ? Seen::IconStayed : Seen::IconGone;
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static inline HWND watched_ = nullptr;
+    static inline Seen seen_ = Seen::Nothing;
+    HHOOK hook_ = nullptr;
+};
 
 class MainWindow : public ::testing::Test {
 protected:
@@ -190,11 +223,13 @@ TEST_F(MainWindow, TheCloseBoxAsksNoKeepsItWithAHintYesUnloadsEverything) {
     api.calls.clear();
     boxes.shown.clear();
     boxes.answers = {IDYES};
+    IconAtUnload icon(hwnd);
     CloseBox();
     EXPECT_FALSE(::IsWindow(hwnd));
     EXPECT_EQ(1u, boxes.shown.size());
     EXPECT_EQ(23u, api.calls.size());  // every id of both groups unregistered
     for (const auto& call : api.calls) EXPECT_FALSE(call.reg);
+    EXPECT_TRUE(icon.Removed());
     EXPECT_FALSE(TrayIconExists(hwnd));
     EXPECT_EQ(nullptr, PreviousWindowProc);
     EXPECT_EQ(nullptr, MainWindowHandle);
@@ -211,18 +246,30 @@ TEST_F(MainWindow, ExitFromTheTrayMenuAsksOnceAndWindowsEndingAsksNothing) {
     EXPECT_TRUE(::IsWindow(hwnd));
     EXPECT_EQ(1u, boxes.shown.size());  // No: nothing else happens
     boxes.answers = {IDYES};
-    form().RunCommand(kCmdTaskExit);
+    {
+        IconAtUnload icon(hwnd);
+        form().RunCommand(kCmdTaskExit);
+        EXPECT_TRUE(icon.Removed());
+    }
     EXPECT_FALSE(::IsWindow(hwnd));
     EXPECT_EQ(2u, boxes.shown.size());
 
     boxes.shown.clear();
     LoadForm();
     EXPECT_TRUE(::SendMessageW(hwnd, WM_QUERYENDSESSION, 0, 0));
-    ::SendMessageW(hwnd, WM_ENDSESSION, TRUE, 0);
+    {
+        IconAtUnload icon(hwnd);
+        ::SendMessageW(hwnd, WM_ENDSESSION, TRUE, 0);
+        EXPECT_TRUE(icon.Removed());
+    }
     EXPECT_FALSE(::IsWindow(hwnd));
 
     LoadForm();  // a close from outside (the task manager) does not ask either
-    ::SendMessageW(hwnd, WM_CLOSE, 0, 0);
+    {
+        IconAtUnload icon(hwnd);
+        ::SendMessageW(hwnd, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(icon.Removed());
+    }
     EXPECT_FALSE(::IsWindow(hwnd));
     EXPECT_TRUE(boxes.shown.empty());
 }

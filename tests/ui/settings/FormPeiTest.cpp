@@ -1,5 +1,6 @@
 #include "app/Module1.h"
 #include "app/Publisher.h"
+#include "support/Programs.h"
 #include "support/Pump.h"
 #include "support/Recorders.h"
 #include "support/Scratch.h"
@@ -378,24 +379,6 @@ TEST_F(SettingsDialog, TabMovesOnFromAKeyBoxWhichHasNoInputMethod) {
     }
 }
 
-// A window of this test, standing for another program that holds a combination.
-class OtherProgram {
-public:
-    OtherProgram(UINT modifiers, UINT key)
-        : window_(::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr)) {
-        held_ = ::RegisterHotKey(window_, 7, modifiers, key) != FALSE;
-    }
-    ~OtherProgram() {
-        ::UnregisterHotKey(window_, 7);
-        ::DestroyWindow(window_);
-    }
-    bool held() const { return held_; }
-
-private:
-    HWND window_;
-    bool held_ = false;
-};
-
 std::wstring TipOf(HWND tips, HWND mark) {
     wchar_t buffer[256] = {};
     TTTOOLINFOW tool{};
@@ -408,7 +391,7 @@ std::wstring TipOf(HWND tips, HWND mark) {
 }
 
 TEST_F(SettingsDialog, RowsAreMarkedWhenTheirCombinationWillNotWorkAndUnmarkedWhenItChanges) {
-    OtherProgram other(MOD_ALT | MOD_CONTROL, 'K');
+    test::HeldCombination other(MOD_ALT | MOD_CONTROL, 'K');  // another program holds it
     ASSERT_TRUE(other.held());
     // This program holds Alt+1 for slot 1, on the real system.
     HWND main = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);

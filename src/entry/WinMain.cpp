@@ -1,6 +1,6 @@
 // Entry point of Tolvenix.
 
-#include "app/Module1.h"
+#include "entry/Startup.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "ui/settings/KeyName.h"
+#include "hotkeys/KeyName.h"
 
 #include <gtest/gtest.h>
 
