@@ -4,6 +4,7 @@
 #include "hotkeys/Actions.h"
 #include "hotkeys/HotkeyIds.h"
 #include "hotkeys/RepeatGuard.h"
+#include "runtime/Boundary.h"
 
 namespace tvx {
 namespace {
@@ -35,11 +36,8 @@ void Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
 void SetTrayIconHandlers(const TrayIconHandlers& handlers) { g_tray = handlers; }
 
 LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    try {
-        Handle(msg, wParam, lParam);
-    } catch (...) {
-        // A failure ends the handling of this message without an action; the message still goes on.
-    }
+    // A failure ends the handling of this message without an action; the message still goes on.
+    Guarded(L"MainWindowProc", [&] { Handle(msg, wParam, lParam); }, [] {});
     // A press or a menu may have ended the program meanwhile, and put the old procedure back.
     if (!PreviousWindowProc) return ::DefWindowProcW(hwnd, msg, wParam, lParam);
     return ::CallWindowProcW(PreviousWindowProc, hwnd, msg, wParam, lParam);

@@ -1,5 +1,7 @@
 #include "hotkeys/RepeatGuard.h"
 
+#include "runtime/Boundary.h"
+
 #include <algorithm>
 
 namespace tvx {
@@ -37,11 +39,13 @@ RepeatGuard g_guard(&SystemKeyDown);
 UINT_PTR g_timer = 0;
 
 void CALLBACK PollTimer(HWND, UINT, UINT_PTR, DWORD) {
-    // The timer message's own time: a hotkey message posted before it is older, one after newer.
-    if (!g_guard.Poll(static_cast<DWORD>(::GetMessageTime())) && g_timer) {
-        ::KillTimer(nullptr, g_timer);
-        g_timer = 0;
-    }
+    Guarded(L"RepeatGuard PollTimer", [] {
+        // The timer message's own time: a hotkey message posted before it is older, one after newer.
+        if (!g_guard.Poll(static_cast<DWORD>(::GetMessageTime())) && g_timer) {
+            ::KillTimer(nullptr, g_timer);
+            g_timer = 0;
+        }
+    }, [] {});
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "runtime/Dialogs.h"
 
+#include "runtime/Boundary.h"
+
 #include <algorithm>
 
 namespace tvx {
@@ -19,17 +21,20 @@ std::wstring TextOf(HWND hwnd) {
 }
 
 // A message box is a "#32770" window whose text is the static control 0xFFFF.
+// A window whose text cannot be read (no memory) is not the box: the search goes on.
 BOOL CALLBACK FindBox(HWND hwnd, LPARAM lParam) {
-    auto* query = reinterpret_cast<BoxQuery*>(lParam);
-    wchar_t cls[16] = L"";
-    ::GetClassNameW(hwnd, cls, 16);
-    HWND textControl = ::GetDlgItem(hwnd, 0xFFFF);
-    if (::lstrcmpW(cls, L"#32770") == 0 && textControl && TextOf(hwnd) == *query->title &&
-        TextOf(textControl) == *query->text) {
-        query->found = hwnd;
-        return FALSE;
-    }
-    return TRUE;
+    return Guarded(L"Dialogs FindBox", [&]() -> BOOL {
+        auto* query = reinterpret_cast<BoxQuery*>(lParam);
+        wchar_t cls[16] = L"";
+        ::GetClassNameW(hwnd, cls, 16);
+        HWND textControl = ::GetDlgItem(hwnd, 0xFFFF);
+        if (::lstrcmpW(cls, L"#32770") == 0 && textControl && TextOf(hwnd) == *query->title &&
+            TextOf(textControl) == *query->text) {
+            query->found = hwnd;
+            return FALSE;
+        }
+        return TRUE;
+    }, [] { return TRUE; });
 }
 
 class RealMessageBoxes final : public IMessageBoxes {

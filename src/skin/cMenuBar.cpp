@@ -10,8 +10,6 @@
 namespace tvx {
 namespace {
 
-constexpr UINT kMessages[] = {WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_DRAWITEM, WM_MEASUREITEM, WM_MENUCHAR};
-
 // The text of a menu item by position, as much of it as 127 characters.
 std::wstring MenuItemText(HMENU menu, int position, UINT mask) {
     wchar_t buffer[128] = {};
@@ -40,40 +38,36 @@ cMenuBar::cMenuBar() : popupFont_(NewFontObject()), glyphFont_(NewFontObject(L"M
     glyphFont_->Charset = SYMBOL_CHARSET;
 }
 
+// Neither letting go of the window nor stopping the timer throws.
 cMenuBar::~cMenuBar() {
-    try {
-        Detach();
-        if (m_cTmr) {
-            // The timer table may outlive this object: no tick may call back into it.
-            m_cTmr->SetInterval(0);
-            m_cTmr->ThatTime = nullptr;
-        }
-    } catch (...) {
+    Detach();
+    if (m_cTmr) {
+        // The timer table may outlive this object: no tick may call back into it.
+        m_cTmr->SetInterval(0);
+        m_cTmr->ThatTime = nullptr;
     }
 }
 
 void cMenuBar::Attach(HWND lhWnd) {
-    LockWindowUpdate(lhWnd);
-    try {
-        Detach();
-        const Lifetime::Witness alive = life_.Watch();
-        window_ = lhWnd;
-        tracker_ = std::make_unique<cToolbarMenu>();
-        tracker_->AttachMenuBar(window_, this);
-        if (alive) {
-            for (UINT m : kMessages) MSubclass::AttachMessage(this, window_, m);
-        }
-    } catch (...) {
-        LockWindowUpdate(nullptr);
-        throw;
+    // The window is not drawn until the bar is in place, whichever way Attach ends.
+    struct UpdateLock {
+        explicit UpdateLock(HWND hwnd) { LockWindowUpdate(hwnd); }
+        ~UpdateLock() { LockWindowUpdate(nullptr); }
+    } lock(lhWnd);
+    Detach();
+    const Lifetime::Witness alive = life_.Watch();
+    window_ = lhWnd;
+    tracker_ = std::make_unique<cToolbarMenu>();
+    tracker_->AttachMenuBar(window_, this);
+    if (alive) {
+        AttachMessages(window_);
     }
-    LockWindowUpdate(nullptr);
 }
 
 void cMenuBar::Detach() {
     life_.End();
     if (window_) {
-        for (UINT m : kMessages) MSubclass::DetachMessage(this, window_, m);
+        DetachMessages(window_);
     }
     // Detaching the tracker tells the window; the bar may be gone when that returns.
     if (std::unique_ptr<cToolbarMenu> tracker = std::move(tracker_)) tracker->DetachMenuBar();
@@ -199,12 +193,7 @@ void cMenuBar::TrackHover() {
     }
     if (!m_cTmr) {
         m_cTmr = std::make_shared<CTimer>();
-        m_cTmr->ThatTime = [this]() {
-            try {
-                TrackHover();
-            } catch (...) {
-            }
-        };
+        m_cTmr->ThatTime = [this]() { TrackHover(); };  // the timer's procedure guards the tick
     }
     if (hot_ >= 1 || pressed_ != 0) {
         if (pressed_ > 0 && GetAsyncKeyState(VK_LBUTTON) == 0) {
@@ -270,41 +259,50 @@ bool cMenuBar::HandleAltKey(int vKey) {
     return matched;
 }
 
-EMsgResponse cMenuBar::MsgResponse() { return MsgResponseOwn; }
-
-LRESULT cMenuBar::WindowProc(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam) {
-    try {
-        return Handle(hwnd, iMsg, wParam, lParam);
-    } catch (...) {
-        return 0;
-    }
+// Every message is the bar's own: where the window's procedure is wanted too, the handler calls it.
+MessageRows<cMenuBar> cMenuBar::MessageMap() {
+    using C = cMenuBar;
+    using M = const WindowMessage&;
+    static const MessageRow<C> rows[] = {
+        {WM_LBUTTONDOWN, MsgResponseOwn, [](C& c, M m) { return c.OnLButtonDown(m); }},
+        {WM_MOUSEMOVE, MsgResponseOwn, [](C& c, M m) { return c.OnMouseMove(m); }},
+        // Owner-drawn popup items (the item structure in lParam); other controls' items go on to
+        // the window's procedure.
+        {WM_DRAWITEM, MsgResponseOwn,
+         [](C& c, M m) {
+             c.DrawItem(m.wParam, m.lParam);
+             return LRESULT{0};
+         }},
+        {WM_MEASUREITEM, MsgResponseOwn, [](C& c, M m) { return c.MeasureItem(m.wParam, m.lParam); }},
+        {WM_MENUCHAR, MsgResponseOwn,
+         [](C& c, M m) {
+             return c.OnMenuChar(m, static_cast<wchar_t>(LOWORD(m.wParam)), (HIWORD(m.wParam) & MF_SYSMENU) != 0,
+                                 reinterpret_cast<HMENU>(m.lParam));
+         }},
+    };
+    return rows;
 }
 
-LRESULT cMenuBar::Handle(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam) {
-    switch (iMsg) {
-        case WM_DRAWITEM:
-            DrawItem(wParam, lParam);
-            return 0;
-        case WM_MEASUREITEM:
-            return MeasureItem(wParam, lParam);
-        case WM_MENUCHAR:
-            if ((HIWORD(wParam) & MF_SYSMENU) == 0) {
-                const LRESULT r = MenuCharItem(reinterpret_cast<HMENU>(lParam), LOWORD(wParam));
-                if (r > 0) return r;
-            }
-            return MSubclass::CallOldWindowProc(hwnd, iMsg, wParam, lParam);
-        case WM_MOUSEMOVE:
-        case WM_LBUTTONDOWN: {
-            const Lifetime::Witness alive = life_.Watch();
-            const LRESULT r = MSubclass::CallOldWindowProc(hwnd, iMsg, wParam, lParam);
-            if (!alive) return r;
-            if (iMsg == WM_MOUSEMOVE) TrackHover();
-            else OnLeftClick();
-            return r;
-        }
-        default:
-            return 0;
+LRESULT cMenuBar::OnMenuChar(const WindowMessage& m, wchar_t letter, bool systemMenu, HMENU menu) {
+    if (!systemMenu) {
+        const LRESULT r = MenuCharItem(menu, letter);
+        if (r > 0) return r;
     }
+    return m.CallPrevious();
+}
+
+LRESULT cMenuBar::OnMouseMove(const WindowMessage& m) {
+    const Lifetime::Witness alive = life_.Watch();
+    const LRESULT r = m.CallPrevious();
+    if (alive) TrackHover();
+    return r;
+}
+
+LRESULT cMenuBar::OnLButtonDown(const WindowMessage& m) {
+    const Lifetime::Witness alive = life_.Watch();
+    const LRESULT r = m.CallPrevious();
+    if (alive) OnLeftClick();
+    return r;
 }
 
 // ---- owner-drawn popup items ----

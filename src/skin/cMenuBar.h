@@ -8,8 +8,8 @@
 
 #include "runtime/FontObject.h"
 #include "runtime/Handles.h"
-#include "winmsg/ISubclass.h"
 #include "winmsg/Lifetime.h"
+#include "winmsg/MessageMap.h"
 #include "winmsg/cMemDC.h"
 
 #include <windows.h>
@@ -24,7 +24,7 @@ namespace tvx {
 class CTimer;
 class cToolbarMenu;
 
-class cMenuBar : public ISubclass {
+class cMenuBar : public MessageMapClient<cMenuBar> {
 public:
     // One popup item as it was before it became owner-drawn.
     struct ItemRecord {
@@ -83,9 +83,8 @@ public:
     const std::vector<ItemRecord>& ItemRecords() const { return records_; }
     int ItemTextHeight() const { return itemTextHeight_; }
 
-    // ISubclass
-    EMsgResponse MsgResponse() override;
-    LRESULT WindowProc(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam) override;
+    // Every message the bar takes, with its handler (cMenuBar.cpp).
+    static MessageRows<cMenuBar> MessageMap();
 
 private:
     struct BarItem {
@@ -93,7 +92,11 @@ private:
         HMENU popup;
     };
 
-    LRESULT Handle(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam);
+    // The pointer's moves and presses reach the window first; the bar follows them afterwards.
+    LRESULT OnMouseMove(const WindowMessage& m);
+    LRESULT OnLButtonDown(const WindowMessage& m);
+    // An accelerator letter typed in one of the bar's popups; others go to the window.
+    LRESULT OnMenuChar(const WindowMessage& m, wchar_t letter, bool systemMenu, HMENU menu);
     void Repaint();
     int ItemUnderCursor() const;
     void TrackHover();

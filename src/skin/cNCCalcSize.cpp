@@ -7,11 +7,6 @@
 namespace tvx {
 namespace {
 
-constexpr UINT kMessages[] = {WM_NCCALCSIZE,  WM_NCPAINT,    WM_NCACTIVATE,    WM_NCLBUTTONDOWN,
-                              WM_NCLBUTTONUP, WM_NCLBUTTONDBLCLK, WM_NCHITTEST, WM_SETCURSOR,
-                              WM_INITMENU,    WM_INITMENUPOPUP, WM_STYLECHANGED, WM_SETTEXT,
-                              WM_ACTIVATEAPP, WM_ENTERMENULOOP, WM_EXITMENULOOP};
-
 RECT WindowRectAtOrigin(HWND hwnd) {
     RECT r{};
     GetWindowRect(hwnd, &r);
@@ -28,18 +23,39 @@ POINT CursorInWindow(HWND hwnd) {
 
 }  // namespace
 
-cNCCalcSize::~cNCCalcSize() {
-    try {
-        Detach();
-    } catch (...) {
-    }
-}
+// Detach never throws: letting go of registrations and window properties only.
+cNCCalcSize::~cNCCalcSize() { Detach(); }
 
-template <typename F>
-void cNCCalcSize::ForEachMessage(bool mdi, F f) const {
-    for (UINT m : kMessages) f(m);
-    if (mdi) f(static_cast<UINT>(WM_SIZE));
-    f(static_cast<UINT>(WM_DESTROY));
+// The messages taken over, in the order they are registered. "Before": the window's own procedure
+// runs first and the engine adjusts or watches; "own": the engine answers, calling the previous
+// procedure itself where it needs the default handling as well.
+MessageRows<cNCCalcSize> cNCCalcSize::MessageMap() {
+    using C = cNCCalcSize;
+    using M = const WindowMessage&;
+    static const MessageRow<C> rows[] = {
+        {WM_NCCALCSIZE, MsgResponseCallOldBefore,
+         [](C& c, M m) {
+             return c.OnNcCalcSize(m, m.wParam ? reinterpret_cast<NCCALCSIZE_PARAMS*>(m.lParam) : nullptr);
+         }},
+        {WM_NCPAINT, MsgResponseOwn, [](C& c, M m) { return c.OnNcPaint(m); }},
+        {WM_NCACTIVATE, MsgResponseCallOldBefore, [](C& c, M m) { return c.OnNcActivate(m, m.wParam != 0); }},
+        {WM_NCLBUTTONDOWN, MsgResponseOwn, [](C& c, M m) { return c.OnNcLButtonDown(m); }},
+        {WM_NCLBUTTONUP, MsgResponseCallOldBefore, [](C& c, M) { return c.OnNcLButtonUp(); }},
+        {WM_NCLBUTTONDBLCLK, MsgResponseOwn, [](C& c, M m) { return c.OnNcLButtonDblClk(m); }},
+        {WM_NCHITTEST, MsgResponseOwn, [](C& c, M m) { return c.OnNcHitTest(m); }},
+        {WM_SETCURSOR, MsgResponseOwn, [](C& c, M m) { return c.OnSetCursor(m); }},
+        {WM_INITMENU, MsgResponseOwn, [](C& c, M m) { return c.OnMenuOrSize(m); }},
+        {WM_INITMENUPOPUP, MsgResponseOwn, [](C& c, M m) { return c.OnInitMenuPopup(m, HIWORD(m.lParam) != 0); }},
+        {WM_STYLECHANGED, MsgResponseOwn, [](C& c, M m) { return c.OnCaptionChange(m); }},
+        {WM_SETTEXT, MsgResponseOwn, [](C& c, M m) { return c.OnCaptionChange(m); }},
+        {WM_ACTIVATEAPP, MsgResponseCallOldBefore, [](C& c, M m) { return c.OnActivateApp(m.wParam != 0); }},
+        {WM_ENTERMENULOOP, MsgResponseOwn, [](C& c, M m) { return c.OnMenuOrSize(m); }},
+        {WM_EXITMENULOOP, MsgResponseOwn, [](C& c, M m) { return c.OnExitMenuLoop(m); }},
+        {WM_SIZE, MsgResponseOwn, [](C& c, M m) { return c.OnMenuOrSize(m); },
+         [](const C& c) { return c.mdi_; }},  // an MDI child only
+        {WM_DESTROY, MsgResponseCallOldBefore, [](C& c, M) { return c.OnDestroy(); }},
+    };
+    return rows;
 }
 
 void cNCCalcSize::Attach(INCAreaModifier* iTo) {
@@ -48,7 +64,7 @@ void cNCCalcSize::Attach(INCAreaModifier* iTo) {
     window_ = iTo->hWnd();
     menu_ = GetMenu(window_);
     mdi_ = IsMDIChild(window_);
-    ForEachMessage(mdi_, [this](UINT m) { MSubclass::AttachMessage(this, window_, m); });
+    AttachMessages(window_);
 
     // One surface large enough for any caption on the screen, so painting allocates nothing.
     if (UniqueMemoryDC display{CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr)}) {
@@ -65,7 +81,7 @@ void cNCCalcSize::Detach() {
     life_.End();
     mDeclares::UnregisterEngine(this);
     if (window_) {
-        ForEachMessage(mdi_, [this](UINT m) { MSubclass::DetachMessage(this, window_, m); });
+        DetachMessages(window_);
         mdi_ = false;
     }
     ReleaseCaptionSurface();
@@ -127,112 +143,84 @@ bool cNCCalcSize::IsMDIChild(HWND w) {
     return wcscmp(name, L"MDIClient") == 0;
 }
 
-EMsgResponse cNCCalcSize::MsgResponse() {
-    switch (MSubclass::CurrentMessage()) {
-        case WM_SIZE:
-        case WM_SETTEXT:
-        case WM_SETCURSOR:
-        case WM_STYLECHANGED:
-        case WM_NCHITTEST:
-        case WM_NCPAINT:
-        case WM_NCLBUTTONDOWN:
-        case WM_NCLBUTTONDBLCLK:
-        case WM_INITMENU:
-        case WM_INITMENUPOPUP:
-        case WM_ENTERMENULOOP:
-        case WM_EXITMENULOOP:
-            return MsgResponseOwn;
-        default:
-            return MsgResponseCallOldBefore;
-    }
-}
-
-LRESULT cNCCalcSize::WindowProc(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam) {
-    try {
-        return Handle(hwnd, iMsg, wParam, lParam);
-    } catch (...) {
-        return 0;
-    }
-}
-
 void cNCCalcSize::RepaintFrame() {
-    if (window_) Handle(window_, WM_NCPAINT, 0, 0);
+    if (window_) OnNcPaint(WindowMessage{window_, WM_NCPAINT, 0, 0});
 }
 
-bool cNCCalcSize::PassOn(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+bool cNCCalcSize::PassOn(const WindowMessage& m, LRESULT* result) {
     const Lifetime::Witness alive = life_.Watch();
-    const LRESULT r = MSubclass::CallOldWindowProc(hwnd, iMsg, wParam, lParam);
+    const LRESULT r = m.CallPrevious();
     if (result) *result = r;
     return static_cast<bool>(alive);
 }
 
-LRESULT cNCCalcSize::Handle(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam) {
-    INCAreaModifier* modifier = nullptr;
-    switch (iMsg) {
-        case WM_NCCALCSIZE:
-            return OnNcCalcSize(hwnd, wParam, lParam);
-        case WM_NCPAINT:
-            return OnNcPaint(hwnd, wParam, lParam);
-        case WM_NCACTIVATE: {
-            windowActive_ = wParam != 0;
-            LRESULT result = 0;
-            if (PassOn(hwnd, iMsg, wParam, lParam, &result)) RepaintFrame();
-            return result;
-        }
-        case WM_ACTIVATEAPP:
-            appActive_ = wParam != 0;
-            return 0;
-        case WM_NCHITTEST:
-            if (GetImplementation(modifier)) {
-                const int code = NCHitTest();
-                lastHitTest_ = code;
-                return code == HTMENU ? HTCLIENT : code;
-            }
-            return MSubclass::CallOldWindowProc(hwnd, iMsg, wParam, lParam);
-        case WM_NCLBUTTONDOWN:
-            return OnNcLButtonDown(hwnd, wParam, lParam);
-        case WM_NCLBUTTONUP:
-            return OnNcLButtonUp();
-        case WM_NCLBUTTONDBLCLK:
-            // The modifier's buttons hit-test as the system menu, and the default handling closes
-            // the window on a double-click there: on a button the second click is a press again.
-            if (GetImplementation(modifier) && PressOnModifier(modifier)) {
-                ButtonLoop();
-                return 0;
-            }
-            [[fallthrough]];
-        case WM_SETTEXT:
-        case WM_STYLECHANGED: {
-            LRESULT result = 0;
-            if (PassOn(hwnd, iMsg, wParam, lParam, &result) && !inSetCursor_) RepaintFrame();
-            return result;
-        }
-        case WM_SETCURSOR:
-            return OnSetCursor(hwnd, wParam, lParam);
-        case WM_INITMENU:
-        case WM_INITMENUPOPUP:
-        case WM_ENTERMENULOOP:
-        case WM_EXITMENULOOP:
-        case WM_SIZE:
-            if (!PassOn(hwnd, iMsg, wParam, lParam)) return 0;
-            RepaintFrame();
-            if (iMsg == WM_INITMENUPOPUP && HIWORD(lParam) == 0 && GetImplementation(modifier))
-                modifier->InitMenuPopup(wParam, lParam);
-            if (iMsg == WM_EXITMENULOOP && GetImplementation(modifier)) modifier->ExitMenuLoop();
-            return 0;
-        case WM_DESTROY:
-            Detach();
-            return 0;
-        default:
-            return 0;
-    }
+LRESULT cNCCalcSize::OnNcActivate(const WindowMessage& m, bool active) {
+    windowActive_ = active;
+    LRESULT result = 0;
+    if (PassOn(m, &result)) RepaintFrame();
+    return result;
 }
 
-LRESULT cNCCalcSize::OnNcCalcSize(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    maximisedMdiChild_ = IsMDIChild(hwnd) && IsZoomed(hwnd);
-    if (wParam == 0) return MSubclass::CallOldWindowProc(hwnd, WM_NCCALCSIZE, 0, lParam);
+LRESULT cNCCalcSize::OnActivateApp(bool active) {
+    appActive_ = active;
+    return 0;
+}
 
-    auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
+LRESULT cNCCalcSize::OnNcHitTest(const WindowMessage& m) {
+    INCAreaModifier* modifier = nullptr;
+    if (!GetImplementation(modifier)) return m.CallPrevious();
+    const int code = NCHitTest();
+    lastHitTest_ = code;
+    return code == HTMENU ? HTCLIENT : code;
+}
+
+LRESULT cNCCalcSize::OnNcLButtonDblClk(const WindowMessage& m) {
+    // The modifier's buttons hit-test as the system menu, and the default handling closes the
+    // window on a double-click there: on a button the second click is a press again.
+    INCAreaModifier* modifier = nullptr;
+    if (GetImplementation(modifier) && PressOnModifier(modifier)) {
+        ButtonLoop();
+        return 0;
+    }
+    return OnCaptionChange(m);
+}
+
+LRESULT cNCCalcSize::OnCaptionChange(const WindowMessage& m) {
+    LRESULT result = 0;
+    if (PassOn(m, &result) && !inSetCursor_) RepaintFrame();
+    return result;
+}
+
+LRESULT cNCCalcSize::OnMenuOrSize(const WindowMessage& m) {
+    if (PassOn(m)) RepaintFrame();
+    return 0;
+}
+
+LRESULT cNCCalcSize::OnInitMenuPopup(const WindowMessage& m, bool windowMenu) {
+    if (!PassOn(m)) return 0;
+    RepaintFrame();
+    INCAreaModifier* modifier = nullptr;
+    if (!windowMenu && GetImplementation(modifier)) modifier->InitMenuPopup(m.wParam, m.lParam);
+    return 0;
+}
+
+LRESULT cNCCalcSize::OnExitMenuLoop(const WindowMessage& m) {
+    if (!PassOn(m)) return 0;
+    RepaintFrame();
+    INCAreaModifier* modifier = nullptr;
+    if (GetImplementation(modifier)) modifier->ExitMenuLoop();
+    return 0;
+}
+
+LRESULT cNCCalcSize::OnDestroy() {
+    Detach();
+    return 0;
+}
+
+LRESULT cNCCalcSize::OnNcCalcSize(const WindowMessage& m, NCCALCSIZE_PARAMS* params) {
+    maximisedMdiChild_ = IsMDIChild(m.hwnd) && IsZoomed(m.hwnd);
+    if (!params) return m.CallPrevious();
+
     NCCALCSIZE_PARAMS p = *params;
     // The previous procedure has already put its own client rectangle in rgrc[0]: start again
     // from the proposed window rectangle.
@@ -259,10 +247,10 @@ LRESULT cNCCalcSize::OnNcCalcSize(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     return WVR_VALIDRECTS;
 }
 
-LRESULT cNCCalcSize::OnNcPaint(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    if (!IsWindowVisible(hwnd)) return 0;
-    maximisedMdiChild_ = IsMDIChild(hwnd) && IsZoomed(hwnd);
-    if (maximisedMdiChild_) return MSubclass::CallOldWindowProc(hwnd, WM_NCPAINT, wParam, lParam);
+LRESULT cNCCalcSize::OnNcPaint(const WindowMessage& m) {
+    if (!IsWindowVisible(m.hwnd)) return 0;
+    maximisedMdiChild_ = IsMDIChild(m.hwnd) && IsZoomed(m.hwnd);
+    if (maximisedMdiChild_) return m.CallPrevious();
     if (!window_) return 0;
     WindowDC dc(window_);
     if (!dc) return 0;
@@ -276,8 +264,7 @@ LRESULT cNCCalcSize::OnNcPaint(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-LRESULT cNCCalcSize::OnNcLButtonDown(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    (void)wParam;
+LRESULT cNCCalcSize::OnNcLButtonDown(const WindowMessage& m) {
     // Nudge the pointer by one pixel, alternately up-left and down-right.
     if (nudgeX_ == 0) nudgeX_ = 1;
     if (nudgeY_ == 0) nudgeY_ = 1;
@@ -302,7 +289,8 @@ LRESULT cNCCalcSize::OnNcLButtonDown(HWND hwnd, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     // The system's own handling (the system menu, a sizing loop) can end with the window gone.
-    if (PassOn(hwnd, WM_NCLBUTTONDOWN, static_cast<WPARAM>(code), lParam)) RepaintFrame();
+    // The hit test made here is the one passed on.
+    if (PassOn(WindowMessage{m.hwnd, WM_NCLBUTTONDOWN, static_cast<WPARAM>(code), m.lParam})) RepaintFrame();
     return 0;
 }
 
@@ -328,7 +316,7 @@ LRESULT cNCCalcSize::OnNcLButtonUp() {
     return 0;
 }
 
-LRESULT cNCCalcSize::OnSetCursor(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+LRESULT cNCCalcSize::OnSetCursor(const WindowMessage& m) {
     const Lifetime::Witness alive = life_.Watch();
     const HWND window = window_;
     inSetCursor_ = true;
@@ -338,7 +326,7 @@ LRESULT cNCCalcSize::OnSetCursor(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
     SetWindowLongPtrW(window, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_VISIBLE));
     LRESULT result = 0;
-    if (alive && PassOn(hwnd, WM_SETCURSOR, wParam, lParam, &result) && GetMenu(window)) SetMenu(window, nullptr);
+    if (alive && PassOn(m, &result) && GetMenu(window)) SetMenu(window, nullptr);
     SetWindowLongPtrW(window, GWL_STYLE, style);
     if (alive) inSetCursor_ = false;
     return result;

@@ -10,8 +10,8 @@
 
 #include "runtime/Handles.h"
 #include "skin/INCAreaModifier.h"
-#include "winmsg/ISubclass.h"
 #include "winmsg/Lifetime.h"
+#include "winmsg/MessageMap.h"
 #include "winmsg/mDeclares.h"
 
 #include <windows.h>
@@ -20,7 +20,7 @@
 
 namespace tvx {
 
-class cNCCalcSize : public ISubclass, public IAltKeyEngine {
+class cNCCalcSize : public MessageMapClient<cNCCalcSize>, public IAltKeyEngine {
 public:
     static constexpr const wchar_t* kImplementationProperty = L"kvorCNCImplementation";
 
@@ -59,30 +59,38 @@ public:
 
     static bool IsMDIChild(HWND w);
 
-    // ISubclass
-    EMsgResponse MsgResponse() override;
-    LRESULT WindowProc(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam) override;
+    // Every message the engine takes, with its handler (cNCCalcSize.cpp).
+    static MessageRows<cNCCalcSize> MessageMap();
 
 private:
-    LRESULT Handle(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam);
-    LRESULT OnNcCalcSize(HWND hwnd, WPARAM wParam, LPARAM lParam);
-    LRESULT OnNcPaint(HWND hwnd, WPARAM wParam, LPARAM lParam);
-    LRESULT OnNcLButtonDown(HWND hwnd, WPARAM wParam, LPARAM lParam);
+    // params is null when the system asks for the client rectangle alone (wParam FALSE).
+    LRESULT OnNcCalcSize(const WindowMessage& m, NCCALCSIZE_PARAMS* params);
+    LRESULT OnNcPaint(const WindowMessage& m);
+    LRESULT OnNcActivate(const WindowMessage& m, bool active);
+    LRESULT OnActivateApp(bool active);
+    LRESULT OnNcHitTest(const WindowMessage& m);
+    LRESULT OnNcLButtonDown(const WindowMessage& m);
     LRESULT OnNcLButtonUp();
+    LRESULT OnNcLButtonDblClk(const WindowMessage& m);
+    // WM_SETTEXT and WM_STYLECHANGED: the default handling draws the standard caption.
+    LRESULT OnCaptionChange(const WindowMessage& m);
+    LRESULT OnSetCursor(const WindowMessage& m);
+    // WM_INITMENU, WM_ENTERMENULOOP and (MDI child) WM_SIZE: the frame is painted again after the
+    // default handling.
+    LRESULT OnMenuOrSize(const WindowMessage& m);
+    LRESULT OnInitMenuPopup(const WindowMessage& m, bool windowMenu);
+    LRESULT OnExitMenuLoop(const WindowMessage& m);
+    LRESULT OnDestroy();
     // Offers a press at the cursor to the modifier; true when it took it (one of its buttons).
     bool PressOnModifier(INCAreaModifier* modifier);
-    LRESULT OnSetCursor(HWND hwnd, WPARAM wParam, LPARAM lParam);
     // The previous procedure's handling; false when the engine let go of the window meanwhile (its
     // members may then be freed).
-    bool PassOn(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam, LRESULT* result = nullptr);
+    bool PassOn(const WindowMessage& m, LRESULT* result = nullptr);
     int NCHitTest();
     void MoveLoop();
     void ButtonLoop();
     void RepaintFrame();
     void ReleaseCaptionSurface();
-    // The messages taken over, in attach order (WM_SIZE only for an MDI child).
-    template <typename F>
-    void ForEachMessage(bool mdi, F f) const;
 
     HWND window_ = nullptr;
     HMENU menu_ = nullptr;

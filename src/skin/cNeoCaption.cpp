@@ -30,12 +30,7 @@ LONG_PTR StyleOf(HWND hwnd) { return GetWindowLongPtrW(hwnd, GWL_STYLE); }
 
 cNeoCaption::cNeoCaption() = default;
 
-cNeoCaption::~cNeoCaption() {
-    try {
-        Detach();
-    } catch (...) {
-    }
-}
+cNeoCaption::~cNeoCaption() { Detach(); }
 
 COLORREF cNeoCaption::TranslateColor(uint32_t oColor) { return tvx::TranslateColor(oColor); }
 

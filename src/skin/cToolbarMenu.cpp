@@ -6,12 +6,25 @@
 
 namespace tvx {
 
+// Neither removing the filter nor letting go of the window throws.
 cToolbarMenu::~cToolbarMenu() {
-    try {
-        if (mDeclares::MenuFilterOwner() == this) mDeclares::RemoveMenuFilter();
-        DetachMenuBar();
-    } catch (...) {
-    }
+    if (mDeclares::MenuFilterOwner() == this) mDeclares::RemoveMenuFilter();
+    DetachMenuBar();
+}
+
+MessageRows<cToolbarMenu> cToolbarMenu::MessageMap() {
+    using C = cToolbarMenu;
+    using M = const WindowMessage&;
+    static const MessageRow<C> rows[] = {
+        // Watched after the window's own handling: the selected item decides whether Left and
+        // Right move to the neighbouring title.
+        {WM_MENUSELECT, MsgResponseCallOldBefore,
+         [](C& c, M m) {
+             c.OnMenuSelect(reinterpret_cast<HMENU>(m.lParam), LOWORD(m.wParam), HIWORD(m.wParam));
+             return LRESULT{0};
+         }},
+    };
+    return rows;
 }
 
 cMenuBar* cToolbarMenu::Bar() const { return ObjectFromPointer<cMenuBar>(bar_); }
@@ -26,7 +39,7 @@ int cToolbarMenu::ItemCount() const {
 void cToolbarMenu::AttachMenuBar(HWND hwnd, cMenuBar* bar) {
     DetachMenuBar();
     owner_ = hwnd;
-    MSubclass::AttachMessage(this, hwnd, WM_MENUSELECT);
+    AttachMessages(hwnd);
     bar_ = reinterpret_cast<uintptr_t>(bar);
     SendMessageW(hwnd, WM_ENTERMENULOOP, 0, 0);
 }
@@ -37,21 +50,9 @@ void cToolbarMenu::DetachMenuBar() {
     owner_ = nullptr;
     bar_ = 0;
     if (owner) {
-        MSubclass::DetachMessage(this, owner, WM_MENUSELECT);
+        DetachMessages(owner);
         SendMessageW(owner, WM_EXITMENULOOP, 0, 0);
     }
-}
-
-EMsgResponse cToolbarMenu::MsgResponse() {
-    return MSubclass::CurrentMessage() == WM_MENUSELECT ? MsgResponseCallOldBefore : MsgResponseOwn;
-}
-
-LRESULT cToolbarMenu::WindowProc(HWND, UINT iMsg, WPARAM wParam, LPARAM lParam) {
-    try {
-        if (iMsg == WM_MENUSELECT) OnMenuSelect(reinterpret_cast<HMENU>(lParam), LOWORD(wParam), HIWORD(wParam));
-    } catch (...) {
-    }
-    return 0;
 }
 
 void cToolbarMenu::OnMenuSelect(HMENU hMenu, UINT item, UINT flags) {

@@ -4,8 +4,8 @@
 // neighbouring title on Left or Right or when the pointer goes over another title. The bar is
 // reached through its stored address only; the bar detaches the tracker before it goes.
 
-#include "winmsg/ISubclass.h"
 #include "winmsg/Lifetime.h"
+#include "winmsg/MessageMap.h"
 #include "winmsg/mDeclares.h"
 
 #include <windows.h>
@@ -16,7 +16,7 @@ namespace tvx {
 
 class cMenuBar;
 
-class cToolbarMenu : public ISubclass, public IMenuInputTracker {
+class cToolbarMenu : public MessageMapClient<cToolbarMenu>, public IMenuInputTracker {
 public:
     enum class Direction { Previous, Next };
 
@@ -49,9 +49,8 @@ public:
     bool RightMoveAllowed() const { return rightMoveAllowed_; }
     bool InTracking() const { return inTracking_; }
 
-    // ISubclass
-    EMsgResponse MsgResponse() override;
-    LRESULT WindowProc(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam) override;
+    // Every message the tracker takes, with its handler (cToolbarMenu.cpp).
+    static MessageRows<cToolbarMenu> MessageMap();
 
 private:
     cMenuBar* Bar() const;

@@ -1,5 +1,6 @@
 #include "winmsg/CTimer.h"
 
+#include "runtime/Boundary.h"
 #include "winmsg/ComponentError.h"
 
 #include <array>
@@ -30,12 +31,8 @@ TimerTable& Table() {
 
 }  // namespace
 
-CTimer::~CTimer() {
-    try {
-        SetInterval(0);
-    } catch (...) {
-    }
-}
+// Stopping never throws: it only kills the system timer and frees the slot.
+CTimer::~CTimer() { SetInterval(0); }
 
 void CTimer::SetInterval(long iIntervalA) {
     // Stopping may drop the table's reference; keep this object alive to the end of the write.
@@ -107,11 +104,7 @@ void CALLBACK TimerCallback(HWND, UINT, UINT_PTR idEvent, DWORD) {
         if (slot.timer && slot.timer->TimerId == idEvent) {
             // Held for the tick: a handler may stop the timer and drop the table's reference.
             std::shared_ptr<CTimer> keep = slot.owner;
-            try {
-                slot.timer->PulseTimer();
-            } catch (...) {
-                // Nothing may leave a timer procedure.
-            }
+            Guarded(L"MTimer::TimerCallback", [&] { slot.timer->PulseTimer(); }, [] {});
             return;
         }
     }

@@ -1,6 +1,8 @@
 #pragma once
 // ISubclass: the client interface of the subclassing dispatcher (MSubclass). For each message a
 // client says where the previous window procedure runs (MsgResponse), then handles it (WindowProc).
+// The program's clients implement it through MessageMapClient (winmsg/MessageMap.h), which
+// answers both from one table of messages.
 
 #include <windows.h>
 

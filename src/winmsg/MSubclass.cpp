@@ -1,5 +1,6 @@
 #include "winmsg/MSubclass.h"
 
+#include "runtime/Boundary.h"
 #include "winmsg/ComponentError.h"
 
 #include <cstdint>
@@ -129,7 +130,8 @@ LRESULT CALLBACK DispatchWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
             result = CallPrevious(prev, hwnd, msg, wParam, lParam);
             continue;
         }
-        try {
+        // Nothing may leave a window procedure; the client's failure ends its part only.
+        Guarded(L"MSubclass::DispatchWindowProc", [&] {
             g_currentMessage = msg;
             g_previousProcForCall = prev;
             // Only the first and the last client are asked.
@@ -137,7 +139,7 @@ LRESULT CALLBACK DispatchWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
             if (n == 1 && answer == MsgResponseCallOldBefore && !calledOld) {
                 CallPrevious(prev, hwnd, msg, wParam, lParam);
                 calledOld = true;
-                if (FindClient(client, hwnd, msg) == 0) continue;
+                if (FindClient(client, hwnd, msg) == 0) return;
             }
             result = client->WindowProc(hwnd, msg, wParam, lParam);
             if (n == count && !calledOld) {
@@ -150,9 +152,7 @@ LRESULT CALLBACK DispatchWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
                     calledOld = true;
                 }
             }
-        } catch (...) {
-            // Nothing may leave a window procedure; the client's failure ends its part only.
-        }
+        }, [] {});
     }
     return result;
 }

@@ -1,5 +1,7 @@
 #include "winmsg/mDeclares.h"
 
+#include "runtime/Boundary.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -57,15 +59,15 @@ bool FindActiveEngine(IAltKeyEngine*& engine) {
 }
 
 LRESULT CALLBACK KeyboardFilter(int nCode, WPARAM wParam, LPARAM lParam) {
-    try {
+    // A failure while the key is offered counts as a key nobody used.
+    auto next = [&] { return CallNextHookEx(g_keyboardHook.get(), nCode, wParam, lParam); };
+    return Guarded(L"mDeclares::KeyboardFilter", [&]() -> LRESULT {
         if (KeyIsOffered(nCode, wParam, lParam)) {
             IAltKeyEngine* engine = nullptr;
             if (FindActiveEngine(engine) && engine->ForwardAltKey(static_cast<int>(wParam))) return 1;
         }
-    } catch (...) {
-        // A failure while the key is offered counts as a key nobody used.
-    }
-    return CallNextHookEx(g_keyboardHook.get(), nCode, wParam, lParam);
+        return next();
+    }, next);
 }
 
 void InstallMenuFilter(IMenuInputTracker* tracker) {
@@ -82,16 +84,16 @@ void RemoveMenuFilter() {
 }
 
 LRESULT CALLBACK MenuFilter(int nCode, WPARAM wParam, LPARAM lParam) {
-    try {
+    // An unexpected failure leaves the message to the menu loop.
+    auto next = [&] { return CallNextHookEx(g_menuFilterHook.get(), nCode, wParam, lParam); };
+    return Guarded(L"mDeclares::MenuFilter", [&]() -> LRESULT {
         if (nCode == MSGF_MENU && g_menuFilterOwner != 0 && lParam != 0) {
             IMenuInputTracker* tracker = ObjectFromPointer<IMenuInputTracker>(g_menuFilterOwner);
             const MSG msg = *reinterpret_cast<const MSG*>(lParam);
             if (tracker->MenuInput(msg)) return 1;
         }
-    } catch (...) {
-        // An unexpected failure leaves the message to the menu loop.
-    }
-    return CallNextHookEx(g_menuFilterHook.get(), nCode, wParam, lParam);
+        return next();
+    }, next);
 }
 
 int EngineCount() { return static_cast<int>(g_engines.size()); }

@@ -4,6 +4,7 @@
 #include "app/ResourceIds.h"
 #include "app/SingleInstance.h"
 #include "hotkeys/MainWindowProc.h"
+#include "runtime/Boundary.h"
 #include "runtime/Dialogs.h"
 #include "runtime/FontObject.h"
 #include "skin/AttachSkin.h"
@@ -74,8 +75,11 @@ UniqueFont MakeFont(int points, bool bold) {
 // Text2 has the focus whenever the introduction would, and a one-line box has no use for the
 // wheel: it goes to the form, which scrolls the introduction when the pointer is over it.
 LRESULT CALLBACK WheelToParent(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
-    if (msg == WM_MOUSEWHEEL) return ::SendMessageW(::GetParent(hwnd), msg, wParam, lParam);
-    return ::DefSubclassProc(hwnd, msg, wParam, lParam);
+    auto passOn = [&] { return ::DefSubclassProc(hwnd, msg, wParam, lParam); };
+    return Guarded(L"FormMain WheelToParent", [&] {
+        if (msg == WM_MOUSEWHEEL) return ::SendMessageW(::GetParent(hwnd), msg, wParam, lParam);
+        return passOn();
+    }, passOn);
 }
 
 HICON LoadIconSized(int id, int size) {
@@ -524,14 +528,15 @@ bool FormMain::DrawItem(const DRAWITEMSTRUCT& item) {
 }
 
 LRESULT CALLBACK FormMain::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    try {
-        FormMain& form = Instance();
-        if (msg == WM_NCCREATE) form.hwnd_ = hwnd;
-        if (hwnd != form.hwnd_) return ::DefWindowProcW(hwnd, msg, wParam, lParam);
-        return form.OnMessage(msg, wParam, lParam);
-    } catch (...) {
-        return ::DefWindowProcW(hwnd, msg, wParam, lParam);
-    }
+    return Guarded(
+        L"FormMain::WindowProc",
+        [&] {
+            FormMain& form = Instance();
+            if (msg == WM_NCCREATE) form.hwnd_ = hwnd;
+            if (hwnd != form.hwnd_) return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+            return form.OnMessage(msg, wParam, lParam);
+        },
+        [&] { return ::DefWindowProcW(hwnd, msg, wParam, lParam); });
 }
 
 LRESULT FormMain::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -1,6 +1,7 @@
 #include "ui/main/NewsBulletin.h"
 
 #include "app/Publisher.h"
+#include "runtime/Boundary.h"
 #include "runtime/Handles.h"
 #include "runtime/Path.h"
 #include "runtime/SystemLibrary.h"
@@ -269,12 +270,9 @@ struct FetchJob {
 
 DWORD WINAPI FetchThread(void* parameter) {
     std::unique_ptr<FetchJob> job(static_cast<FetchJob*>(parameter));
-    bool fetched = false;
-    try {
-        fetched = DownloadBulletin(job->places.address, job->places.downloadFile);
-    } catch (...) {
-        fetched = false;
-    }
+    const bool fetched = Guarded(
+        L"NewsBulletin fetch thread", [&] { return DownloadBulletin(job->places.address, job->places.downloadFile); },
+        [] { return false; });
     ::PostMessageW(job->window, job->message, fetched ? 1 : 0, 0);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "app/ResourceIds.h"
 #include "hotkeys/HotkeyIds.h"
 #include "hotkeys/KeyName.h"
+#include "runtime/Boundary.h"
 #include "runtime/Dialogs.h"
 #include "runtime/FontObject.h"
 #include "runtime/MessageLoop.h"
@@ -654,7 +655,7 @@ LRESULT FormPei::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK FormPei::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    try {
+    return Guarded(L"FormPei::WindowProc", [&] {
         if (msg == WM_NCCREATE) {
             auto* form = static_cast<FormPei*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
             form->hwnd_ = hwnd;
@@ -688,13 +689,11 @@ LRESULT CALLBACK FormPei::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
                 form->busy_ = false;
         }
         return result;
-    } catch (...) {
-        return ::DefWindowProcW(hwnd, msg, wParam, lParam);
-    }
+    }, [&] { return ::DefWindowProcW(hwnd, msg, wParam, lParam); });
 }
 
 LRESULT CALLBACK FormPei::PageProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    try {
+    return Guarded(L"FormPei::PageProc", [&] {
         // A page is only a frame: what its controls report belongs to the dialog.
         if (msg == WM_COMMAND || msg == WM_NOTIFY) return ::SendMessageW(::GetParent(hwnd), msg, wParam, lParam);
         if (msg == WM_CTLCOLORSTATIC) {
@@ -707,13 +706,12 @@ LRESULT CALLBACK FormPei::PageProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
                 return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
             }
         }
-    } catch (...) {
-    }
-    return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+        return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+    }, [&] { return ::DefWindowProcW(hwnd, msg, wParam, lParam); });
 }
 
 LRESULT CALLBACK FormPei::KeyBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR ref) {
-    try {
+    return Guarded(L"FormPei::KeyBoxProc", [&]() -> LRESULT {
         auto* form = reinterpret_cast<FormPei*>(ref);
         switch (msg) {
             case WM_GETDLGCODE: {
@@ -745,10 +743,8 @@ LRESULT CALLBACK FormPei::KeyBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
             default:
                 break;
         }
-    } catch (...) {
-        return 0;
-    }
-    return ::DefSubclassProc(hwnd, msg, wParam, lParam);
+        return ::DefSubclassProc(hwnd, msg, wParam, lParam);
+    }, [] { return LRESULT{0}; });
 }
 
 }  // namespace tvx
