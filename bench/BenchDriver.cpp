@@ -14,6 +14,7 @@
 // presses, through MainWindowProc (which reads the slot's settings at every press) and through
 // a window procedure that launches at once.
 #include "app/Module1.h"
+#include "runtime/Handles.h"
 #include "app/SettingsStore.h"
 #include "hotkeys/HotkeyIds.h"
 #include "hotkeys/MainWindowProc.h"
@@ -79,13 +80,12 @@ BOOL CALLBACK FindVisible(HWND hwnd, LPARAM param) {
 // The whole content of a file of Linux's /proc, which reports no size.
 std::string ReadProcFile(const std::wstring& path) {
     std::string content;
-    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                nullptr);
-    if (file == INVALID_HANDLE_VALUE) return content;
+    tvx::UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                             OPEN_EXISTING, 0, nullptr));
+    if (!file) return content;
     char buffer[4096];
     DWORD n = 0;
-    while (::ReadFile(file, buffer, sizeof(buffer), &n, nullptr) && n > 0) content.append(buffer, n);
-    ::CloseHandle(file);
+    while (::ReadFile(file.get(), buffer, sizeof(buffer), &n, nullptr) && n > 0) content.append(buffer, n);
     return content;
 }
 
@@ -151,8 +151,8 @@ StartResult MeasureStart(const std::wstring& exe, const wchar_t* windowClass) {
     if (!proc.empty()) r.privateMb = RollupMiB(ReadProcFile(proc + L"\\smaps_rollup"), "Private_Dirty:");
     if (search.found) ::PostMessageW(search.found, WM_CLOSE, 0, 0);
     if (::WaitForSingleObject(pi.hProcess, 10000) != WAIT_OBJECT_0) ::TerminateProcess(pi.hProcess, 1);
-    ::CloseHandle(pi.hThread);
-    ::CloseHandle(pi.hProcess);
+    tvx::UniqueKernelHandle(pi.hThread).reset();
+    tvx::UniqueKernelHandle(pi.hProcess).reset();
     // The hotkey is released a moment after the owner ends.
     double end = Now();
     while (Taken(MOD_CONTROL | MOD_ALT, VK_F9) && Now() - end < 5000) ::Sleep(5);

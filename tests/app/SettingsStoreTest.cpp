@@ -1,4 +1,5 @@
 #include "app/Module1.h"
+#include "runtime/Handles.h"
 #include "app/SettingsKeys.h"
 #include "app/SettingsStore.h"
 #include "runtime/Text.h"
@@ -78,12 +79,12 @@ TEST(SettingsStore, MissingKeysGiveTheDefaultAndSavedValuesComeBack) {
 TEST(SettingsStore, ValuesAreStrings) {
     ScratchStore scratch;
     ASSERT_TRUE(scratch.store().SaveValue(L"ShowMode", L"2"));
-    HKEY key = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExW(HKEY_CURRENT_USER, scratch.store().SectionPath().c_str(), 0, KEY_READ, &key));
+    HKEY opened = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExW(HKEY_CURRENT_USER, scratch.store().SectionPath().c_str(), 0, KEY_READ, &opened));
+    UniqueKey key(opened);
     DWORD type = 0;
-    EXPECT_EQ(ERROR_SUCCESS, ::RegQueryValueExW(key, L"ShowMode", nullptr, &type, nullptr, nullptr));
+    EXPECT_EQ(ERROR_SUCCESS, ::RegQueryValueExW(key.get(), L"ShowMode", nullptr, &type, nullptr, nullptr));
     EXPECT_EQ(static_cast<DWORD>(REG_SZ), type);
-    ::RegCloseKey(key);
     EXPECT_NE(std::wstring::npos, scratch.store().SectionPath().find(L"\\Tolvenix\\Explorer"));
 }
 
@@ -112,7 +113,7 @@ TEST(SettingsStore, DeleteAllRemovesTheSectionButKeepsTheApplicationKey) {
     EXPECT_EQ(L"dflt", scratch.store().GetValue(L"TxtIetNr", L"dflt"));
     HKEY key = nullptr;
     EXPECT_EQ(ERROR_SUCCESS, ::RegOpenKeyExW(HKEY_CURRENT_USER, scratch.applicationKey().c_str(), 0, KEY_READ, &key));
-    if (key) ::RegCloseKey(key);
+    UniqueKey(key).reset();
     EXPECT_EQ(ERROR_FILE_NOT_FOUND,
               ::RegOpenKeyExW(HKEY_CURRENT_USER, scratch.store().SectionPath().c_str(), 0, KEY_READ, &key));
 }

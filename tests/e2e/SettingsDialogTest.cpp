@@ -2,6 +2,7 @@
 // mouse and key input, applied; the new hotkey then launches its program without a restart.
 
 #include "support/Tolvenix.h"
+#include "runtime/Handles.h"
 #include "ui/settings/FormPei.h"
 
 #include <gtest/gtest.h>
@@ -85,10 +86,10 @@ bool FocusByClick(HWND control) {
 DWORD ValueCount(const std::wstring& section) {
     HKEY key = nullptr;
     if (::RegOpenKeyExW(HKEY_CURRENT_USER, section.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return 0;
+    UniqueKey owned(key);
     DWORD values = 0;
-    ::RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr, nullptr,
-                       nullptr);
-    ::RegCloseKey(key);
+    ::RegQueryInfoKeyW(owned.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
+                       nullptr, nullptr);
     return values;
 }
 

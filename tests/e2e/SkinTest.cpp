@@ -3,6 +3,7 @@
 // and commands chosen from the skinned popups.
 
 #include "e2e/ExitQuestion.h"
+#include "runtime/Handles.h"
 #include "runtime/Utf16.h"
 #include "support/Tolvenix.h"
 #include "ui/main/Information.h"
@@ -102,10 +103,8 @@ RECT ScreenRect(HWND hwnd) {
 }
 
 COLORREF ScreenPixel(int x, int y) {
-    HDC screen = ::GetDC(nullptr);
-    COLORREF c = ::GetPixel(screen, x, y);
-    ::ReleaseDC(nullptr, screen);
-    return c;
+    WindowDC screen(nullptr, WindowDC::Area::Client);
+    return ::GetPixel(screen.get(), x, y);
 }
 
 bool BringToFront(HWND hwnd) {

@@ -93,8 +93,8 @@ RunningProgram::RunningProgram(const std::wstring& exePath, const std::wstring& 
     PROCESS_INFORMATION pi{};
     if (::CreateProcessW(exePath.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
                          block.empty() ? nullptr : block.data(), directory.c_str(), &si, &pi)) {
-        ::CloseHandle(pi.hThread);
-        process_ = pi.hProcess;
+        UniqueKernelHandle(pi.hThread).reset();
+        process_.reset(pi.hProcess);
         pid_ = pi.dwProcessId;
     }
 }
@@ -102,7 +102,6 @@ RunningProgram::RunningProgram(const std::wstring& exePath, const std::wstring& 
 RunningProgram::~RunningProgram() {
     if (!process_) return;
     Kill();
-    ::CloseHandle(process_);
 }
 
 HWND RunningProgram::WaitForWindow(const wchar_t* className, DWORD ms) const {
@@ -127,21 +126,21 @@ HWND RunningProgram::WaitForShownWindow(const wchar_t* className, DWORD ms) cons
 std::vector<HWND> RunningProgram::Windows(const wchar_t* className) const { return TopWindows(pid_, className, false); }
 
 bool RunningProgram::WaitForExit(DWORD ms) const {
-    return process_ && ::WaitForSingleObject(process_, ms) == WAIT_OBJECT_0;
+    return process_ && ::WaitForSingleObject(process_.get(), ms) == WAIT_OBJECT_0;
 }
 
-bool RunningProgram::Running() const { return process_ && ::WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
+bool RunningProgram::Running() const { return process_ && ::WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT; }
 
 std::optional<DWORD> RunningProgram::ExitCode() const {
     DWORD code = 0;
-    if (!process_ || Running() || !::GetExitCodeProcess(process_, &code)) return std::nullopt;
+    if (!process_ || Running() || !::GetExitCodeProcess(process_.get(), &code)) return std::nullopt;
     return code;
 }
 
 void RunningProgram::Kill() {
     if (Running()) {
-        ::TerminateProcess(process_, 99);
-        ::WaitForSingleObject(process_, 5000);
+        ::TerminateProcess(process_.get(), 99);
+        ::WaitForSingleObject(process_.get(), 5000);
     }
 }
 

@@ -2,6 +2,8 @@
 // End-to-end helpers: start a real program of the build (Tolvenix.exe, tvx_marker.exe) in this
 // Wine desktop, find its windows, read and answer its message boxes, and press keys.
 
+#include "runtime/Handles.h"
+
 #include <windows.h>
 
 #include <functional>
@@ -25,9 +27,9 @@ public:
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;
 
-    bool started() const { return process_ != nullptr; }
+    bool started() const { return static_cast<bool>(process_); }
     DWORD pid() const { return pid_; }
-    HANDLE process() const { return process_; }
+    HANDLE process() const { return process_.get(); }
     // A top-level window of this program with that class name (visible or not), within ms.
     HWND WaitForWindow(const wchar_t* className, DWORD ms) const;
     // As WaitForWindow, and then until that window is visible (null when it never shows).
@@ -41,7 +43,7 @@ public:
     void Kill();
 
 private:
-    HANDLE process_ = nullptr;
+    UniqueKernelHandle process_;
     DWORD pid_ = 0;
 };
 

@@ -1,4 +1,5 @@
 #include "support/Scratch.h"
+#include "runtime/Handles.h"
 
 #include "app/Module1.h"
 
@@ -28,8 +29,8 @@ void ScratchStore::PutRaw(const std::wstring& name, DWORD type, const void* data
     HKEY key = nullptr;
     ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, store_->SectionPath().c_str(), 0, nullptr, 0,
                                                KEY_SET_VALUE, nullptr, &key, nullptr));
-    const LSTATUS written = ::RegSetValueExW(key, name.c_str(), 0, type, static_cast<const BYTE*>(data), bytes);
-    ::RegCloseKey(key);
+    UniqueKey owned(key);
+    const LSTATUS written = ::RegSetValueExW(owned.get(), name.c_str(), 0, type, static_cast<const BYTE*>(data), bytes);
     // A value that was never written reads as missing, which is what several tests expect anyway.
     ASSERT_EQ(ERROR_SUCCESS, written) << "the raw value was not written";
 }

@@ -1,4 +1,5 @@
 #include "support/Tolvenix.h"
+#include "runtime/Handles.h"
 
 #include <tlhelp32.h>
 
@@ -6,14 +7,14 @@ namespace tvx::test {
 namespace {
 
 bool TolvenixRuns() {
-    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return false;
+    UniqueFileHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));  // INVALID_HANDLE_VALUE on failure
+    if (!snapshot) return false;
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof(entry);
     bool found = false;
-    for (BOOL more = ::Process32FirstW(snapshot, &entry); more && !found; more = ::Process32NextW(snapshot, &entry))
+    for (BOOL more = ::Process32FirstW(snapshot.get(), &entry); more && !found;
+         more = ::Process32NextW(snapshot.get(), &entry))
         found = ::lstrcmpiW(entry.szExeFile, L"Tolvenix.exe") == 0;
-    ::CloseHandle(snapshot);
     return found;
 }
 

@@ -25,11 +25,10 @@ WebServer::WebServer(unsigned short port, Behaviour behaviour, std::string answe
 }
 
 WebServer::~WebServer() {
-    ::SetEvent(stop_);
+    ::SetEvent(stop_.get());
     if (listener_ != INVALID_SOCKET) ::closesocket(listener_);  // ends the accept
     if (acceptor_.joinable()) acceptor_.join();
     for (std::thread& t : threads_) t.join();
-    ::CloseHandle(stop_);
     ::WSACleanup();
 }
 
@@ -74,12 +73,12 @@ void WebServer::Handle(UINT_PTR connection) {
             size_t head = answer_.find("\r\n\r\n");
             head = head == std::string::npos ? answer_.size() : head + 4;
             ::send(s, answer_.data(), static_cast<int>(head), 0);
-            for (size_t at = head; at < answer_.size() && ::WaitForSingleObject(stop_, 1000) == WAIT_TIMEOUT; ++at)
+            for (size_t at = head; at < answer_.size() && ::WaitForSingleObject(stop_.get(), 1000) == WAIT_TIMEOUT; ++at)
                 if (::send(s, answer_.data() + at, 1, 0) != 1) break;
             break;
         }
         case Behaviour::Hang:
-            ::WaitForSingleObject(stop_, INFINITE);
+            ::WaitForSingleObject(stop_.get(), INFINITE);
             break;
     }
     ::shutdown(s, SD_SEND);

@@ -3,6 +3,8 @@
 // every connection the same way, from a thread of its own, until it goes. Started with the
 // program as its proxy (EnvironmentFor), it answers the program's request for the bulletin.
 
+#include "runtime/Handles.h"
+
 #include <windows.h>
 
 #include <atomic>
@@ -44,7 +46,7 @@ private:
     Behaviour behaviour_;
     std::string answer_;
     UINT_PTR listener_;
-    HANDLE stop_;
+    UniqueKernelHandle stop_;  // set when the server goes
     std::atomic<int> requests_{0};
     std::vector<std::thread> threads_;
     std::thread acceptor_;

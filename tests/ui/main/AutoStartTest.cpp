@@ -1,6 +1,7 @@
 // Auto-start data and the Run keys, and clearing the settings.
 
 #include "support/Recorders.h"
+#include "runtime/Handles.h"
 #include "support/Scratch.h"
 #include "ui/main/AutoStart.h"
 
@@ -34,10 +35,10 @@ protected:
         HKEY key = nullptr;
         ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, root.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                                    KEY_ALL_ACCESS, nullptr, &key, nullptr));
-        ::RegCloseKey(key);
+        UniqueKey(key).reset();
         ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, (root + L"\\Volatile").c_str(), 0, nullptr,
                                                    REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr));
-        ::RegCloseKey(key);
+        UniqueKey(key).reset();
     }
     RunKeyPlace Writable(const wchar_t* name) { return {HKEY_CURRENT_USER, root + L"\\" + name + L"\\Run"}; }
     RunKeyPlace Refused(const wchar_t* name) { return {HKEY_CURRENT_USER, root + L"\\Volatile\\" + name + L"\\Run"}; }

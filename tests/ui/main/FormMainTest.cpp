@@ -404,10 +404,13 @@ TEST_F(MainWindow, PaintingPutsTheFormsBackgroundBack) {
 
     RECT client;
     ::GetClientRect(hwnd, &client);
-    HDC screen = ::GetDC(nullptr);
-    UniqueMemoryDC dc(::CreateCompatibleDC(screen));
-    UniqueBitmap bitmap(::CreateCompatibleBitmap(screen, client.right, client.bottom));
-    ::ReleaseDC(nullptr, screen);
+    UniqueMemoryDC dc;
+    UniqueBitmap bitmap;
+    {
+        WindowDC screen(nullptr, WindowDC::Area::Client);
+        dc.reset(::CreateCompatibleDC(screen.get()));
+        bitmap.reset(::CreateCompatibleBitmap(screen.get(), client.right, client.bottom));
+    }
     {
         SelectGuard select(dc.get(), bitmap.get());
         form().PaintClient(dc.get(), client);

@@ -1,6 +1,7 @@
 // The news bulletin: decoding, lines, and what is shown for which pair of files.
 
 #include "ui/main/NewsBulletin.h"
+#include "runtime/Handles.h"
 
 #include <windows.h>
 
@@ -83,20 +84,19 @@ protected:
         ::RemoveDirectoryW(folder.c_str());
     }
     static void Write(const std::wstring& path, const std::string& bytes) {
-        HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        ASSERT_NE(INVALID_HANDLE_VALUE, h);
+        UniqueFileHandle h(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        ASSERT_TRUE(h);
         DWORD written = 0;
-        const BOOL wrote = ::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-        ::CloseHandle(h);
+        const BOOL wrote = ::WriteFile(h.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        h.reset();
         ASSERT_TRUE(wrote && written == bytes.size()) << "the file was not written whole";
     }
     static std::string Read(const std::wstring& path) {
-        HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (h == INVALID_HANDLE_VALUE) return "<missing>";
+        UniqueFileHandle h(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!h) return "<missing>";
         char buffer[4096];
         DWORD got = 0;
-        ::ReadFile(h, buffer, sizeof(buffer), &got, nullptr);
-        ::CloseHandle(h);
+        ::ReadFile(h.get(), buffer, sizeof(buffer), &got, nullptr);
         return std::string(buffer, got);
     }
     static bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
