@@ -9,27 +9,49 @@ export WINEPREFIX="$TVX_PREFIX"
 
 tvx_display_alive() { [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; }
 
+TVX_XVFB_LOG="${TMPDIR:-/tmp}/tvx-xvfb.$$.log"
+
+# Starts Xvfb with the given listen options and waits (up to 30 s; a loaded machine compiles the
+# keymap slowly) until it answers. With -displayfd the server picks a free number itself and
+# writes it when it is ready, so stale lock files and displays of other users are no obstacle.
+tvx_start_xvfb() {
+  local host="$1"; shift
+  local fd_file="${TMPDIR:-/tmp}/tvx-xvfb.$$.display" pid i n
+  rm -f "$fd_file"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 "$@" 3>"$fd_file" >>"$TVX_XVFB_LOG" 2>&1 </dev/null &
+  pid=$!
+  for i in $(seq 1 300); do
+    n=$(head -n1 "$fd_file" 2>/dev/null)
+    if [ -n "$n" ]; then
+      export DISPLAY="$host:$n"
+      tvx_display_alive && { rm -f "$fd_file"; return 0; }
+    fi
+    kill -0 "$pid" 2>/dev/null || break        # the server gave up: its reason is in the log
+    sleep 0.1
+  done
+  kill "$pid" 2>/dev/null
+  rm -f "$fd_file"
+  return 1
+}
+
 tvx_ensure_display() {
   if tvx_display_alive; then return 0; fi
   local n i
+  : >"$TVX_XVFB_LOG"
   if [[ "${DISPLAY:-}" =~ ^:([0-9]+)$ ]]; then
-    # A display was named but does not answer: start it under that number.
+    # A display was named but does not answer: start it under that number, so that a
+    # screenshot taken on that display shows the program.
     n=${BASH_REMATCH[1]}
     rm -f "/tmp/.X${n}-lock" "/tmp/.X11-unix/X${n}"
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    for i in $(seq 1 50); do tvx_display_alive && return 0; sleep 0.1; done
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >>"$TVX_XVFB_LOG" 2>&1 </dev/null &
+    for i in $(seq 1 300); do tvx_display_alive && return 0; sleep 0.1; done
   fi
-  for n in 99 98 97 96 95; do
-    if [ -e "/tmp/.X${n}-lock" ]; then
-      export DISPLAY=":$n"                      # a display left by an earlier run: reuse it if it answers
-      tvx_display_alive && return 0
-      continue
-    fi
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    export DISPLAY=":$n"
-    for i in $(seq 1 50); do tvx_display_alive && return 0; sleep 0.1; done
-  done
-  echo "wine-env: no X display could be started" >&2
+  tvx_start_xvfb "" -nolisten tcp && return 0
+  # Some sandboxes refuse the local socket under /tmp/.X11-unix: listen on loopback instead.
+  tvx_start_xvfb 127.0.0.1 -listen tcp && return 0
+  echo "wine-env: no X display could be started; what Xvfb said:" >&2
+  sed 's/^/  /' "$TVX_XVFB_LOG" >&2
+  ls -ld /tmp /tmp/.X11-unix >&2 2>/dev/null
   return 1
 }
 
