@@ -20,6 +20,11 @@ inline std::wstring SlotKey(int n) { return std::to_wstring(1000 + n); }
 inline std::wstring FixedEnable(int f) { return std::to_wstring(5000 + f); }
 inline std::wstring FixedModifier(int f) { return std::to_wstring(6000 + f); }
 inline std::wstring FixedKey(int f) { return std::to_wstring(7000 + f); }
+// A program slot's launch options; absent when at their defaults (see SlotOptions).
+inline std::wstring SlotArgs(int n) { return L"Args" + std::to_wstring(n); }
+inline std::wstring SlotStartIn(int n) { return L"StartIn" + std::to_wstring(n); }
+inline std::wstring SlotRunAs(int n) { return L"RunAs" + std::to_wstring(n); }
+inline std::wstring SlotActivate(int n) { return L"Activate" + std::to_wstring(n); }
 
 inline const wchar_t kShowMode[] = L"ShowMode";
 inline const wchar_t kAskBeforeLaunch[] = L"Kjxw";

@@ -46,6 +46,16 @@ bool SettingsStore::SaveValue(const std::wstring& key, const std::wstring& value
                             static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
 }
 
+bool SettingsStore::RemoveValue(const std::wstring& key) {
+    HKEY opened = nullptr;
+    LSTATUS status = ::RegOpenKeyExW(root_, section_.c_str(), 0, KEY_SET_VALUE, &opened);
+    if (status == ERROR_FILE_NOT_FOUND) return true;
+    if (status != ERROR_SUCCESS) return false;
+    UniqueKey section(opened);
+    status = ::RegDeleteValueW(section.get(), key.c_str());
+    return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
+}
+
 bool SettingsStore::DeleteAll() {
     HKEY opened = nullptr;
     LSTATUS status = ::RegOpenKeyExW(root_, application_.c_str(), 0, KEY_ALL_ACCESS, &opened);
@@ -68,5 +78,25 @@ SettingsStore& AppSettings() { return g_current ? *g_current : ProgramStore(); }
 void SetAppSettings(SettingsStore* store) { g_current = store; }
 
 std::wstring SlotPath(int n) { return AppSettings().GetValue(keys::SlotPath(n), defaults::kSlotPath); }
+
+SlotOptions ReadSlotOptions(const SettingsStore& store, int n) {
+    SlotOptions options;
+    options.args = store.GetValue(keys::SlotArgs(n), L"");
+    options.startIn = store.GetValue(keys::SlotStartIn(n), L"");
+    options.runAs = store.GetValue(keys::SlotRunAs(n), L"") == L"1";
+    options.activate = store.GetValue(keys::SlotActivate(n), L"") == L"1";
+    return options;
+}
+
+bool WriteSlotOptions(SettingsStore& store, int n, const SlotOptions& options) {
+    auto put = [&store](const std::wstring& key, const std::wstring& value) {
+        return value.empty() ? store.RemoveValue(key) : store.SaveValue(key, value);
+    };
+    bool ok = put(keys::SlotArgs(n), options.args);
+    ok = put(keys::SlotStartIn(n), options.startIn) && ok;
+    ok = put(keys::SlotRunAs(n), options.runAs ? L"1" : L"") && ok;
+    ok = put(keys::SlotActivate(n), options.activate ? L"1" : L"") && ok;
+    return ok;
+}
 
 }  // namespace tvx

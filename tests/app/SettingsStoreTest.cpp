@@ -126,6 +126,29 @@ TEST(SettingsStore, SlotPathReadsKeyHundredPlusN) {
     EXPECT_EQ(L"", SlotPath(4));
 }
 
+TEST(SettingsStore, SlotOptionsAreStoredOnlyWhileTheyDifferFromTheirDefaults) {
+    ScratchStore scratch;
+    SettingsStore& s = scratch.store();
+    s.SaveValue(L"107", L"C:\\a.exe");
+    EXPECT_TRUE(ReadSlotOptions(s, 7).IsDefault());  // settings from before the options existed
+
+    SlotOptions set{L"--alpha \"two words\"", L"D:\\工作 目录", true, true};
+    ASSERT_TRUE(WriteSlotOptions(s, 7, set));
+    EXPECT_TRUE(ReadSlotOptions(s, 7) == set);
+    EXPECT_EQ(L"1", s.GetValue(L"RunAs7", L""));
+    EXPECT_EQ(L"1", s.GetValue(L"Activate7", L""));
+    EXPECT_TRUE(ReadSlotOptions(s, 8).IsDefault());  // one slot's options are its own
+
+    // Anything but "1" is off; back at the defaults, the values are removed, not emptied.
+    s.SaveValue(L"RunAs7", L"yes");
+    EXPECT_FALSE(ReadSlotOptions(s, 7).runAs);
+    ASSERT_TRUE(WriteSlotOptions(s, 7, SlotOptions{}));
+    for (const wchar_t* name : {L"Args7", L"StartIn7", L"RunAs7", L"Activate7"})
+        EXPECT_EQ(L"absent", s.GetValue(name, L"absent")) << name;
+    EXPECT_EQ(L"C:\\a.exe", s.GetValue(L"107", L""));
+    EXPECT_TRUE(s.RemoveValue(L"Args7"));  // removing what is not there is no failure
+}
+
 TEST(StartUp, EnableFlagsComeFromTheEnableKeysOnly) {
     ScratchStore scratch;
     test::ResetProgramValues();
