@@ -5,10 +5,33 @@
 #include "runtime/Dialogs.h"
 #include "runtime/MessageLoop.h"
 #include "ui/main/FormMain.h"
+#include "ui/main/NewsBulletin.h"
+#include "runtime/Handles.h"
+
+#include <shellapi.h>
+
+#include <optional>
+#include <string>
 
 namespace tvx {
 
+namespace {
+
+// Modes that do one piece of work for the tray program and open no window; nothing when the
+// command line asks for none.
+std::optional<int> RunHelperMode() {
+    int count = 0;
+    UniqueLocal<LPWSTR*> args(::CommandLineToArgvW(::GetCommandLineW(), &count));
+    if (!args || count < 2) return std::nullopt;
+    if (count == 4 && std::wstring(args.get()[1]) == kFetchBulletinSwitch)
+        return RunBulletinFetcher(args.get()[2], args.get()[3]);
+    return std::nullopt;
+}
+
+}  // namespace
+
 int RunProgram() {
+    if (auto code = RunHelperMode()) return *code;
     // The tray program runs once per session: a second start shows the first copy and ends. Modes
     // that only work on the settings and open no window belong before this check.
     SingleInstance instance;

@@ -19,6 +19,7 @@ enum class HandleKind : int {
     KernelObject,  // mutexes, threads, tokens, files
     PaintDC,       // BeginPaint, given back with EndPaint
     Internet,      // WinHTTP sessions, connections and requests
+    LocalMemory,   // what the system gives with LocalAlloc (CommandLineToArgvW, FormatMessage)
     Count
 };
 
@@ -63,6 +64,10 @@ struct RegistryKeyTraits : NullIsInvalid<HKEY> {
 struct KernelHandleTraits : NullIsInvalid<HANDLE> {
     static constexpr HandleKind kind = HandleKind::KernelObject;
     static bool Close(HANDLE h) { return ::CloseHandle(h) != FALSE; }
+};
+struct LocalMemoryTraits : NullIsInvalid<HLOCAL> {
+    static constexpr HandleKind kind = HandleKind::LocalMemory;
+    static bool Close(HLOCAL h) { return ::LocalFree(h) == nullptr; }
 };
 // Files from CreateFile, which gives INVALID_HANDLE_VALUE (not null) on failure.
 struct FileHandleTraits {
@@ -134,6 +139,8 @@ using UniqueIcon = UniqueHandle<HICON, IconTraits>;
 using UniqueKey = UniqueHandle<HKEY, RegistryKeyTraits>;
 using UniqueKernelHandle = UniqueHandle<HANDLE, KernelHandleTraits>;
 using UniqueFileHandle = UniqueHandle<HANDLE, FileHandleTraits>;
+template <typename P>
+using UniqueLocal = UniqueHandle<P, LocalMemoryTraits>;
 
 // Selects an object into a DC for the guard's lifetime and puts the previous one back.
 class SelectGuard {

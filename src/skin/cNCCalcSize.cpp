@@ -66,13 +66,6 @@ void cNCCalcSize::Attach(INCAreaModifier* iTo) {
     mdi_ = IsMDIChild(window_);
     AttachMessages(window_);
 
-    // One surface large enough for any caption on the screen, so painting allocates nothing.
-    if (UniqueMemoryDC display{CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr)}) {
-        captionDC_.reset(CreateCompatibleDC(display.get()));
-        captionBitmap_.reset(CreateCompatibleBitmap(display.get(), GetSystemMetrics(SM_CXSCREEN),
-                                                    4 * GetSystemMetrics(SM_CYCAPTION)));
-        if (captionDC_ && captionBitmap_) captionSelected_.emplace(captionDC_.get(), captionBitmap_.get());
-    }
     SetPropW(window_, kImplementationProperty, reinterpret_cast<HANDLE>(iTo));
     mDeclares::RegisterEngine(this);
 }
@@ -451,6 +444,29 @@ void cNCCalcSize::ButtonLoop() {
     modifier->NCMouseUp(release.x, release.y, dc.get(), 0, 0, r.right, r.bottom);
 }
 
+// Made at the first paint that needs it (a skin that paints its own caption never does) and
+// grown when a caption is larger, so most paints allocate nothing.
+HDC cNCCalcSize::CaptionSurface(int width, int height) {
+    if (captionDC_ && width <= captionSize_.cx && height <= captionSize_.cy) return captionDC_.get();
+    const SIZE size{std::max<LONG>(width, captionSize_.cx), std::max<LONG>(height, captionSize_.cy)};
+    captionSelected_.reset();
+    captionBitmap_.reset();
+    captionDC_.reset();
+    captionSize_ = SIZE{};
+    UniqueMemoryDC display{CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr)};
+    if (!display) return nullptr;
+    captionDC_.reset(CreateCompatibleDC(display.get()));
+    captionBitmap_.reset(CreateCompatibleBitmap(display.get(), size.cx, size.cy));
+    if (!captionDC_ || !captionBitmap_) {
+        captionBitmap_.reset();
+        captionDC_.reset();
+        return nullptr;
+    }
+    captionSelected_.emplace(captionDC_.get(), captionBitmap_.get());
+    captionSize_ = size;
+    return captionDC_.get();
+}
+
 void cNCCalcSize::DefaultNCPaint(HDC hdc, int lLeft, int lTop, int lRight, int lBottom) {
     const int cxf = GetSystemMetrics(SM_CXFRAME);
     const int cyf = GetSystemMetrics(SM_CYFRAME);
@@ -467,8 +483,8 @@ void cNCCalcSize::DefaultNCPaint(HDC hdc, int lLeft, int lTop, int lRight, int l
 
     const RECT cap{lLeft + cxf, lTop + cyf, lRight - cxf, lTop + cyf + cyc - 1};
     const int capW = cap.right - cap.left, capH = cap.bottom - cap.top;
-    HDC surface = captionDC_.get();
-    if (surface && capW > 0 && capH > 0) {
+    HDC surface = capW > 0 && capH > 0 ? CaptionSurface(capW, capH) : nullptr;
+    if (surface) {
         const RECT R{0, 0, capW, capH};
         RECT text = R;
         text.right -= 3 * capH + 2;

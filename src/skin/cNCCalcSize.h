@@ -42,6 +42,7 @@ public:
     // Starts the system's move as if the caption had been pressed.
     void TitleBarMouseDown();
     void DefaultNCPaint(HDC hdc, int lLeft, int lTop, int lRight, int lBottom);
+    HDC CaptionSurface(int width, int height);
     bool GetImplementation(INCAreaModifier*& iTo) const;
     // For the keyboard hook: offers an Alt+key to the modifier.
     bool ForwardAltKey(int vKey) override;
@@ -102,10 +103,11 @@ private:
     int lastHitTest_ = 0;
     bool inSetCursor_ = false;
     int nudgeX_ = 0, nudgeY_ = 0;
-    // Work surface of DefaultNCPaint: screen width by four caption heights, made at attach.
+    // Work surface of DefaultNCPaint (CaptionSurface), captionSize_ large.
     UniqueMemoryDC captionDC_;
     UniqueBitmap captionBitmap_;
     std::optional<SelectGuard> captionSelected_;  // the bitmap in captionDC_, undone before either goes
+    SIZE captionSize_{};
     // Ends with Detach: the drag and button loops, and every pass-on, leave when it has.
     Lifetime life_;
 };

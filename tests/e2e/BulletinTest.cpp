@@ -138,6 +138,7 @@ TEST_F(NewsBulletinProgram, AServerThatHangsOrTricklesDelaysNoHotkeyAndNoExit) {
                     static_cast<unsigned long>(took));
         EXPECT_EQ(0u, program.ExitCode());
         EXPECT_LT(took, 2000u);
+        EXPECT_TRUE(test::NoTolvenixRunning(3000)) << "the fetch outlived the program";
         ::DeleteFileW(log.c_str());
     }
     ::DeleteFileW(marker.c_str());

@@ -346,6 +346,8 @@ void FormMain::Unload() {
     // procedure and puts MainWindowProc back, which the step below then replaces in turn; it also
     // hands the menu back to the window, which is taken off below.
     if (skin_) skin_->Detach();
+    StopBulletinFetch();
+    bulletinPending_ = false;
     UnRegHk();
     UnRegPowIe();
     if (PreviousWindowProc) {

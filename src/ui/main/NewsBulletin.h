@@ -15,6 +15,7 @@ struct NewsPlaces {
     std::wstring address;       // where the bulletin is fetched from
     std::wstring downloadFile;  // the bulletin as last downloaded
     std::wstring shownCopy;     // the bulletin as last shown
+    std::wstring fetcher;       // the program that fetches (FetchBulletinSwitch); empty: this one
 };
 // kNewsBulletinAddress, %TEMP%\Tolvenix-MsgboxText.txt, %LOCALAPPDATA%\Tolvenix\MsgboxText.txt.
 NewsPlaces SystemNewsPlaces();
@@ -53,10 +54,23 @@ bool IsBulletinAnswer(DWORD status, const std::wstring& contentType, const std::
 bool DownloadBulletin(const std::wstring& address, const std::wstring& file,
                       DWORD deadlineMs = kBulletinDeadlineMs);
 
-// Runs DownloadBulletin(places.address, places.downloadFile) on a detached thread of its own, which
-// loads the download library, and posts message to window when done: wParam 1 when the file holds
-// a new download, else 0. The thread touches nothing of the program; the program may end at any time.
+// The fetch runs in a process of its own: the program started again with this switch, the file and
+// the address. The download library, the secure-channel code it brings and the threads they start
+// then never live in the tray program, which stays as light as before the fetch, and a fetch that
+// hangs can always be ended.
+inline const wchar_t kFetchBulletinSwitch[] = L"/fetch-bulletin";
+// The fetching process: DownloadBulletin(address, file). Exit code 0 when file holds a new
+// download, else 1.
+int RunBulletinFetcher(const std::wstring& file, const std::wstring& address);
+
+// Starts the fetching process for places (places.fetcher, else this program) and posts message to
+// window when it has ended: wParam 1 when places.downloadFile holds a new download, else 0. A fetch
+// that outlives its deadline is ended. The calling thread must run a message loop (the end is seen
+// from a timer); one fetch at a time.
 void StartBulletinFetch(const NewsPlaces& places, HWND window, UINT message);
+// Ends a fetch still running; its message never comes. The fetching process also ends with the
+// program, however the program ends.
+void StopBulletinFetch();
 
 inline const wchar_t kBulletinTitle[] = L"Solmira工作室－最新消息";
 

@@ -89,6 +89,7 @@ protected:
     void SetUp() override {
         test::ResetProgramValues();
         places.address = L"http://127.0.0.1:1/MsgboxText.txt";  // nothing listens there
+        places.fetcher = test::BinDir() + L"\\Tolvenix.exe";  // the test program knows no fetch switch
         SetNewsPlaces(&places);
         gdiBefore = handle_count::Live(HandleKind::GdiObject);
         iconsBefore = handle_count::Live(HandleKind::Icon);
