@@ -19,6 +19,7 @@ enum class HandleKind : int {
     KernelObject,  // mutexes, threads, tokens, files
     PaintDC,       // BeginPaint, given back with EndPaint
     Internet,      // WinHTTP sessions, connections and requests
+    ComObject,     // COM interface pointers, given back with Release
     Count
 };
 
@@ -69,6 +70,16 @@ struct FileHandleTraits {
     static constexpr HandleKind kind = HandleKind::KernelObject;
     static HANDLE Invalid() noexcept { return INVALID_HANDLE_VALUE; }
     static bool Close(HANDLE h) { return ::CloseHandle(h) != FALSE; }
+};
+
+// A COM interface pointer; Release gives it back.
+template <typename I>
+struct ComInterfaceTraits : NullIsInvalid<I*> {
+    static constexpr HandleKind kind = HandleKind::ComObject;
+    static bool Close(I* p) {
+        p->Release();
+        return true;
+    }
 };
 
 // Owns one handle; closes it when it goes or is reset. Null, or the kind's own "no handle" value,
@@ -134,6 +145,8 @@ using UniqueIcon = UniqueHandle<HICON, IconTraits>;
 using UniqueKey = UniqueHandle<HKEY, RegistryKeyTraits>;
 using UniqueKernelHandle = UniqueHandle<HANDLE, KernelHandleTraits>;
 using UniqueFileHandle = UniqueHandle<HANDLE, FileHandleTraits>;
+template <typename I>
+using UniqueCom = UniqueHandle<I*, ComInterfaceTraits<I>>;
 
 // Selects an object into a DC for the guard's lifetime and puts the previous one back.
 class SelectGuard {
