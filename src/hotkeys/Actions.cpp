@@ -80,10 +80,18 @@ void LaunchSlot(int n) {
     LaunchProgram(path, mode->showCode, options);
 }
 
+namespace {
+
+// Whether the slot's start-in folder applies: it holds more than blanks, and the path is no shortcut.
+bool UsesStartIn(const std::wstring& path, const std::wstring& startIn) {
+    return !IsShortcutPath(path) && !TrimSpaces(startIn).empty();
+}
+
+}  // namespace
+
 std::wstring WorkingFolderOf(const std::wstring& path, const std::wstring& startIn) {
     if (IsShortcutPath(path)) return {};
-    std::wstring chosen = TrimSpaces(startIn);
-    return chosen.empty() ? FolderOf(path) : chosen;
+    return UsesStartIn(path, startIn) ? TrimSpaces(startIn) : FolderOf(path);
 }
 
 namespace {
@@ -110,7 +118,7 @@ void LaunchProgram(const std::wstring& path, int showCode, const SlotOptions& op
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         // The program's own folder may be gone (the system then chooses); a start-in folder the
         // user chose is not replaced by another.
-        if (!IsShortcutPath(path) && !TrimSpaces(options.startIn).empty()) {
+        if (UsesStartIn(path, options.startIn)) {
             tell(L"起始位置不存在：" + folder);
             return;
         }

@@ -18,15 +18,15 @@ std::optional<ShowModeChoice> ShowModeFromStored(const std::wstring& stored);
 
 // "真的要以" word "方式启动" CR LF path "吗？"; with arguments, the path, a space and the
 // arguments before "吗？".
-std::wstring LaunchQuestion(const wchar_t* word, const std::wstring& path, const std::wstring& args = {});
+std::wstring LaunchQuestion(const wchar_t* word, const std::wstring& path, const std::wstring& args);
 
 // Only exactly "1" asks.
 inline bool AsksBeforeLaunch(const std::wstring& stored) { return stored == L"1"; }
 
-// The folder a program launched from path starts in: the slot's start-in folder when it has one,
-// else the folder of the path ("C:\\" for a file in a drive's root). Empty for a shortcut, which
+// The folder a program launched from path starts in: the slot's start-in folder when it holds more
+// than blanks, else the folder of the path ("C:\\" for a file in a drive's root). Empty for a shortcut, which
 // starts in the folder it names itself, and for a path without a folder.
-std::wstring WorkingFolderOf(const std::wstring& path, const std::wstring& startIn = {});
+std::wstring WorkingFolderOf(const std::wstring& path, const std::wstring& startIn);
 
 // Starts the program of a slot as Explorer would: with the slot's arguments, in its start-in folder
 // or its own, as administrator when asked ("runas"), allowed to come to the front. A launch the

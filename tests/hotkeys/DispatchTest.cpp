@@ -391,19 +391,24 @@ TEST_F(Dispatch, SwitchToItRaisesARunningCopyWithoutAskingAndLaunchesOnlyWhenNon
     ::DestroyWindow(running);
 }
 
-TEST(WorkingFolder, IsTheFolderOfThePathExceptForShortcuts) {
+TEST(WorkingFolder, IsTheStartInFolderOrTheFolderOfThePathExceptForShortcuts) {
     struct Case {
         const wchar_t* path;
+        const wchar_t* startIn;
         const wchar_t* folder;
     } cases[] = {
-        {L"C:\\Tools\\p.exe", L"C:\\Tools"},
-        {L"C:\\p.exe", L"C:\\"},
-        {L"\\\\server\\share\\a.bat", L"\\\\server\\share"},
-        {L"C:\\Links\\Editor.LNK", L""},  // a shortcut starts where it says
-        {L"notepad.exe", L""},
-        {L"", L""},
+        {L"C:\\Tools\\p.exe", L"", L"C:\\Tools"},
+        {L"C:\\p.exe", L"", L"C:\\"},
+        {L"\\\\server\\share\\a.bat", L"", L"\\\\server\\share"},
+        {L"C:\\Links\\Editor.LNK", L"", L""},  // a shortcut starts where it says
+        {L"notepad.exe", L"", L""},
+        {L"", L"", L""},
+        {L"C:\\Tools\\p.exe", L" D:\\工作 目录 ", L"D:\\工作 目录"},
+        {L"notepad", L"D:\\Work", L"D:\\Work"},
+        {L"C:\\Tools\\p.exe", L"   ", L"C:\\Tools"},
+        {L"C:\\Links\\Editor.lnk", L"D:\\Work", L""},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.folder, WorkingFolderOf(c.path)) << c.path;
+    for (const Case& c : cases) EXPECT_EQ(c.folder, WorkingFolderOf(c.path, c.startIn)) << c.path << L" / " << c.startIn;
 }
 
 // Repeated WM_HOTKEY while the key is down are one press; a press after a seen release is another.
