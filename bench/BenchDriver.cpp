@@ -172,7 +172,8 @@ public:
         ++launches;
         return 42;
     }
-    DWORD Launch(HWND hwnd, const std::wstring& file, const std::wstring&, int showCode) override {
+    DWORD Launch(HWND hwnd, const std::wstring&, const std::wstring& file, const std::wstring&, const std::wstring&,
+                 int showCode) override {
         Execute(hwnd, L"open", file, nullptr, nullptr, showCode);
         return 0;
     }

@@ -3,6 +3,7 @@
 #include "app/Module1.h"
 #include "app/Publisher.h"
 #include "app/SettingsStore.h"
+#include "hotkeys/RunningWindow.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Path.h"
 #include "runtime/SystemActions.h"
@@ -24,8 +25,8 @@ std::optional<ShowModeChoice> ShowModeFromStored(const std::wstring& stored) {
     }
 }
 
-std::wstring LaunchQuestion(const wchar_t* word, const std::wstring& path) {
-    return std::wstring(L"真的要以") + word + L"方式启动\r\n" + path + L"吗？";
+std::wstring LaunchQuestion(const wchar_t* word, const std::wstring& path, const std::wstring& args) {
+    return std::wstring(L"真的要以") + word + L"方式启动\r\n" + path + (args.empty() ? L"" : L" " + args) + L"吗？";
 }
 
 namespace {
@@ -64,19 +65,33 @@ void LaunchSlot(int n) {
     std::wstring path = SlotPath(n);
     auto mode = ShowModeFromStored(store.GetValue(keys::kShowMode, defaults::kShowMode));
     if (!mode) return;
+    const SlotOptions options = ReadSlotOptions(store, n);
+    // A copy already running is brought to the front, without a question: nothing is started.
+    if (options.activate) {
+        if (HWND running = FindProgramWindow(path)) {
+            BringProgramWindowToFront(running);
+            return;
+        }
+    }
     if (AsksBeforeLaunch(store.GetValue(keys::kAskBeforeLaunch, defaults::kAskBeforeLaunch))) {
         ::SetForegroundWindow(MainWindowHandle);
-        if (!Confirmed(static_cast<size_t>(n), LaunchQuestion(mode->word, path), L"快捷键启动")) return;
+        if (!Confirmed(static_cast<size_t>(n), LaunchQuestion(mode->word, path, options.args), L"快捷键启动")) return;
     }
-    LaunchProgram(path, mode->showCode);
+    LaunchProgram(path, mode->showCode, options);
 }
 
-std::wstring WorkingFolderOf(const std::wstring& path) {
-    static const std::wstring kShortcut = L".lnk";
-    if (path.size() >= kShortcut.size() &&
-        ::lstrcmpiW(path.c_str() + path.size() - kShortcut.size(), kShortcut.c_str()) == 0)
-        return {};
-    return FolderOf(path);
+namespace {
+
+// Whether the slot's start-in folder applies: it holds more than blanks, and the path is no shortcut.
+bool UsesStartIn(const std::wstring& path, const std::wstring& startIn) {
+    return !IsShortcutPath(path) && !TrimSpaces(startIn).empty();
+}
+
+}  // namespace
+
+std::wstring WorkingFolderOf(const std::wstring& path, const std::wstring& startIn) {
+    if (IsShortcutPath(path)) return {};
+    return UsesStartIn(path, startIn) ? TrimSpaces(startIn) : FolderOf(path);
 }
 
 namespace {
@@ -93,14 +108,26 @@ std::wstring ErrorText(DWORD error) {
 
 }  // namespace
 
-void LaunchProgram(const std::wstring& path, int showCode) {
+void LaunchProgram(const std::wstring& path, int showCode, const SlotOptions& options) {
     if (TrimSpaces(path).empty()) return;
-    std::wstring folder = WorkingFolderOf(path);
+    auto tell = [&path](const std::wstring& reason) {
+        ShowMessage(L"无法启动：\r\n" + path + L"\r\n\r\n" + reason, MB_OK | MB_ICONERROR, L"快捷键启动");
+    };
+    std::wstring folder = WorkingFolderOf(path, options.startIn);
     DWORD attributes = folder.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(folder.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) folder.clear();
-    DWORD error = SystemActions().Launch(MainWindowHandle, path, folder, showCode);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        // The program's own folder may be gone (the system then chooses); a start-in folder the
+        // user chose is not replaced by another.
+        if (UsesStartIn(path, options.startIn)) {
+            tell(L"起始位置不存在：" + folder);
+            return;
+        }
+        folder.clear();
+    }
+    DWORD error = SystemActions().Launch(MainWindowHandle, options.runAs ? L"runas" : L"open", path, options.args,
+                                         folder, showCode);
     if (error == 0 || error == ERROR_CANCELLED) return;
-    ShowMessage(L"无法启动：\r\n" + path + L"\r\n\r\n" + ErrorText(error), MB_OK | MB_ICONERROR, L"快捷键启动");
+    tell(ErrorText(error));
 }
 
 void RunFixedHotkey(int f) {

@@ -20,6 +20,7 @@ enum class HandleKind : int {
     PaintDC,       // BeginPaint, given back with EndPaint
     Internet,      // WinHTTP sessions, connections and requests
     LocalMemory,   // what the system gives with LocalAlloc (CommandLineToArgvW, FormatMessage)
+    ComObject,     // COM interface pointers, given back with Release
     Count
 };
 
@@ -74,6 +75,16 @@ struct FileHandleTraits {
     static constexpr HandleKind kind = HandleKind::KernelObject;
     static HANDLE Invalid() noexcept { return INVALID_HANDLE_VALUE; }
     static bool Close(HANDLE h) { return ::CloseHandle(h) != FALSE; }
+};
+
+// A COM interface pointer; Release gives it back.
+template <typename I>
+struct ComInterfaceTraits : NullIsInvalid<I*> {
+    static constexpr HandleKind kind = HandleKind::ComObject;
+    static bool Close(I* p) {
+        p->Release();
+        return true;
+    }
 };
 
 // Owns one handle; closes it when it goes or is reset. Null, or the kind's own "no handle" value,
@@ -141,6 +152,8 @@ using UniqueKernelHandle = UniqueHandle<HANDLE, KernelHandleTraits>;
 using UniqueFileHandle = UniqueHandle<HANDLE, FileHandleTraits>;
 template <typename P>
 using UniqueLocal = UniqueHandle<P, LocalMemoryTraits>;
+template <typename I>
+using UniqueCom = UniqueHandle<I*, ComInterfaceTraits<I>>;
 
 // Selects an object into a DC for the guard's lifetime and puts the previous one back.
 class SelectGuard {

@@ -21,4 +21,16 @@ std::wstring FileNameOf(const std::wstring& path) {
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
+bool IsShortcutPath(std::wstring_view path) {
+    static constexpr std::wstring_view kShortcut = L".lnk";
+    if (path.size() < kShortcut.size()) return false;
+    std::wstring_view end = path.substr(path.size() - kShortcut.size());
+    for (size_t i = 0; i < end.size(); ++i) {
+        wchar_t c = end[i];
+        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+        if (c != kShortcut[i]) return false;
+    }
+    return true;
+}
+
 }  // namespace tvx

@@ -14,5 +14,7 @@ std::wstring JoinPath(std::wstring folder, std::wstring_view name);
 std::wstring FolderOf(const std::wstring& path);
 // The part after the last backslash or slash; the whole path when there is none.
 std::wstring FileNameOf(const std::wstring& path);
+// Whether path names a shortcut: it ends in ".lnk", in any case.
+bool IsShortcutPath(std::wstring_view path);
 
 }  // namespace tvx

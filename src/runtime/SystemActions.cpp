@@ -26,7 +26,8 @@ public:
                          const wchar_t* directory, int showCode) override {
         return reinterpret_cast<INT_PTR>(::ShellExecuteW(owner, verb, file.c_str(), parameters, directory, showCode));
     }
-    DWORD Launch(HWND owner, const std::wstring& file, const std::wstring& directory, int showCode) override {
+    DWORD Launch(HWND owner, const std::wstring& verb, const std::wstring& file, const std::wstring& parameters,
+                 const std::wstring& directory, int showCode) override {
         // The launched program is started by a press in another program: without this the system
         // keeps it behind the window the user was working in.
         ::AllowSetForegroundWindow(ASFW_ANY);
@@ -34,8 +35,9 @@ public:
         info.cbSize = sizeof(info);
         info.fMask = SEE_MASK_FLAG_NO_UI;
         info.hwnd = owner;
-        info.lpVerb = L"open";
+        info.lpVerb = verb.c_str();
         info.lpFile = file.c_str();
+        info.lpParameters = parameters.empty() ? nullptr : parameters.c_str();
         info.lpDirectory = directory.empty() ? nullptr : directory.c_str();
         info.nShow = showCode;
         if (::ShellExecuteExW(&info)) return 0;

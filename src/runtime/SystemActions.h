@@ -16,9 +16,12 @@ public:
     virtual INT_PTR Execute(HWND owner, const wchar_t* verb, const std::wstring& file, const wchar_t* parameters,
                                  const wchar_t* directory, int showCode) = 0;
     // Starts a program or opens a document as Explorer does: the started program may come to the
-    // front, the shell shows no error box of its own ("open", SEE_MASK_FLAG_NO_UI), and it starts
-    // in directory (empty: the system's choice). Returns 0, or the system's error code.
-    virtual DWORD Launch(HWND owner, const std::wstring& file, const std::wstring& directory, int showCode) = 0;
+    // front and the shell shows no error box of its own (SEE_MASK_FLAG_NO_UI). verb is "open" or
+    // "runas" (as administrator); parameters go to the program as they stand (empty: none); it
+    // starts in directory (empty: the system's choice). Returns 0, or the system's error code
+    // (ERROR_CANCELLED when the user declined the elevation prompt).
+    virtual DWORD Launch(HWND owner, const std::wstring& verb, const std::wstring& file,
+                         const std::wstring& parameters, const std::wstring& directory, int showCode) = 0;
     // ExitWindowsEx with the shutdown privilege taken first.
     virtual bool EndSession(UINT flags) = 0;
     // ShellAboutW.

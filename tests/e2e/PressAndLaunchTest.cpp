@@ -1,7 +1,9 @@
 // What a user sees of the hotkeys in the real program under Wine: a held hotkey launches once, the
-// launched program runs in its own folder, a launch that fails is told, a combination another
-// program holds is told at start, and a second start leaves the first copy alone and in front.
+// launched program runs in its own folder or the slot's, with the slot's arguments, a running copy
+// is brought to the front when the slot asks for that, a launch that fails is told, a combination
+// another program holds is told at start, and a second start leaves the first copy alone and in front.
 
+#include "app/SettingsKeys.h"
 #include "support/Tolvenix.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,23 @@ namespace {
 
 using test::Eventually;
 using test::ReadFileBytes;
+
+// The text of a marker log's field ("cwd=", "args=") up to its line's end, in the first start.
+std::string Field(const std::string& log, const std::string& name) {
+    size_t at = log.find(name);
+    if (at == std::string::npos) return "(none)";
+    at += name.size();
+    return log.substr(at, log.find_first_of("\r\n", at) - at);
+}
+
+// The windows of the marker programs started with "--window".
+std::vector<HWND> MarkerWindows() {
+    std::vector<HWND> windows;
+    for (HWND w = ::FindWindowExW(nullptr, nullptr, L"TvxMarkerWindow", nullptr); w;
+         w = ::FindWindowExW(nullptr, w, L"TvxMarkerWindow", nullptr))
+        windows.push_back(w);
+    return windows;
+}
 
 size_t Starts(const std::wstring& log) {
     std::string text = ReadFileBytes(log);
@@ -83,6 +102,79 @@ TEST_F(Hotkeys, TheProgramStartsInItsOwnFolderAndAMissingOneIsTold) {
     ::DeleteFileW(log.c_str());
     ::DeleteFileW(marker.c_str());
     ::RemoveDirectoryW(folder.c_str());
+}
+
+TEST_F(Hotkeys, TheSlotsArgumentsAndStartInFolderReachTheProgramAndTheQuestionNamesThem) {
+    const std::wstring folder = test::BinDir() + L"\\e2e-args";
+    const std::wstring startIn = test::BinDir() + L"\\e2e start in";
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    ::CreateDirectoryW(startIn.c_str(), nullptr);
+    std::wstring marker = test::FreshMarker(L"e2e-args\\marker.exe");
+    std::wstring log = marker + L".log";
+    CtrlSlot(0, 'Q', marker);
+    store.SaveValue(keys::SlotArgs(0), L"--alpha \"two words\"");
+    store.SaveValue(keys::SlotStartIn(0), startIn);
+    store.SaveValue(L"Kjxw", L"1");
+    ASSERT_NE(nullptr, program.Start());
+
+    test::PressKeys(MOD_CONTROL, 'Q');
+    auto question = program.WaitForBox(10000, L"快捷键启动");
+    ASSERT_TRUE(question.has_value()) << "no launch question";
+    EXPECT_EQ(L"真的要以缺省方式启动\r\n" + marker + L" --alpha \"two words\"吗？", question->text);
+    test::AnswerMessageBox(*question, IDYES);
+    ASSERT_TRUE(Eventually([&] { return Starts(log) == 1; }, 15000)) << "the marker program was not started";
+    std::string line = ReadFileBytes(log);
+    EXPECT_EQ("--alpha \"two words\"", Field(line, "args=")) << line;
+    EXPECT_EQ(std::string(startIn.begin(), startIn.end()), Field(line, "cwd=")) << line;  // ASCII path
+
+    EXPECT_EQ(0u, program.Stop());
+    ::DeleteFileW(log.c_str());
+    ::DeleteFileW(marker.c_str());
+    ::RemoveDirectoryW(folder.c_str());
+    ::RemoveDirectoryW(startIn.c_str());
+}
+
+TEST_F(Hotkeys, SwitchToItBringsTheRunningCopyToTheFrontAndWithoutItASecondCopyStarts) {
+    std::wstring marker = test::FreshMarker(L"e2e-switch-marker.exe");
+    std::wstring log = marker + L".log";
+    CtrlSlot(0, 'Q', marker);
+    store.SaveValue(keys::SlotArgs(0), L"--window");
+    store.SaveValue(keys::SlotActivate(0), L"1");
+    store.SaveValue(L"Kjxw", L"1");  // a running copy is not asked about
+    HWND main = program.Start();
+    ASSERT_NE(nullptr, main);
+
+    test::PressKeys(MOD_CONTROL, 'Q');
+    auto question = program.WaitForBox(10000, L"快捷键启动");  // none runs yet: the normal launch
+    ASSERT_TRUE(question.has_value());
+    test::AnswerMessageBox(*question, IDYES);
+    ASSERT_TRUE(Eventually([] { return MarkerWindows().size() == 1 && ::IsWindowVisible(MarkerWindows()[0]); }, 15000))
+        << ReadFileBytes(log);
+    HWND running = MarkerWindows()[0];
+    ::ShowWindow(running, SW_MINIMIZE);
+    ::SetForegroundWindow(main);
+    ASSERT_TRUE(Eventually([&] { return ::IsIconic(running) && ::GetForegroundWindow() != running; }, 5000));
+
+    test::PressKeys(MOD_CONTROL, 'Q');
+    EXPECT_TRUE(Eventually([&] { return !::IsIconic(running) && ::GetForegroundWindow() == running; }, 10000))
+        << "iconic " << ::IsIconic(running) << ", foreground " << ::GetForegroundWindow();
+    EXPECT_TRUE(program.NoBoxFor(1500));
+    EXPECT_EQ(1u, Starts(log)) << ReadFileBytes(log);
+    EXPECT_EQ(1u, MarkerWindows().size());
+
+    // With the option off the same press starts a second copy.
+    store.RemoveValue(keys::SlotActivate(0));
+    test::PressKeys(MOD_CONTROL, 'Q');
+    question = program.WaitForBox(10000, L"快捷键启动");
+    ASSERT_TRUE(question.has_value());
+    test::AnswerMessageBox(*question, IDYES);
+    EXPECT_TRUE(Eventually([&] { return Starts(log) == 2 && MarkerWindows().size() == 2; }, 15000)) << ReadFileBytes(log);
+
+    for (HWND w : MarkerWindows()) ::PostMessageW(w, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(Eventually([] { return MarkerWindows().empty(); }, 10000)) << "a marker window stayed";
+    EXPECT_EQ(0u, program.Stop());
+    ::DeleteFileW(log.c_str());
+    ::DeleteFileW(marker.c_str());
 }
 
 TEST_F(Hotkeys, ACombinationHeldByAnotherProgramIsToldAtStartWhileTheOthersWork) {

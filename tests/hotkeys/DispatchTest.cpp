@@ -34,6 +34,15 @@ LRESULT CALLBACK RecordingPrevious(HWND, UINT msg, WPARAM wParam, LPARAM lParam)
 // wParam as the system delivers it: the 32-bit id sign-extended on x86-64.
 WPARAM HotkeyParam(int32_t id) { return static_cast<WPARAM>(static_cast<INT_PTR>(id)); }
 
+// The temporary folder, without its last backslash.
+std::wstring TempFolder() {
+    wchar_t temp[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, temp);
+    std::wstring folder = temp;
+    if (folder.back() == L'\\') folder.pop_back();
+    return folder;
+}
+
 class Dispatch : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -282,10 +291,7 @@ TEST_F(Dispatch, WebAddressOpensMaximisedAsStoredWithoutAQuestion) {
 
 TEST_F(Dispatch, ASlotStartsInTheFolderOfItsPathAndARefusedLaunchIsTold) {
     SlotEnabled[3] = true;
-    wchar_t temp[MAX_PATH];
-    ::GetTempPathW(MAX_PATH, temp);
-    std::wstring folder = temp;
-    if (folder.back() == L'\\') folder.pop_back();
+    const std::wstring folder = TempFolder();
     store().SaveValue(L"103", folder + L"\\gone.exe");
     actions.launchError = ERROR_FILE_NOT_FOUND;
     Press(SlotHotkeyId(3));
@@ -304,19 +310,105 @@ TEST_F(Dispatch, ASlotStartsInTheFolderOfItsPathAndARefusedLaunchIsTold) {
     EXPECT_EQ(1u, boxes.shown.size());
 }
 
-TEST(WorkingFolder, IsTheFolderOfThePathExceptForShortcuts) {
+TEST_F(Dispatch, ASlotsOptionsGoToTheLaunchAndItsQuestion) {
+    SlotEnabled[3] = true;
+    store().SaveValue(L"Kjxw", L"1");
+    const std::wstring own = TempFolder();
+    const std::wstring chosen = own + L"\\tvx start in";
+    ::CreateDirectoryW(chosen.c_str(), nullptr);
+    struct Case {
+        std::wstring path;
+        SlotOptions options;
+        const wchar_t* verb;
+        std::wstring directory;
+        std::wstring questionLine;  // the question's second line
+    } cases[] = {
+        {own + L"\\p.exe", {L"--alpha \"two words\"", L"", false, false}, L"open", own,
+         own + L"\\p.exe --alpha \"two words\"吗？"},
+        {own + L"\\p.exe", {L"", chosen, true, false}, L"runas", chosen, own + L"\\p.exe吗？"},
+        {own + L"\\p.exe", {L"", L"  ", false, false}, L"open", own, own + L"\\p.exe吗？"},  // blank: its own
+        // A shortcut starts in the folder it names, whatever the slot says.
+        {own + L"\\p.LNK", {L"-x", chosen, true, false}, L"runas", L"", own + L"\\p.LNK -x吗？"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.questionLine);
+        boxes.shown.clear();
+        actions.shell.clear();
+        store().SaveValue(L"103", c.path);
+        ASSERT_TRUE(WriteSlotOptions(store(), 3, c.options));
+        boxes.answers = {IDYES};
+        Press(SlotHotkeyId(3));
+        ASSERT_EQ(1u, boxes.shown.size());
+        EXPECT_EQ(L"真的要以缺省方式启动\r\n" + c.questionLine, boxes.shown[0].text);
+        ASSERT_EQ(1u, actions.shell.size());
+        EXPECT_EQ(c.verb, actions.shell[0].verb);
+        EXPECT_EQ(c.path, actions.shell[0].file);
+        EXPECT_EQ(c.options.args, actions.shell[0].parameters);
+        EXPECT_EQ(c.directory, actions.shell[0].directory);
+    }
+
+    // A start-in folder that is gone is told, not replaced by another.
+    boxes.shown.clear();
+    actions.shell.clear();
+    ::RemoveDirectoryW(chosen.c_str());
+    store().SaveValue(L"103", own + L"\\p.exe");
+    ASSERT_TRUE(WriteSlotOptions(store(), 3, {L"", chosen, false, false}));
+    boxes.answers = {IDYES};
+    Press(SlotHotkeyId(3));
+    EXPECT_TRUE(actions.shell.empty());
+    ASSERT_EQ(2u, boxes.shown.size());
+    EXPECT_EQ(L"快捷键启动", boxes.shown[1].title);
+    EXPECT_NE(std::wstring::npos, boxes.shown[1].text.find(L"起始位置不存在：" + chosen)) << boxes.shown[1].text;
+}
+
+TEST_F(Dispatch, SwitchToItRaisesARunningCopyWithoutAskingAndLaunchesOnlyWhenNoneRuns) {
+    // This test program is the slot's program; a window of its own stands for the running copy.
+    wchar_t self[MAX_PATH];
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    SlotEnabled[3] = true;
+    store().SaveValue(L"Kjxw", L"1");
+    store().SaveValue(L"103", self);
+    ASSERT_TRUE(WriteSlotOptions(store(), 3, {L"", L"", false, true}));
+
+    boxes.answers = {IDNO};
+    Press(SlotHotkeyId(3));  // no window: the normal launch, question first
+    EXPECT_EQ(1u, boxes.shown.size());
+
+    HWND running = ::CreateWindowExW(0, L"STATIC", L"running", WS_OVERLAPPEDWINDOW, 50, 50, 200, 100, nullptr,
+                                     nullptr, nullptr, nullptr);
+    ::ShowWindow(running, SW_SHOWMINIMIZED);
+    Press(SlotHotkeyId(3));
+    EXPECT_EQ(1u, boxes.shown.size()) << "a running copy was asked about";
+    EXPECT_TRUE(actions.shell.empty());
+    EXPECT_TRUE(test::PumpUntil([&] { return !::IsIconic(running) && ::GetForegroundWindow() == running; }, 3000));
+
+    // Without the option the press starts another copy.
+    ASSERT_TRUE(WriteSlotOptions(store(), 3, {}));
+    boxes.answers = {IDYES};
+    Press(SlotHotkeyId(3));
+    EXPECT_EQ(2u, boxes.shown.size());
+    EXPECT_EQ(1u, actions.shell.size());
+    ::DestroyWindow(running);
+}
+
+TEST(WorkingFolder, IsTheStartInFolderOrTheFolderOfThePathExceptForShortcuts) {
     struct Case {
         const wchar_t* path;
+        const wchar_t* startIn;
         const wchar_t* folder;
     } cases[] = {
-        {L"C:\\Tools\\p.exe", L"C:\\Tools"},
-        {L"C:\\p.exe", L"C:\\"},
-        {L"\\\\server\\share\\a.bat", L"\\\\server\\share"},
-        {L"C:\\Links\\Editor.LNK", L""},  // a shortcut starts where it says
-        {L"notepad.exe", L""},
-        {L"", L""},
+        {L"C:\\Tools\\p.exe", L"", L"C:\\Tools"},
+        {L"C:\\p.exe", L"", L"C:\\"},
+        {L"\\\\server\\share\\a.bat", L"", L"\\\\server\\share"},
+        {L"C:\\Links\\Editor.LNK", L"", L""},  // a shortcut starts where it says
+        {L"notepad.exe", L"", L""},
+        {L"", L"", L""},
+        {L"C:\\Tools\\p.exe", L" D:\\工作 目录 ", L"D:\\工作 目录"},
+        {L"notepad", L"D:\\Work", L"D:\\Work"},
+        {L"C:\\Tools\\p.exe", L"   ", L"C:\\Tools"},
+        {L"C:\\Links\\Editor.lnk", L"D:\\Work", L""},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.folder, WorkingFolderOf(c.path)) << c.path;
+    for (const Case& c : cases) EXPECT_EQ(c.folder, WorkingFolderOf(c.path, c.startIn)) << c.path << L" / " << c.startIn;
 }
 
 // Repeated WM_HOTKEY while the key is down are one press; a press after a seen release is another.

@@ -28,9 +28,9 @@ INT_PTR RecordingSystemActions::Execute(HWND owner, const wchar_t* verb, const s
     return shellResult;
 }
 
-DWORD RecordingSystemActions::Launch(HWND owner, const std::wstring& file, const std::wstring& directory,
-                                     int showCode) {
-    shell.push_back({owner, L"open", file, L"", directory, true, false, !directory.empty(), showCode});
+DWORD RecordingSystemActions::Launch(HWND owner, const std::wstring& verb, const std::wstring& file,
+                                     const std::wstring& parameters, const std::wstring& directory, int showCode) {
+    shell.push_back({owner, verb, file, parameters, directory, true, !parameters.empty(), !directory.empty(), showCode});
     return launchError;
 }
 

@@ -50,8 +50,9 @@ public:
     ~RecordingSystemActions() override { SetSystemActions(nullptr); }
     INT_PTR Execute(HWND owner, const wchar_t* verb, const std::wstring& file, const wchar_t* parameters,
                          const wchar_t* directory, int showCode) override;
-    // Recorded among the shell calls, with the verb "open"; answers launchError.
-    DWORD Launch(HWND owner, const std::wstring& file, const std::wstring& directory, int showCode) override;
+    // Recorded among the shell calls (empty parameters and directory as none); answers launchError.
+    DWORD Launch(HWND owner, const std::wstring& verb, const std::wstring& file, const std::wstring& parameters,
+                 const std::wstring& directory, int showCode) override;
     bool EndSession(UINT flags) override {
         exits.push_back(flags);
         return true;

@@ -1,9 +1,52 @@
-// Appends "started", its show code and its working directory to "<own path>.log", then ends.
+// Appends to "<own path>.log" the line "started show=<show code> cwd=<working directory>" and the
+// line "args=<its command line after its own name, exactly>", then ends. With the first argument
+// "--window" it shows a window of class "TvxMarkerWindow" instead and runs until that is closed.
 #include <windows.h>
 
 #include <cstdio>
 
-extern "C" int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
+namespace {
+
+const wchar_t* ArgumentsOf(const wchar_t* commandLine) {
+    const wchar_t* p = commandLine;
+    if (*p == L'"') {
+        for (++p; *p && *p != L'"'; ++p) {}
+        if (*p) ++p;
+    } else {
+        while (*p && *p != L' ' && *p != L'\t') ++p;
+    }
+    while (*p == L' ' || *p == L'\t') ++p;
+    return p;
+}
+
+LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_DESTROY) ::PostQuitMessage(0);
+    return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+int RunWindow(HINSTANCE instance, int show) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = WindowProc;
+    wc.hInstance = instance;
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = L"TvxMarkerWindow";
+    if (!::RegisterClassW(&wc)) return 3;
+    HWND hwnd = ::CreateWindowExW(0, wc.lpszClassName, L"Marker", WS_OVERLAPPEDWINDOW, 200, 150, 320, 200, nullptr,
+                                  nullptr, instance, nullptr);
+    if (!hwnd) return 4;
+    ::ShowWindow(hwnd, show);
+    MSG msg;
+    while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+    return 0;
+}
+
+}  // namespace
+
+extern "C" int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     wchar_t path[MAX_PATH + 8];
     DWORD n = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
     if (n == 0 || n >= MAX_PATH) return 1;
@@ -13,9 +56,12 @@ extern "C" int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
     STARTUPINFOW si{};
     si.cb = sizeof(si);
     ::GetStartupInfoW(&si);
+    if (si.dwFlags & STARTF_USESHOWWINDOW) show = si.wShowWindow;
     wchar_t cwd[MAX_PATH] = L"";
     ::GetCurrentDirectoryW(MAX_PATH, cwd);
-    fwprintf(f, L"started show=%d cwd=%ls\n", (si.dwFlags & STARTF_USESHOWWINDOW) ? si.wShowWindow : show, cwd);
+    const wchar_t* args = ArgumentsOf(::GetCommandLineW());
+    fwprintf(f, L"started show=%d cwd=%ls\nargs=%ls\n", show, cwd, args);
     fclose(f);
+    if (wcsncmp(args, L"--window", 8) == 0) return RunWindow(instance, show);
     return 0;
 }
