@@ -2,6 +2,7 @@
 
 #include "app/Module1.h"
 #include "app/SingleInstance.h"
+#include "entry/SettingsCommand.h"
 #include "runtime/Dialogs.h"
 #include "runtime/MessageLoop.h"
 #include "ui/main/FormMain.h"
@@ -9,8 +10,11 @@
 namespace tvx {
 
 int RunProgram() {
-    // The tray program runs once per session: a second start shows the first copy and ends. Modes
-    // that only work on the settings and open no window belong before this check.
+    // Export and import work on the settings only and open no window: they run beside the tray
+    // program and never start it.
+    if (auto code = RunSettingsCommand(ProgramArguments())) return *code;
+
+    // The tray program runs once per session: a second start shows the first copy and ends.
     SingleInstance instance;
     if (!instance.First()) {
         SingleInstance::ShowRunningCopy(kFormMainClass);
