@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tvx::test {
 
@@ -23,6 +24,23 @@ public:
 private:
     std::wstring app_;
     std::unique_ptr<SettingsStore> store_;
+};
+
+// An empty folder of its own under the temporary folder, removed with the files in it.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::wstring& path() const { return path_; }
+    // path() \ name
+    std::wstring operator/(const std::wstring& name) const { return path_ + L"\\" + name; }
+    // The names of the files in it now, sorted.
+    std::vector<std::wstring> Files() const;
+
+private:
+    std::wstring path_;
 };
 
 // Resets the program-wide values of start-up to their state before load.
