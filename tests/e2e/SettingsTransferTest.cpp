@@ -38,16 +38,7 @@ protected:
                 made.push_back(SettingsBackupFolder() + L"\\" + name);
         return made;
     }
-    static std::vector<std::wstring> BackupNames() {
-        std::vector<std::wstring> names;
-        WIN32_FIND_DATAW found{};
-        HANDLE search = ::FindFirstFileW((SettingsBackupFolder() + L"\\*.ini").c_str(), &found);
-        if (search == INVALID_HANDLE_VALUE) return names;
-        do names.push_back(found.cFileName);
-        while (::FindNextFileW(search, &found));
-        ::FindClose(search);
-        return names;
-    }
+    static std::vector<std::wstring> BackupNames() { return test::FileNamesIn(SettingsBackupFolder()); }
 
     test::ScratchFolder folder;
     const std::vector<std::wstring> backupsBefore = BackupNames();

@@ -36,12 +36,13 @@ public:
     const std::wstring& path() const { return path_; }
     // path() \ name
     std::wstring operator/(const std::wstring& name) const { return path_ + L"\\" + name; }
-    // The names of the files in it now, sorted.
-    std::vector<std::wstring> Files() const;
 
 private:
     std::wstring path_;
 };
+
+// The names of the files (not folders) in folder now, sorted; none when it does not exist.
+std::vector<std::wstring> FileNamesIn(const std::wstring& folder);
 
 // Resets the program-wide values of start-up to their state before load.
 void ResetProgramValues();
