@@ -6,6 +6,7 @@
 #include "runtime/Dialogs.h"
 #include "runtime/Path.h"
 #include "runtime/SystemActions.h"
+#include "runtime/SystemError.h"
 #include "runtime/Text.h"
 
 #include <windows.h>
@@ -79,20 +80,6 @@ std::wstring WorkingFolderOf(const std::wstring& path) {
     return FolderOf(path);
 }
 
-namespace {
-
-std::wstring ErrorText(DWORD error) {
-    wchar_t* buffer = nullptr;
-    DWORD length = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                    nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring text = length ? TrimSpaces(std::wstring(buffer, length)) : std::wstring();
-    ::LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n')) text.pop_back();
-    return (text.empty() ? L"系统错误" : text) + L"（错误代码 " + std::to_wstring(error) + L"）";
-}
-
-}  // namespace
-
 void LaunchProgram(const std::wstring& path, int showCode) {
     if (TrimSpaces(path).empty()) return;
     std::wstring folder = WorkingFolderOf(path);
@@ -100,7 +87,7 @@ void LaunchProgram(const std::wstring& path, int showCode) {
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) folder.clear();
     DWORD error = SystemActions().Launch(MainWindowHandle, path, folder, showCode);
     if (error == 0 || error == ERROR_CANCELLED) return;
-    ShowMessage(L"无法启动：\r\n" + path + L"\r\n\r\n" + ErrorText(error), MB_OK | MB_ICONERROR, L"快捷键启动");
+    ShowMessage(L"无法启动：\r\n" + path + L"\r\n\r\n" + SystemErrorText(error), MB_OK | MB_ICONERROR, L"快捷键启动");
 }
 
 void RunFixedHotkey(int f) {
