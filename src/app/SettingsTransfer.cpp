@@ -16,9 +16,9 @@ namespace {
 // from every stored one, the empty string included.
 const std::wstring kMissing(1, L'\0');
 
-// The whole file, or the system's error code. A file over the size limit is not read: only its
-// size is reported, as bytes one past the limit.
-std::optional<std::string> ReadWholeFile(const std::wstring& path, DWORD& error) {
+// The whole file, or nothing with the system's error code. A file over the size limit of a
+// settings file is not read: tooLarge.
+std::optional<std::string> ReadWholeFile(const std::wstring& path, DWORD& error, bool& tooLarge) {
     UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER size{};
@@ -26,8 +26,8 @@ std::optional<std::string> ReadWholeFile(const std::wstring& path, DWORD& error)
         error = ::GetLastError();
         return std::nullopt;
     }
-    if (static_cast<unsigned long long>(size.QuadPart) > kSettingsFileMaxBytes)
-        return std::string(kSettingsFileMaxBytes + 1, '\0');
+    tooLarge = static_cast<unsigned long long>(size.QuadPart) > kSettingsFileMaxBytes;
+    if (tooLarge) return std::string();
     std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
     DWORD read = 0;
     if (!bytes.empty() && !::ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr)) {
@@ -136,9 +136,11 @@ std::wstring SettingsBackupFolder() {
 TransferResult ImportSettings(const std::wstring& file, const SettingsStore& store, const SettingsWriter& writer,
                               const std::wstring& backupFolder) {
     DWORD error = 0;
-    std::optional<std::string> bytes = ReadWholeFile(file, error);
+    bool tooLarge = false;
+    std::optional<std::string> bytes = ReadWholeFile(file, error, tooLarge);
     if (!bytes) return {kTransferFailed, L"无法读取文件 " + file + L"：" + SystemErrorText(error), {}};
-    ParsedSettingsFile parsed = ParseSettingsFile(*bytes);
+    const ParsedSettingsFile parsed = tooLarge ? ParsedSettingsFile{{}, SettingsFileError{SettingsFileProblem::TooLarge, 0, {}}}
+                                               : ParseSettingsFile(*bytes);
     if (parsed.error)
         return {kTransferRefused,
                 L"文件 " + file + L" 不是可导入的设置文件，设置未改动：" + DescribeSettingsFileError(*parsed.error), {}};

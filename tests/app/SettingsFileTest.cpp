@@ -235,12 +235,14 @@ TEST_F(Transfer, ARefusedOrUnreadableFileOrAFailedBackupChangesNothing) {
     Put(before);
     test::WriteFileBytes(folder / L"bad.ini", "[Tolvenix]\n0=0\n100\n");
     test::WriteFileBytes(folder / L"good.ini", "[Tolvenix]\n0=0\n");
+    test::WriteFileBytes(folder / L"large.ini", "[Tolvenix]\n" + std::string(kSettingsFileMaxBytes, '\n'));
     struct Case {
         std::wstring file, backupFolder;
         int code;
         const wchar_t* told;
     } cases[] = {
         {folder / L"bad.ini", backups, kTransferRefused, L"第 3 行"},
+        {folder / L"large.ini", backups, kTransferRefused, L"1 MiB"},
         {folder / L"missing.ini", backups, kTransferFailed, L"missing.ini"},
         {folder / L"good.ini", folder / L"no such folder\\备份", kTransferFailed, L"备份"},
         {folder / L"good.ini", L"", kTransferFailed, L"备份"},
