@@ -38,16 +38,20 @@ std::optional<std::string> ReadWholeFile(const std::wstring& path, DWORD& error,
     return bytes;
 }
 
-// Writes bytes as the whole file; 0, or the system's error code.
+// Writes bytes as the whole file; 0, or the system's error code. A file left half written is deleted.
 DWORD WriteWholeFile(const std::wstring& path, const std::string& bytes, DWORD disposition) {
     UniqueFileHandle file(
         ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return ::GetLastError();
-    DWORD written = 0;
+    DWORD written = 0, error = 0;
     if (!::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
         !::FlushFileBuffers(file.get()))
-        return ::GetLastError();
-    return written == bytes.size() ? 0 : ERROR_WRITE_FAULT;
+        error = ::GetLastError();
+    else if (written != bytes.size())
+        error = ERROR_WRITE_FAULT;
+    file.reset();
+    if (error) ::DeleteFileW(path.c_str());
+    return error;
 }
 
 // Saves the file as a new backup in folder, named after the local date and time
@@ -139,8 +143,8 @@ TransferResult ImportSettings(const std::wstring& file, const SettingsStore& sto
     bool tooLarge = false;
     std::optional<std::string> bytes = ReadWholeFile(file, error, tooLarge);
     if (!bytes) return {kTransferFailed, L"无法读取文件 " + file + L"：" + SystemErrorText(error), {}};
-    const ParsedSettingsFile parsed = tooLarge ? ParsedSettingsFile{{}, SettingsFileError{SettingsFileProblem::TooLarge, 0, {}}}
-                                               : ParseSettingsFile(*bytes);
+    const ParsedSettingsFile parsed =
+        tooLarge ? ParsedSettingsFile{{}, SettingsFileError{SettingsFileProblem::TooLarge, 0, {}}} : ParseSettingsFile(*bytes);
     if (parsed.error)
         return {kTransferRefused,
                 L"文件 " + file + L" 不是可导入的设置文件，设置未改动：" + DescribeSettingsFileError(*parsed.error), {}};
@@ -148,7 +152,8 @@ TransferResult ImportSettings(const std::wstring& file, const SettingsStore& sto
     const SettingValues previous = ReadStoredSettings(store);
     std::optional<std::wstring> backup = WriteBackup(backupFolder, WriteSettingsFile(previous), error);
     if (!backup)
-        return {kTransferFailed, L"无法在 " + backupFolder + L" 保存原来设置的备份，设置未改动：" + SystemErrorText(error), {}};
+        return {kTransferFailed,
+                L"无法在 " + backupFolder + L" 保存原来设置的备份，设置未改动：" + SystemErrorText(error), {}};
 
     switch (ReplaceSettings(parsed.values, previous, writer)) {
         case ReplaceOutcome::Replaced:
