@@ -490,6 +490,10 @@ void FormMain::TakeReplacedSettings() {
         return;
     }
     takingSettings_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{takingSettings_};
     do {
         takeAgain_ = false;
         if (!hwnd_ || exiting_) break;
@@ -503,7 +507,6 @@ void FormMain::TakeReplacedSettings() {
         RegisterGroups();
         if (hwnd_ && !exiting_) ReportRefusedHotkeys();
     } while (takeAgain_);
-    takingSettings_ = false;
 }
 
 void FormMain::SetToggleCaption(const wchar_t* caption) {
