@@ -2,38 +2,36 @@
 
 #include "app/Module1.h"
 #include "app/SingleInstance.h"
+#include "entry/SettingsCommand.h"
 #include "runtime/Dialogs.h"
 #include "runtime/MessageLoop.h"
 #include "ui/main/FormMain.h"
 #include "ui/main/NewsBulletin.h"
-#include "runtime/Handles.h"
-
-#include <shellapi.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tvx {
 
 namespace {
 
-// Modes that do one piece of work for the tray program and open no window; nothing when the
-// command line asks for none.
-std::optional<int> RunHelperMode() {
-    int count = 0;
-    UniqueLocal<LPWSTR*> args(::CommandLineToArgvW(::GetCommandLineW(), &count));
-    if (!args || count < 2) return std::nullopt;
-    if (count == 4 && std::wstring(args.get()[1]) == kFetchBulletinSwitch)
-        return RunBulletinFetcher(args.get()[2], args.get()[3]);
+// The bulletin's fetch, which the tray program starts; nothing when the arguments ask for another.
+std::optional<int> RunHelperMode(const std::vector<std::wstring>& arguments) {
+    if (arguments.size() == 3 && arguments[0] == kFetchBulletinSwitch) return RunBulletinFetcher(arguments[1], arguments[2]);
     return std::nullopt;
 }
 
 }  // namespace
 
 int RunProgram() {
-    if (auto code = RunHelperMode()) return *code;
-    // The tray program runs once per session: a second start shows the first copy and ends. Modes
-    // that only work on the settings and open no window belong before this check.
+    const std::vector<std::wstring> arguments = ProgramArguments();
+    // Modes that do one piece of work and open no window (export and import of the settings, the
+    // bulletin's fetch) run beside the tray program and never start it.
+    if (auto code = RunHelperMode(arguments)) return *code;
+    if (auto code = RunSettingsCommand(arguments)) return *code;
+
+    // The tray program runs once per session: a second start shows the first copy and ends.
     SingleInstance instance;
     if (!instance.First()) {
         SingleInstance::ShowRunningCopy(kFormMainClass);

@@ -7,6 +7,7 @@
 #include "runtime/Dialogs.h"
 #include "runtime/Path.h"
 #include "runtime/SystemActions.h"
+#include "runtime/SystemError.h"
 #include "runtime/Text.h"
 
 #include <windows.h>
@@ -94,20 +95,6 @@ std::wstring WorkingFolderOf(const std::wstring& path, const std::wstring& start
     return UsesStartIn(path, startIn) ? TrimSpaces(startIn) : FolderOf(path);
 }
 
-namespace {
-
-std::wstring ErrorText(DWORD error) {
-    wchar_t* buffer = nullptr;
-    DWORD length = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                    nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring text = length ? TrimSpaces(std::wstring(buffer, length)) : std::wstring();
-    ::LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n')) text.pop_back();
-    return (text.empty() ? L"系统错误" : text) + L"（错误代码 " + std::to_wstring(error) + L"）";
-}
-
-}  // namespace
-
 void LaunchProgram(const std::wstring& path, int showCode, const SlotOptions& options) {
     if (TrimSpaces(path).empty()) return;
     auto tell = [&path](const std::wstring& reason) {
@@ -127,7 +114,7 @@ void LaunchProgram(const std::wstring& path, int showCode, const SlotOptions& op
     DWORD error = SystemActions().Launch(MainWindowHandle, options.runAs ? L"runas" : L"open", path, options.args,
                                          folder, showCode);
     if (error == 0 || error == ERROR_CANCELLED) return;
-    tell(ErrorText(error));
+    tell(SystemErrorText(error));
 }
 
 void RunFixedHotkey(int f) {

@@ -63,7 +63,7 @@ std::wstring BinDir() {
 }
 
 RunningProgram::RunningProgram(const std::wstring& exePath, const std::wstring& arguments,
-                               const std::vector<std::wstring>& environment) {
+                               const std::vector<std::wstring>& environment, HANDLE standardOutput) {
     std::wstring commandLine = L"\"" + exePath + L"\"";
     if (!arguments.empty()) commandLine += L" " + arguments;
     std::wstring directory = exePath.substr(0, exePath.find_last_of(L"\\/"));
@@ -90,8 +90,13 @@ RunningProgram::RunningProgram(const std::wstring& exePath, const std::wstring& 
     }
     STARTUPINFOW si{};
     si.cb = sizeof(si);
+    if (standardOutput) {
+        si.dwFlags = STARTF_USESTDHANDLES;
+        si.hStdOutput = si.hStdError = standardOutput;
+    }
     PROCESS_INFORMATION pi{};
-    if (::CreateProcessW(exePath.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+    if (::CreateProcessW(exePath.c_str(), commandLine.data(), nullptr, nullptr, standardOutput != nullptr,
+                         CREATE_UNICODE_ENVIRONMENT,
                          block.empty() ? nullptr : block.data(), directory.c_str(), &si, &pi)) {
         UniqueKernelHandle(pi.hThread).reset();
         process_.reset(pi.hProcess);

@@ -20,9 +20,10 @@ class RunningProgram {
 public:
     // Starts exePath (full path) with the given command-line arguments and, besides this
     // process's environment, the variables of environment ("NAME=value"); the program's working
-    // directory is its own folder. Check started() afterwards.
+    // directory is its own folder; standardOutput, when given, is inherited as its standard output
+    // and error. Check started() afterwards.
     explicit RunningProgram(const std::wstring& exePath, const std::wstring& arguments = L"",
-                            const std::vector<std::wstring>& environment = {});
+                            const std::vector<std::wstring>& environment = {}, HANDLE standardOutput = nullptr);
     ~RunningProgram();  // ends the program if it still runs (TerminateProcess), waits for it
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;

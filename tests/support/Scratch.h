@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tvx::test {
 
@@ -24,6 +25,24 @@ private:
     std::wstring app_;
     std::unique_ptr<SettingsStore> store_;
 };
+
+// An empty folder of its own under the temporary folder, removed with the files in it.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::wstring& path() const { return path_; }
+    // path() \ name
+    std::wstring operator/(const std::wstring& name) const { return path_ + L"\\" + name; }
+
+private:
+    std::wstring path_;
+};
+
+// The names of the files (not folders) in folder now, sorted; none when it does not exist.
+std::vector<std::wstring> FileNamesIn(const std::wstring& folder);
 
 // Resets the program-wide values of start-up to their state before load.
 void ResetProgramValues();

@@ -75,6 +75,15 @@ private:
     HWND main_ = nullptr;
 };
 
+// The program run with command-line arguments (as "/export FILE") beside whatever copy runs, its
+// standard output a pipe: the exit code once it has ended within ms (none when it has not), and
+// what it wrote.
+struct CommandRun {
+    std::optional<DWORD> exitCode;
+    std::string output;
+};
+CommandRun RunTolvenixCommand(const std::wstring& arguments, DWORD ms = 30000);
+
 // Base of the end-to-end tests of the program: the program's own settings in the test prefix
 // are cleared before and after each test, and the program is stopped at its end.
 class TolvenixTest : public ::testing::Test {

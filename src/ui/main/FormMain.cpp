@@ -2,11 +2,14 @@
 
 #include "app/Module1.h"
 #include "app/ResourceIds.h"
+#include "app/SettingsStore.h"
+#include "app/SettingsTransfer.h"
 #include "app/SingleInstance.h"
 #include "hotkeys/MainWindowProc.h"
 #include "runtime/Boundary.h"
 #include "runtime/Dialogs.h"
 #include "runtime/FontObject.h"
+#include "runtime/SystemLibrary.h"
 #include "skin/AttachSkin.h"
 #include "skin/cNeoCaption.h"
 #include "ui/main/AutoStart.h"
@@ -15,6 +18,7 @@
 #include "ui/settings/SettingsDialog.h"
 
 #include <commctrl.h>
+#include <commdlg.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -22,6 +26,10 @@
 #include <string>
 
 namespace tvx {
+
+// Closes an open settings dialog without writing its edits, telling the user why.
+void CloseSettingsWithoutSaving(const wchar_t* reason);
+
 namespace {
 
 constexpr wchar_t kCaption[] = L"     Solmira－Praxilon";
@@ -34,6 +42,7 @@ constexpr UINT kBulletinFetched = WM_APP + 0x10;
 // Posted by the load to itself: the hotkeys that could not be taken are told once the window is
 // shown and the message loop runs, so the ones that were taken already work while the box is open.
 constexpr UINT kReportRefusedMessage = WM_APP + 1;
+constexpr wchar_t kSettingsReplacedReason[] = L"设置已被导入的设置文件替换，对话框中未保存的修改已放弃。";
 
 // Layout in twips, 15 to a pixel at 96 DPI.
 int Px(int twips) { return twips / 15; }
@@ -119,8 +128,7 @@ bool FormMain::Load() {
         ::ShowWindow(hwnd_, SW_SHOW);
     }
     MainWindowHandle = hwnd_;  // registration and dispatch find the window here
-    if (!RegHk()) ShowMessage(L"无法注册快捷键", MB_OK, L"Tolvenix");
-    if (hwnd_ && !RegPowIe()) ShowMessage(L"无法注册开关机与Internet快捷键", MB_OK, L"Tolvenix");
+    RegisterGroups();
     if (!hwnd_) return true;
     // Hotkeys and tray events go through MainWindowProc, in front of the form's own procedure.
     PreviousWindowProc = reinterpret_cast<WNDPROC>(
@@ -134,6 +142,12 @@ bool FormMain::Load() {
     // works, and shown from the message loop when it has come.
     MsgboxTextGC();
     return true;
+}
+
+// Both groups, telling a group that stopped on a stored value that is not a number (as the start does).
+void FormMain::RegisterGroups() {
+    if (!RegHk()) ShowMessage(L"无法注册快捷键", MB_OK, L"Tolvenix");
+    if (hwnd_ && !RegPowIe()) ShowMessage(L"无法注册开关机与Internet快捷键", MB_OK, L"Tolvenix");
 }
 
 bool FormMain::CreateFormWindow() {
@@ -205,6 +219,9 @@ void FormMain::CreateMenus() {
                               {0, nullptr},
                               {kCmdClearSettings, L"清除设置"},
                               {0, nullptr},
+                              {kCmdExportSettings, L"导出设置..."},
+                              {kCmdImportSettings, L"导入设置..."},
+                              {0, nullptr},
                               {kCmdOpenSettings, L"快捷键设置..."}});
     HMENU help = PopupOf({{kCmdHelp, L"帮助"}, {0, nullptr}, {kCmdAbout, L"关于..."}});
     HMENU bar = ::CreateMenu();
@@ -219,6 +236,9 @@ void FormMain::CreateMenus() {
                              {kCmdTaskCancelAutoStart, L"撤消自启动"},
                              {0, nullptr},
                              {kCmdTaskClearSettings, L"清除设置"},
+                             {0, nullptr},
+                             {kCmdTaskExportSettings, L"导出设置..."},
+                             {kCmdTaskImportSettings, L"导入设置..."},
                              {0, nullptr},
                              {kCmdTaskSettings, L"快捷键设置"},
                              {0, nullptr},
@@ -399,6 +419,14 @@ void FormMain::RunCommand(UINT id) {
         case kCmdClearSettings:
         case kCmdTaskClearSettings:
         case kCommand1 + 3: ClearSettingsCommand(); break;
+        case kCmdExportSettings:
+        case kCmdTaskExportSettings:
+            if (std::wstring file = AskSettingsFile(true); !file.empty()) ExportSettingsTo(file);
+            break;
+        case kCmdImportSettings:
+        case kCmdTaskImportSettings:
+            if (std::wstring file = AskSettingsFile(false); !file.empty()) ImportSettingsFrom(file);
+            break;
         case kCommand2: Hide(); break;
         case kCmdHelp:
         case kCmdTaskHelp:
@@ -412,6 +440,75 @@ void FormMain::RunCommand(UINT id) {
         case kImage2: OpenPublisherHome(); break;
         default: break;
     }
+}
+
+std::wstring FormMain::AskSettingsFile(bool forExport) {
+    static const wchar_t kFilter[] = L"设置文件 (*.ini)\0*.ini\0所有文件 (*.*)\0*.*\0";
+    std::wstring file(1024, L'\0');
+    if (forExport) file.replace(0, 12, L"Tolvenix.ini");
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof(ofn);
+    ofn.hwndOwner = hwnd_;
+    ofn.lpstrFilter = kFilter;
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = file.data();
+    ofn.nMaxFile = static_cast<DWORD>(file.size() - 1);
+    ofn.lpstrDefExt = L"ini";
+    ofn.lpstrTitle = forExport ? L"导出设置" : L"导入设置";
+    // The program's current directory stays what it was, whatever folder the user browses to.
+    ofn.Flags = OFN_HIDEREADONLY | OFN_LONGNAMES | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST |
+                (forExport ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+    // The file dialog's DLL is loaded at its first use: the start does not need it.
+    static const auto getSaveFileName =
+        SystemFunction<decltype(&::GetSaveFileNameW)>(L"comdlg32.dll", "GetSaveFileNameW");
+    static const auto getOpenFileName =
+        SystemFunction<decltype(&::GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
+    const auto ask = forExport ? getSaveFileName : getOpenFileName;
+    if (!ask || !ask(&ofn) || !hwnd_ || exiting_) return {};  // the program may be ending meanwhile
+    return file.c_str();
+}
+
+void FormMain::ExportSettingsTo(const std::wstring& file) {
+    TransferResult result = ExportSettings(AppSettings(), file);
+    ShowMessage(result.message, MB_OK | (result.code == kTransferDone ? MB_ICONINFORMATION : MB_ICONERROR), L"导出设置",
+                hwnd_);
+}
+
+void FormMain::ImportSettingsFrom(const std::wstring& file) {
+    SettingsStore& store = AppSettings();
+    TransferResult result = ImportSettings(file, store, WriterOf(store), SettingsBackupFolder());
+    if (result.code == kTransferDone) TakeReplacedSettings();
+    if (!hwnd_ || exiting_) return;
+    const UINT icon = result.code == kTransferDone      ? MB_ICONINFORMATION
+                      : result.code == kTransferRefused ? MB_ICONWARNING
+                                                        : MB_ICONERROR;
+    ShowMessage(result.message, MB_OK | icon, L"导入设置", hwnd_);
+}
+
+void FormMain::TakeReplacedSettings() {
+    // The boxes below let messages in: settings replaced again meanwhile are taken once these are.
+    if (takingSettings_) {
+        takeAgain_ = true;
+        return;
+    }
+    takingSettings_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{takingSettings_};
+    do {
+        takeAgain_ = false;
+        if (!hwnd_ || exiting_) break;
+        // The open dialog's edits belong to the settings that are gone.
+        CloseSettingsWithoutSaving(kSettingsReplacedReason);
+        if (!hwnd_ || exiting_) break;
+        LoadEnableFlags();
+        if (HotkeysSuspended) continue;  // resuming registers what the settings say then
+        UnRegHk();
+        UnRegPowIe();
+        RegisterGroups();
+        if (hwnd_ && !exiting_) ReportRefusedHotkeys();
+    } while (takeAgain_);
 }
 
 void FormMain::SetToggleCaption(const wchar_t* caption) {
@@ -636,6 +733,11 @@ LRESULT FormMain::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
                 if (::IsIconic(hwnd_)) ::ShowWindow(hwnd_, SW_RESTORE);
                 ShowFromTray();
                 ::SetForegroundWindow(hwnd_);
+                return 0;
+            }
+            if (msg == SettingsReplacedMessage()) {
+                // Another process imported settings.
+                TakeReplacedSettings();
                 return 0;
             }
             if (msg == taskbarCreated_ && taskbarCreated_ != 0) {

@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
 
 namespace tvx {
 
@@ -22,7 +23,8 @@ inline const wchar_t kFormMainClass[] = L"TolvenixFormMain";
 // Command ids: menu items, tray menu items and the buttons. Beside each, the item's name on the
 // form: szzqd / cxzqd set / cancel auto-start (设置 / 撤消自启动), QS clear the settings, OP open the
 // settings dialog, Hp help, Ab about; the tray menu's items start with "Task" (QxKjj 取消快捷键, the
-// suspend toggle; ExP exit the program).
+// suspend toggle; ExP exit the program). Export and import of the settings came later and have no
+// form names.
 enum FormMainCommand : UINT {
     kCmdSetAutoStart = 1001,  // szzqd
     kCmdCancelAutoStart,      // cxzqd
@@ -30,6 +32,8 @@ enum FormMainCommand : UINT {
     kCmdOpenSettings,         // OP
     kCmdHelp,                 // Hp
     kCmdAbout,                // Ab
+    kCmdExportSettings,       // 导出设置...
+    kCmdImportSettings,       // 导入设置...
     kCmdTaskToggle = 1101,    // TaskQxKjj
     kCmdTaskSetAutoStart,     // TaskSzzqd
     kCmdTaskCancelAutoStart,  // TaskCxzqd
@@ -38,6 +42,8 @@ enum FormMainCommand : UINT {
     kCmdTaskHelp,             // TaskHelp
     kCmdTaskAbout,            // TaskAbout
     kCmdTaskExit,             // TaskExP
+    kCmdTaskExportSettings,   // 导出设置...
+    kCmdTaskImportSettings,   // 导入设置...
 };
 // Control ids, with the controls' names on the form.
 enum FormMainControl : int {
@@ -72,6 +78,15 @@ public:
 
     // Runs a menu, tray-menu or button command as its Click would.
     void RunCommand(UINT id);
+    // What "导出设置..." and "导入设置..." do once a file is chosen: the work, then a box with the
+    // outcome. A good import first makes the program take the new settings (TakeReplacedSettings).
+    void ExportSettingsTo(const std::wstring& file);
+    void ImportSettingsFrom(const std::wstring& file);
+    // The settings were replaced as a whole (an import, here or from the command line): an open
+    // settings dialog closes without writing, the enable flags are read again and, unless the
+    // hotkeys are suspended, both groups are registered again and what could not be taken is told
+    // as at start.
+    void TakeReplacedSettings();
     // Draws the client area (background, the frames around the picture and the text) into dc.
     void PaintClient(HDC dc, const RECT& area) const;
 
@@ -96,6 +111,9 @@ private:
     void ReleaseResources();
     void CreateControls();
     void CreateMenus();
+    void RegisterGroups();
+    // The file dialog of export (save) or import (open); the chosen path, or empty.
+    std::wstring AskSettingsFile(bool forExport);
     void AttachSkin();
     void FitHeight();
     void CreateIntroduction(const RECT& r, DWORD scrollBar);
@@ -129,6 +147,8 @@ private:
     bool clickStarted_ = false;
     bool exiting_ = false;          // the unload has begun
     bool bulletinPending_ = false;  // the fetch of this start has not answered yet
+    bool takingSettings_ = false;   // TakeReplacedSettings runs (its boxes may let another come)
+    bool takeAgain_ = false;        // settings were replaced again meanwhile
     NewsPlaces news_;
     UINT taskbarCreated_ = 0;
 };

@@ -3,6 +3,7 @@
 
 #include "app/Module1.h"
 #include "app/Publisher.h"
+#include "app/SettingsTransfer.h"
 #include "hotkeys/HotkeyIds.h"
 #include "hotkeys/MainWindowProc.h"
 #include "runtime/AppInfo.h"
@@ -185,11 +186,13 @@ TEST_F(MainWindow, LoadsCentredWithItsLayoutMenusAndDispatcher) {
     ASSERT_NE(nullptr, form().skin());
     EXPECT_EQ(form().mainMenu(), form().skin()->Engine()->hMenu());  // the skin draws the menu bar
     EXPECT_EQ((std::vector<std::wstring>{L"设置(&S)", L"帮助(&B)"}), MenuTexts(form().mainMenu()));
-    EXPECT_EQ((std::vector<std::wstring>{L"设置自启动", L"撤消自启动", L"-", L"清除设置", L"-", L"快捷键设置..."}),
+    EXPECT_EQ((std::vector<std::wstring>{L"设置自启动", L"撤消自启动", L"-", L"清除设置", L"-", L"导出设置...",
+                                         L"导入设置...", L"-", L"快捷键设置..."}),
               MenuTexts(::GetSubMenu(form().mainMenu(), 0)));
     EXPECT_EQ((std::vector<std::wstring>{L"帮助", L"-", L"关于..."}), MenuTexts(::GetSubMenu(form().mainMenu(), 1)));
     EXPECT_EQ((std::vector<std::wstring>{L"取消快捷键", L"-", L"设置自启动", L"撤消自启动", L"-", L"清除设置", L"-",
-                                         L"快捷键设置", L"-", L"帮助", L"关于...", L"-", L"退出程序"}),
+                                         L"导出设置...", L"导入设置...", L"-", L"快捷键设置", L"-", L"帮助", L"关于...",
+                                         L"-", L"退出程序"}),
               MenuTexts(form().trayMenu()));
 }
 
@@ -442,6 +445,55 @@ TEST_F(MainWindow, TheToggleChangesTheTrayCaptionAndTheIconReturnsAfterAShellRes
     EXPECT_FALSE(HotkeysSuspended);
     EXPECT_EQ(L"取消快捷键", MenuText(form().trayMenu(), 0));
     EXPECT_TRUE(form().trayIconActive());
+}
+
+// "导入设置...": the settings file taken at once, with its outcome told; the imported hotkeys are
+// registered unless the hotkeys are suspended, when resuming registers them.
+TEST_F(MainWindow, AnImportTakesTheNewHotkeysUnlessSuspendedAndTellsTheOutcome) {
+    test::ScratchFolder folder;
+    test::WriteFileBytes(folder / L"in.ini", "[Tolvenix]\r\n2=1\r\n702=1\r\n1002=87\r\n");  // slot 2 on Ctrl+W
+    test::WriteFileBytes(folder / L"bad.ini", "[Tolvenix]\r\n2=1\r\nX=1\r\n");
+    const test::HotkeyCall ctrlW{true, SlotHotkeyId(2), MOD_CONTROL, 'W'};
+    struct Case {
+        const wchar_t* file;
+        bool suspended;
+        bool taken;        // the file's settings are in force afterwards
+        bool registered;   // and Ctrl+W was registered
+        const wchar_t* told;
+        UINT icon;
+    } cases[] = {
+        {L"in.ini", false, true, true, L"已从", MB_ICONINFORMATION},
+        {L"in.ini", true, true, false, L"已从", MB_ICONINFORMATION},
+        {L"bad.ini", false, false, false, L"第 3 行", MB_ICONWARNING},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::wstring(c.file) + (c.suspended ? L" suspended" : L""));
+        scratch.store().DeleteAll();
+        scratch.store().SaveValue(L"0", L"1");
+        SlotEnabled.fill(false);
+        SlotEnabled[0] = true;
+        LoadForm();
+        HotkeysSuspended = c.suspended;
+        api.calls.clear();
+        boxes.shown.clear();
+
+        form().ImportSettingsFrom(folder / c.file);
+        EXPECT_EQ(c.taken, SlotEnabled[2]);
+        EXPECT_EQ(!c.taken, SlotEnabled[0]);
+        EXPECT_EQ(c.registered, std::find(api.calls.begin(), api.calls.end(), ctrlW) != api.calls.end());
+        if (!c.taken || c.suspended) {
+            EXPECT_TRUE(api.calls.empty());
+        }
+        ASSERT_EQ(1u, boxes.shown.size());
+        EXPECT_EQ(L"导入设置", boxes.shown[0].title);
+        EXPECT_NE(std::wstring::npos, boxes.shown[0].text.find(c.told)) << boxes.shown[0].text;
+        EXPECT_EQ(MB_OK | c.icon, boxes.shown[0].style);
+
+        const std::wstring text = boxes.shown[0].text, mark = L"备份在 ";
+        if (size_t at = text.find(mark); at != std::wstring::npos) ::DeleteFileW(text.substr(at + mark.size()).c_str());
+        ::DestroyWindow(hwnd);
+        test::PumpFor(20);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,69 @@
+#pragma once
+// Export and import of the settings: the store written to a settings file (app/SettingsFile.h),
+// and a file made the whole settings, after a backup of the settings it replaces. The command line
+// and the main window's menus both do their work through here.
+
+#include "app/SettingsFile.h"
+#include "app/SettingsStore.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+namespace tvx {
+
+// The values of SettingNames() the store holds, in that order; a missing value is left out (a
+// value of another type than a string counts as missing, as for every reader).
+SettingValues ReadStoredSettings(const SettingsStore& store);
+
+// Where an import writes: the store, or a stand-in in tests.
+struct SettingsWriter {
+    std::function<bool(const std::wstring& name, const std::wstring& value)> save;
+    std::function<bool(const std::wstring& name)> remove;
+};
+SettingsWriter WriterOf(SettingsStore& store);
+
+enum class ReplaceOutcome {
+    Replaced,       // values are the settings now
+    PutBack,        // a write failed; previous is in place again
+    PutBackFailed,  // a write failed, and so did one of putting previous back
+};
+// Makes values the whole settings: each name of SettingNames() is written with its value in values
+// or removed when values lacks it. At the first write or removal that fails, previous is put back
+// the same way.
+ReplaceOutcome ReplaceSettings(const SettingValues& values, const SettingValues& previous,
+                               const SettingsWriter& writer);
+
+// The exit codes of the command line; the menus tell the same outcomes in a box.
+enum TransferCode : int {
+    kTransferDone = 0,
+    kTransferRefused = 1,  // the file is not a settings file; nothing was changed
+    kTransferFailed = 2,   // anything else went wrong
+};
+struct TransferResult {
+    int code = kTransferFailed;
+    std::wstring message;     // one line for the user
+    std::wstring backupFile;  // an import that got as far as its backup: the backup's full path
+};
+
+// Writes the settings of store to file (created or replaced).
+TransferResult ExportSettings(const SettingsStore& store, const std::wstring& file);
+
+// %LOCALAPPDATA%\Tolvenix, where imports keep their backups; empty when the system names no such
+// folder.
+std::wstring SettingsBackupFolder();
+
+// Reads file, and when it is a good settings file saves the settings of store to a new backup file
+// in backupFolder (created when missing; the date and time in its name), then makes the file's
+// values the settings through writer. A refused file, a failed read or a failed backup changes
+// nothing.
+TransferResult ImportSettings(const std::wstring& file, const SettingsStore& store, const SettingsWriter& writer,
+                              const std::wstring& backupFolder);
+
+// The message a successful import sends to the running tray program's main window (of that window
+// class), which then takes the new settings.
+UINT SettingsReplacedMessage();
+void TellSettingsReplaced(const wchar_t* mainWindowClass);
+
+}  // namespace tvx
