@@ -26,7 +26,7 @@ protected:
         v.askBeforeLaunch = true;
         v.webAddress = L"http://example.test/";
         for (int n = 0; n < kSlotCount; ++n) {
-            v.slots[n] = {n % 3 == 0, L"C:\\p" + std::to_wstring(n) + L".exe", n % 10, 65 + n};
+            v.slots[n] = {n % 3 == 0, L"C:\\p" + std::to_wstring(n) + L".exe", n % 10, 65 + n, {}};
         }
         v.fixed[0] = {true, 1, L"121"};
         v.fixed[1] = {false, 4, L"17"};
@@ -40,12 +40,17 @@ protected:
                                  writes.emplace_back(key, value);
                                  return refused.count(key) == 0;
                              },
+                             [&, refused](int n, const SlotOptions& options) {
+                                 optionWrites.emplace_back(n, options);
+                                 return refused.count(keys::SlotArgs(n)) == 0;
+                             },
                              nullptr);
     }
 
     test::RecordingMessageBoxes boxes;
     test::RecordingRegistrar registrar;
     Writes writes;
+    std::vector<std::pair<int, SlotOptions>> optionWrites;
 };
 
 TEST_F(Apply, WritesAll92ValuesInOrderAndRewritesTheEnableArrays) {
@@ -77,7 +82,7 @@ TEST_F(Apply, WritesIntoTheProgramsStore) {
     test::ScratchStore scratch;
     DialogValues v = Sample();
     v.slots[4].path = L"";  // an empty path is still written
-    EXPECT_TRUE(ApplySettings(v, {}, registrar, StoreWriter(), nullptr));
+    EXPECT_TRUE(ApplySettings(v, {}, registrar, StoreWriter(), StoreOptionsWriter(), nullptr));
     EXPECT_EQ(L"", scratch.store().GetValue(L"104", L"missing"));
     EXPECT_EQ(L"84", scratch.store().GetValue(L"1019", L""));
     EXPECT_EQ(L"17", scratch.store().GetValue(L"7001", L""));
@@ -129,10 +134,10 @@ TEST_F(Apply, AGroupWithACombinationHeldElsewhereReportsFailureWithTheList) {
     test::GroupRegistrar real;
     api.refused = {{MOD_ALT, 'A'}};
     DialogValues v;
-    v.slots[0] = {true, L"C:\\Tools\\Editor.exe", 0, 'A'};
-    v.slots[1] = {true, L"", 0, 'B'};
+    v.slots[0] = {true, L"C:\\Tools\\Editor.exe", 0, 'A', {}};
+    v.slots[1] = {true, L"", 0, 'B', {}};
     v.fixed[1] = {true, 3, L"122"};
-    EXPECT_TRUE(ApplySettings(v, {true, false, true}, real, StoreWriter(), nullptr));
+    EXPECT_TRUE(ApplySettings(v, {true, false, true}, real, StoreWriter(), StoreOptionsWriter(), nullptr));
     const std::vector<std::wstring> texts = boxes.Texts();
     ASSERT_EQ(5u, texts.size());
     EXPECT_EQ(kReRegisterSlotsText, texts[0]);
