@@ -235,7 +235,9 @@ void FormPei::CreateControls() {
     markTips_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
                                   ::GetModuleHandleW(nullptr), nullptr);
-    ::SendMessageW(markTips_, TTM_SETMAXTIPWIDTH, 0, 300);
+    ::SendMessageW(markTips_, TTM_SETMAXTIPWIDTH, 0, 420);
+    // The dialog's font: tips with Chinese and Latin text are measured as they are drawn.
+    SetWindowFont(markTips_, font_.get(), FALSE);
     probe_ = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 0, 0, hwnd_, nullptr, ::GetModuleHandleW(nullptr),
                                nullptr);
     CreateGeneralPage(pages_[0]);
@@ -542,7 +544,9 @@ void FormPei::ShowOptions(int n) {
     ::SetWindowTextW(button, o.IsDefault() ? kOptionsButton : kOptionsButtonSet);
     std::wstring tip;
     if (o.IsDefault()) tip = L"启动选项：参数、起始位置、以管理员身份运行、程序已运行时切换到它";
-    auto line = [&tip](const std::wstring& text) { tip += (tip.empty() ? L"" : L"\r\n") + text; };
+    // Each line ends in an ideographic space: the tooltip measures a line of Chinese and Latin
+    // text a few pixels short under Wine, which would clip its last letter.
+    auto line = [&tip](const std::wstring& text) { tip += (tip.empty() ? L"" : L"\r\n") + text + L"\u3000"; };
     if (!o.args.empty()) line(L"参数：" + o.args);
     if (!o.startIn.empty()) line(L"起始位置：" + o.startIn);
     if (o.runAs) line(kRunAsText);
