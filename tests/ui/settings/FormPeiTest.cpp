@@ -10,6 +10,7 @@
 #include "ui/settings/SettingsTestSupport.h"
 
 #include <commctrl.h>
+#include <shlobj.h>
 #include <imm.h>
 #include <gtest/gtest.h>
 
@@ -814,6 +815,48 @@ TEST_F(SlotOptionsDialog, ClosingWithoutSavingWritesNothingAndSaysWhy) {
     EXPECT_TRUE(SectionValueNames(scratch.applicationKey()).empty());
     EXPECT_EQ(2u, boxes.shown.size());
     EXPECT_NE(nullptr, Open());
+}
+
+// Answers the folder browser from inside its own modal loop: selects a folder and presses OK.
+struct FolderBrowserScript {
+    static inline std::wstring folder;
+    static inline bool answered = false;
+    static BOOL CALLBACK Find(HWND hwnd, LPARAM out) {
+        wchar_t cls[32] = {};
+        ::GetClassNameW(hwnd, cls, 32);
+        if (std::wstring(cls) == L"#32770" && ::IsWindowVisible(hwnd) && hwnd != SlotOptionsWindow() &&
+            ::GetWindowThreadProcessId(hwnd, nullptr) == ::GetCurrentThreadId()) {
+            *reinterpret_cast<HWND*>(out) = hwnd;
+            return FALSE;
+        }
+        return TRUE;
+    }
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+        HWND browser = nullptr;
+        ::EnumWindows(&Find, reinterpret_cast<LPARAM>(&browser));
+        if (!browser || answered) return;
+        answered = true;
+        ::KillTimer(nullptr, id);
+        ::SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(folder.c_str()));
+        ::PostMessageW(browser, WM_COMMAND, IDOK, 0);
+    }
+};
+
+TEST_F(SlotOptionsDialog, TheFolderBrowserFillsTheStartInBox) {
+    wchar_t windows[MAX_PATH] = {};
+    ::GetWindowsDirectoryW(windows, MAX_PATH);
+    SlotEnabled[6] = true;
+    Open();
+    ASSERT_TRUE(InOptions(6, [&](HWND d) {
+        FolderBrowserScript::folder = windows;
+        FolderBrowserScript::answered = false;
+        ::SetTimer(nullptr, 0, 100, &FolderBrowserScript::Tick);
+        ::SendMessageW(In(d, opt::kBrowse), BM_CLICK, 0, 0);  // returns once the browser has closed
+        EXPECT_TRUE(FolderBrowserScript::answered);
+        EXPECT_EQ(0, lstrcmpiW(windows, Text(In(d, opt::kStartIn)).c_str())) << Text(In(d, opt::kStartIn));
+        PressInOptions(VK_RETURN);
+    }));
+    EXPECT_EQ(0, lstrcmpiW(windows, FormPei::Current()->Options(6).startIn.c_str()));
 }
 
 }  // namespace
