@@ -105,6 +105,14 @@ protected:
         ASSERT_TRUE(Eventually([&] { return !::IsWindow(box->hwnd); }, 5000));
     }
 
+    // "设置完毕" when the program hotkeys are to be registered again, each of its boxes answered.
+    void ApplyReRegisteringSlots(HWND dialog) {
+        ::PostMessageW(ChildById(dialog, pei::kOk), BM_CLICK, 0, 0);
+        Answer(L"需要重新注册快捷键，单击确定继续");
+        Answer(L"快捷键重新注册成功！");
+        Answer(L"设置完毕，设置内容将立刻执行");
+    }
+
     // Opens the dialog from the main window's button and goes to the page of slots 0 to 9 the way
     // a user goes: a click on the first tab, then the right arrow. The dialog, or null.
     HWND OpenOnFirstSlotPage(HWND main) {
@@ -182,10 +190,7 @@ TEST_F(SettingsInTheRealProgram, ASlotSetUpInTheDialogLaunchesItsProgramAtOnce) 
     test::TypeText(marker);
     ASSERT_TRUE(Eventually([&] { return test::WindowText(path) == marker; }, 5000)) << "the typed path did not arrive";
 
-    ::PostMessageW(ChildById(dialog, pei::kOk), BM_CLICK, 0, 0);
-    Answer(L"需要重新注册快捷键，单击确定继续");
-    Answer(L"快捷键重新注册成功！");
-    Answer(L"设置完毕，设置内容将立刻执行");
+    ApplyReRegisteringSlots(dialog);
     ASSERT_TRUE(Eventually([&] { return !::IsWindow(dialog); }, 5000));
 
     EXPECT_EQ(92u, ValueCount(store.SectionPath()));
@@ -231,10 +236,7 @@ TEST_F(SettingsInTheRealProgram, AKeyBoxTakesTheWholeCombinationAndTabMovesOn) {
     EXPECT_TRUE(program.NoBoxFor(1000));
     EXPECT_EQ(L"K", test::WindowText(keyBox));
 
-    ::PostMessageW(ChildById(dialog, pei::kOk), BM_CLICK, 0, 0);
-    Answer(L"需要重新注册快捷键，单击确定继续");
-    Answer(L"快捷键重新注册成功！");
-    Answer(L"设置完毕，设置内容将立刻执行");
+    ApplyReRegisteringSlots(dialog);
     EXPECT_EQ(L"5", store.GetValue(L"700", L""));
     EXPECT_EQ(L"75", store.GetValue(L"1000", L""));
     EXPECT_TRUE(Eventually([] { return test::CombinationTaken(MOD_CONTROL | MOD_ALT, 'K'); }, 10000));
@@ -318,10 +320,7 @@ TEST_F(SettingsInTheRealProgram, OptionsTypedInTheOptionsDialogAreStoredBesideTh
     ASSERT_TRUE(Eventually([&] { return !::IsWindow(options); }, 5000)) << "Enter did not close the options dialog";
     EXPECT_EQ(kOptionsButtonSet, test::WindowText(button));
 
-    ::PostMessageW(ChildById(dialog, pei::kOk), BM_CLICK, 0, 0);
-    Answer(L"需要重新注册快捷键，单击确定继续");
-    Answer(L"快捷键重新注册成功！");
-    Answer(L"设置完毕，设置内容将立刻执行");
+    ApplyReRegisteringSlots(dialog);
     EXPECT_EQ(L"--alpha \"two words\"", store.GetValue(L"Args0", L""));
     EXPECT_EQ(L"C:\\Windows", store.GetValue(L"StartIn0", L""));
     EXPECT_EQ(L"1", store.GetValue(L"RunAs0", L""));

@@ -5,7 +5,6 @@
 #include "hotkeys/KeyName.h"
 #include "runtime/Boundary.h"
 #include "runtime/Dialogs.h"
-#include "runtime/FontObject.h"
 #include "runtime/MessageLoop.h"
 #include "runtime/SystemLibrary.h"
 #include "runtime/Text.h"

@@ -101,24 +101,25 @@ void BrowseFolder(HWND dialog) {
 
 INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return Guarded(L"FormSlotOptions::DialogProc", [&]() -> INT_PTR {
+        if (msg == WM_INITDIALOG) ::SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
+        auto* session = reinterpret_cast<OptionsSession*>(::GetWindowLongPtrW(hwnd, DWLP_USER));
+        if (!session) return FALSE;
         switch (msg) {
-            case WM_INITDIALOG: {
-                auto* s = reinterpret_cast<OptionsSession*>(lParam);
-                s->hwnd = hwnd;
-                g_open = s;
-                ::SetWindowTextW(hwnd, SlotOptionsCaption(s->slot).c_str());
-                CreateControls(*s);
-                Fill(*s);
-                s->skin = std::make_unique<cNeoCaption>();
-                SkinFixedSizeForm(hwnd, *s->skin, kClientWidth, kClientHeight, ::GetWindow(hwnd, GW_OWNER), {});
+            case WM_INITDIALOG:
+                session->hwnd = hwnd;
+                g_open = session;
+                ::SetWindowTextW(hwnd, SlotOptionsCaption(session->slot).c_str());
+                CreateControls(*session);
+                Fill(*session);
+                session->skin = std::make_unique<cNeoCaption>();
+                SkinFixedSizeForm(hwnd, *session->skin, kClientWidth, kClientHeight, ::GetWindow(hwnd, GW_OWNER), {});
                 ::SetFocus(Item(hwnd, opt::kArgs));
                 Edit_SetSel(Item(hwnd, opt::kArgs), 0, -1);
                 return FALSE;  // the focus is set
-            }
             case WM_COMMAND:
                 switch (LOWORD(wParam)) {
                     case IDOK:
-                        if (g_open && g_open->hwnd == hwnd) *g_open->options = Gather(*g_open);
+                        *session->options = Gather(*session);
                         ::EndDialog(hwnd, IDOK);
                         return TRUE;
                     case IDCANCEL:
@@ -131,7 +132,7 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                         return FALSE;
                 }
             case WM_DESTROY:
-                if (g_open && g_open->hwnd == hwnd && g_open->skin) g_open->skin->Detach();
+                if (session->skin) session->skin->Detach();
                 return FALSE;
             default:
                 return FALSE;
@@ -154,8 +155,7 @@ bool EditSlotOptions(HWND owner, int n, const std::wstring& path, SlotOptions& o
     OptionsSession session;
     session.slot = n;
     session.shortcut = IsShortcutPath(path);
-    SlotOptions edited = options;
-    session.options = &edited;
+    session.options = &options;  // written only by "确定"
     session.font = MakeDialogFont(L"宋体", 12, FW_NORMAL);
 
     // An empty template: the controls are made in pixels, as the settings dialog's are.
@@ -170,9 +170,7 @@ bool EditSlotOptions(HWND owner, int n, const std::wstring& path, SlotOptions& o
     INT_PTR result = ::DialogBoxIndirectParamW(::GetModuleHandleW(nullptr), &tpl.head, owner, &DialogProc,
                                                reinterpret_cast<LPARAM>(&session));
     if (g_open == &session) g_open = nullptr;
-    if (result != IDOK) return false;
-    options = edited;
-    return true;
+    return result == IDOK;
 }
 
 void CancelSlotOptions() {

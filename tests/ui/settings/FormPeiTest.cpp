@@ -550,24 +550,30 @@ TEST_F(SettingsDialog, TheOwnerGoingDuringApplyEndsTheDialogCleanly) {
     EXPECT_NE(nullptr, FormPei::Current());
 }
 
+// A visible dialog of the system's (#32770) of this thread, not the options dialog, or null.
+BOOL CALLBACK FindSystemDialog(HWND hwnd, LPARAM out) {
+    wchar_t cls[32] = {};
+    ::GetClassNameW(hwnd, cls, 32);
+    if (std::wstring(cls) == L"#32770" && ::IsWindowVisible(hwnd) && hwnd != SlotOptionsWindow() &&
+        ::GetWindowThreadProcessId(hwnd, nullptr) == ::GetCurrentThreadId()) {
+        *reinterpret_cast<HWND*>(out) = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+HWND SystemDialogOfThisThread() {
+    HWND found = nullptr;
+    ::EnumWindows(&FindSystemDialog, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 // Answers the open-file dialog from inside its own modal loop: types a name and presses OK, or cancels.
 struct FileDialogScript {
     static inline std::wstring name;  // empty: cancel
     static inline std::wstring title;
     static inline bool answered = false;
-    static BOOL CALLBACK Find(HWND hwnd, LPARAM out) {
-        wchar_t cls[32] = {};
-        ::GetClassNameW(hwnd, cls, 32);
-        if (std::wstring(cls) == L"#32770" && ::IsWindowVisible(hwnd) &&
-            ::GetWindowThreadProcessId(hwnd, nullptr) == ::GetCurrentThreadId()) {
-            *reinterpret_cast<HWND*>(out) = hwnd;
-            return FALSE;
-        }
-        return TRUE;
-    }
     static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
-        HWND box = nullptr;
-        ::EnumWindows(&Find, reinterpret_cast<LPARAM>(&box));
+        HWND box = SystemDialogOfThisThread();
         if (!box || answered) return;
         answered = true;
         ::KillTimer(nullptr, id);
@@ -821,19 +827,8 @@ TEST_F(SlotOptionsDialog, ClosingWithoutSavingWritesNothingAndSaysWhy) {
 struct FolderBrowserScript {
     static inline std::wstring folder;
     static inline bool answered = false;
-    static BOOL CALLBACK Find(HWND hwnd, LPARAM out) {
-        wchar_t cls[32] = {};
-        ::GetClassNameW(hwnd, cls, 32);
-        if (std::wstring(cls) == L"#32770" && ::IsWindowVisible(hwnd) && hwnd != SlotOptionsWindow() &&
-            ::GetWindowThreadProcessId(hwnd, nullptr) == ::GetCurrentThreadId()) {
-            *reinterpret_cast<HWND*>(out) = hwnd;
-            return FALSE;
-        }
-        return TRUE;
-    }
     static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
-        HWND browser = nullptr;
-        ::EnumWindows(&Find, reinterpret_cast<LPARAM>(&browser));
+        HWND browser = SystemDialogOfThisThread();
         if (!browser || answered) return;
         answered = true;
         ::KillTimer(nullptr, id);
