@@ -71,6 +71,12 @@ TEST_F(Apply, WritesAll92ValuesInOrderAndRewritesTheEnableArrays) {
                                      {L"TxtIetNr", L"http://example.test/"}, {L"Kjxw", L"1"}});
     ASSERT_EQ(92u, expected.size());
     EXPECT_EQ(expected, writes);
+    // Then the options of every slot, each at its defaults here (which stores nothing).
+    ASSERT_EQ(20u, optionWrites.size());
+    for (int n = 0; n < 20; ++n) {
+        EXPECT_EQ(n, optionWrites[n].first);
+        EXPECT_TRUE(optionWrites[n].second.IsDefault()) << n;
+    }
 
     for (int n = 0; n < 20; ++n) EXPECT_EQ(n % 3 == 0, SlotEnabled[n]) << n;
     EXPECT_TRUE(FixedEnabled[0]);
@@ -152,7 +158,7 @@ TEST_F(Apply, AGroupWithACombinationHeldElsewhereReportsFailureWithTheList) {
 }
 
 TEST_F(Apply, AFailedWriteIsReportedByNameAndEverythingElseIsStillWritten) {
-    EXPECT_FALSE(Run(Sample(), {true, false, false}, {L"103", L"Kjxw"}));
+    EXPECT_FALSE(Run(Sample(), {true, false, false}, {L"103", L"Kjxw", L"Args6"}));
     EXPECT_EQ(92u, writes.size());
     EXPECT_EQ((std::vector<std::wstring>{L"UnRegHk", L"RegHk"}), registrar.calls);
     ASSERT_EQ(3u, boxes.shown.size());
@@ -161,6 +167,8 @@ TEST_F(Apply, AFailedWriteIsReportedByNameAndEverythingElseIsStillWritten) {
     EXPECT_NE(std::wstring::npos, report.text.find(L"“快捷键4的程序路径”（103）")) << report.text;
     EXPECT_NE(std::wstring::npos, report.text.find(L"（Kjxw）"));
     EXPECT_EQ(std::wstring::npos, report.text.find(L"（104）"));
+    EXPECT_NE(std::wstring::npos, report.text.find(L"“快捷键7的启动选项”")) << report.text;
+    EXPECT_EQ(20u, optionWrites.size());
     EXPECT_EQ(UINT(MB_OK | MB_ICONERROR), report.style);
     EXPECT_TRUE(SlotEnabled[3]);  // the in-memory state follows the dialog all the same
 }
