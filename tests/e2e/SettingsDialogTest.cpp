@@ -4,6 +4,7 @@
 #include "support/Tolvenix.h"
 #include "runtime/Handles.h"
 #include "ui/settings/FormPei.h"
+#include "ui/settings/FormSlotOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,14 @@ protected:
         ASSERT_TRUE(Eventually([&] { return !::IsWindow(box->hwnd); }, 5000));
     }
 
+    // "设置完毕" when the program hotkeys are to be registered again, each of its boxes answered.
+    void ApplyReRegisteringSlots(HWND dialog) {
+        ::PostMessageW(ChildById(dialog, pei::kOk), BM_CLICK, 0, 0);
+        Answer(L"需要重新注册快捷键，单击确定继续");
+        Answer(L"快捷键重新注册成功！");
+        Answer(L"设置完毕，设置内容将立刻执行");
+    }
+
     // Opens the dialog from the main window's button and goes to the page of slots 0 to 9 the way
     // a user goes: a click on the first tab, then the right arrow. The dialog, or null.
     HWND OpenOnFirstSlotPage(HWND main) {
@@ -181,10 +190,7 @@ TEST_F(SettingsInTheRealProgram, ASlotSetUpInTheDialogLaunchesItsProgramAtOnce) 
     test::TypeText(marker);
     ASSERT_TRUE(Eventually([&] { return test::WindowText(path) == marker; }, 5000)) << "the typed path did not arrive";
 
-    ::PostMessageW(ChildById(dialog, pei::kOk), BM_CLICK, 0, 0);
-    Answer(L"需要重新注册快捷键，单击确定继续");
-    Answer(L"快捷键重新注册成功！");
-    Answer(L"设置完毕，设置内容将立刻执行");
+    ApplyReRegisteringSlots(dialog);
     ASSERT_TRUE(Eventually([&] { return !::IsWindow(dialog); }, 5000));
 
     EXPECT_EQ(92u, ValueCount(store.SectionPath()));
@@ -230,10 +236,7 @@ TEST_F(SettingsInTheRealProgram, AKeyBoxTakesTheWholeCombinationAndTabMovesOn) {
     EXPECT_TRUE(program.NoBoxFor(1000));
     EXPECT_EQ(L"K", test::WindowText(keyBox));
 
-    ::PostMessageW(ChildById(dialog, pei::kOk), BM_CLICK, 0, 0);
-    Answer(L"需要重新注册快捷键，单击确定继续");
-    Answer(L"快捷键重新注册成功！");
-    Answer(L"设置完毕，设置内容将立刻执行");
+    ApplyReRegisteringSlots(dialog);
     EXPECT_EQ(L"5", store.GetValue(L"700", L""));
     EXPECT_EQ(L"75", store.GetValue(L"1000", L""));
     EXPECT_TRUE(Eventually([] { return test::CombinationTaken(MOD_CONTROL | MOD_ALT, 'K'); }, 10000));
@@ -274,6 +277,55 @@ TEST_F(SettingsInTheRealProgram, ACombinationAnotherProgramHoldsIsMarkedAndTheAp
     EXPECT_NE(std::wstring::npos, result->text.find(L"程序快捷键 4（notepad.exe）：Alt+3")) << result->text;
     test::AnswerMessageBox(*result, IDOK);
     Answer(L"设置完毕，设置内容将立刻执行");
+    EXPECT_EQ(0u, program.Stop());
+}
+
+// The options dialog of a row, used with the keyboard alone once it is open.
+TEST_F(SettingsInTheRealProgram, OptionsTypedInTheOptionsDialogAreStoredBesideTheOldSettings) {
+    store.SaveValue(L"0", L"1");
+    store.SaveValue(L"100", L"C:\\Windows\\notepad.exe");
+    HWND main = program.Start();
+    ASSERT_NE(nullptr, main);
+    HWND dialog = OpenOnFirstSlotPage(main);
+    ASSERT_NE(nullptr, dialog) << "the dialog did not open on its second page";
+    HWND button = ChildById(dialog, pei::kSlotOptions + 0);
+    ASSERT_NE(nullptr, button);
+    EXPECT_EQ(kOptionsButton, test::WindowText(button));
+
+    HWND options = nullptr;
+    for (int attempt = 0; attempt < 5 && !options; ++attempt) {
+        ClickInto(button);
+        options = program.process().WaitForWindow(L"#32770", 2000);
+    }
+    ASSERT_NE(nullptr, options) << "the options dialog did not open";
+    EXPECT_EQ(SlotOptionsCaption(0), test::WindowText(options));
+    HWND args = ::GetDlgItem(options, opt::kArgs);
+    auto ticked = [&](int id) { return ::SendMessageW(::GetDlgItem(options, id), BM_GETCHECK, 0, 0) == BST_CHECKED; };
+    EXPECT_EQ(L"", test::WindowText(args));
+    EXPECT_EQ(L"", test::WindowText(::GetDlgItem(options, opt::kStartIn)));
+    EXPECT_FALSE(ticked(opt::kRunAs));
+    EXPECT_FALSE(ticked(opt::kActivate));
+    EXPECT_FALSE(::IsWindowEnabled(dialog)) << "the options dialog is not modal";
+    ASSERT_TRUE(Eventually([&] { return HasFocus(args); }, 5000)) << "the arguments box has no focus";
+
+    // Arguments, Tab, folder, Tab past the browser to the first check box, Space, Enter.
+    test::TypeText(L"--alpha \"two words\"");
+    test::PressKeys(0, VK_TAB);
+    test::TypeText(L"C:\\Windows");
+    test::PressKeys(0, VK_TAB);
+    test::PressKeys(0, VK_TAB);
+    test::PressKeys(0, VK_SPACE);
+    ASSERT_TRUE(Eventually([&] { return ticked(opt::kRunAs); }, 5000));
+    test::PressKeys(0, VK_RETURN);
+    ASSERT_TRUE(Eventually([&] { return !::IsWindow(options); }, 5000)) << "Enter did not close the options dialog";
+    EXPECT_EQ(kOptionsButtonSet, test::WindowText(button));
+
+    ApplyReRegisteringSlots(dialog);
+    EXPECT_EQ(L"--alpha \"two words\"", store.GetValue(L"Args0", L""));
+    EXPECT_EQ(L"C:\\Windows", store.GetValue(L"StartIn0", L""));
+    EXPECT_EQ(L"1", store.GetValue(L"RunAs0", L""));
+    EXPECT_EQ(L"<missing>", store.GetValue(L"Activate0", L"<missing>"));
+    EXPECT_EQ(95u, ValueCount(store.SectionPath()));  // the 92 of every apply and these three
     EXPECT_EQ(0u, program.Stop());
 }
 

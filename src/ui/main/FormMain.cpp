@@ -27,9 +27,6 @@
 
 namespace tvx {
 
-// Closes an open settings dialog without writing its edits, telling the user why.
-void CloseSettingsWithoutSaving(const wchar_t* reason);
-
 namespace {
 
 constexpr wchar_t kCaption[] = L"     Solmira－Praxilon";

@@ -34,6 +34,7 @@ DialogValues LoadDialogValues(ChangeFlags* repaired) {
         SlotValues& slot = v.slots[n];
         slot.enabled = SlotEnabled[n];
         slot.path = SlotPath(n);
+        slot.options = ReadSlotOptions(store, n);
         auto choice = InRange(store.GetValue(keys::SlotModifier(n), defaults::kSlotModifier), 0, kModifierChoices - 1);
         slot.modifier = choice ? *choice : 0;
         if (!choice) fixes.slotKeys = true;
@@ -71,8 +72,12 @@ ValueWriter StoreWriter() {
     return [](const std::wstring& key, const std::wstring& value) { return AppSettings().SaveValue(key, value); };
 }
 
+OptionsWriter StoreOptionsWriter() {
+    return [](int n, const SlotOptions& options) { return WriteSlotOptions(AppSettings(), n, options); };
+}
+
 bool ApplySettings(const DialogValues& v, const ChangeFlags& changes, IHotkeyRegistrar& registrar,
-                   const ValueWriter& write, HWND owner) {
+                   const ValueWriter& write, const OptionsWriter& writeOptions, HWND owner) {
     std::vector<std::wstring> failed;  // what the user reads about each value that was not saved
     auto save = [&](const std::wstring& key, const std::wstring& value, const std::wstring& what) {
         if (!write(key, value)) failed.push_back(L"“" + what + L"”（" + key + L"）");
@@ -101,6 +106,8 @@ bool ApplySettings(const DialogValues& v, const ChangeFlags& changes, IHotkeyReg
     }
     save(keys::kWebAddress, v.webAddress, L"网址");
     save(keys::kAskBeforeLaunch, flag(v.askBeforeLaunch), L"启动前询问");
+    for (int n = 0; n < kSlotCount; ++n)
+        if (!writeOptions(n, v.slots[n].options)) failed.push_back(L"“" + SlotLabel(n) + L"的启动选项”");
 
     const UINT info = MB_OK | MB_ICONINFORMATION;
     // Success only when every enabled hotkey of the group was taken; otherwise the failure text

@@ -3,6 +3,7 @@
 // store when the dialog opens, and the apply step that writes them all and re-registers.
 
 #include "app/SettingsKeys.h"
+#include "app/SettingsStore.h"
 #include "hotkeys/Registration.h"
 
 #include <windows.h>
@@ -18,6 +19,7 @@ struct SlotValues {
     std::wstring path;
     int modifier = 0;   // index in the program-slot modifier list
     int keyCode = 0;
+    SlotOptions options;  // arguments, start-in folder, run as administrator, switch to it
 };
 
 struct FixedValues {
@@ -36,7 +38,8 @@ struct DialogValues {
 
 // Which groups of hotkeys need registering again at apply.
 struct ChangeFlags {
-    bool slotKeys = false;    // a slot's key box got a key-down or its modifier list a selection
+    bool slotKeys = false;    // a slot's key box got a key-down, its modifier list a selection, or its
+                              // options a new value: every edit of a row but its path
     bool slotEnable = false;  // a slot's enable box was clicked
     bool fixed = false;       // anything of a fixed hotkey was touched
 };
@@ -49,17 +52,22 @@ DialogValues LoadDialogValues(ChangeFlags* repaired = nullptr);
 
 // Writes one value; false when the store refused it.
 using ValueWriter = std::function<bool(const std::wstring& key, const std::wstring& value)>;
+// Writes the options of slot n (only those that differ from their defaults are kept); false when
+// the store refused a write or a removal.
+using OptionsWriter = std::function<bool(int n, const SlotOptions& options)>;
 
-// The apply step: writes all 92 values in their fixed order, rewrites SlotEnabled and FixedEnabled,
+// The apply step: writes all 92 values in their fixed order, then the options of every slot
+// (a slot at its defaults adds no value), rewrites SlotEnabled and FixedEnabled,
 // re-registers the groups whose flags are set, then announces success. When a write fails the
 // remaining values are still written and the hotkeys still re-registered, but instead of the success
 // message the user is told which settings could not be saved, and the result is false (the dialog
 // then stays open with the edits). Message boxes are owned by owner while it exists.
 bool ApplySettings(const DialogValues& values, const ChangeFlags& changes, IHotkeyRegistrar& registrar,
-                   const ValueWriter& write, HWND owner);
+                   const ValueWriter& write, const OptionsWriter& writeOptions, HWND owner);
 
-// The writer into the program's store.
+// The writers into the program's store.
 ValueWriter StoreWriter();
+OptionsWriter StoreOptionsWriter();
 
 // Message texts of the apply step.
 inline const wchar_t kApplyDoneText[] = L"设置完毕，设置内容将立刻执行";

@@ -5,12 +5,12 @@
 #include "hotkeys/KeyName.h"
 #include "runtime/Boundary.h"
 #include "runtime/Dialogs.h"
-#include "runtime/FontObject.h"
 #include "runtime/MessageLoop.h"
 #include "runtime/SystemLibrary.h"
 #include "runtime/Text.h"
-#include "skin/AttachSkin.h"
 #include "skin/cNeoCaption.h"
+#include "ui/settings/FormControls.h"
+#include "ui/settings/FormSlotOptions.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
@@ -23,7 +23,7 @@ namespace tvx {
 namespace {
 
 constexpr wchar_t kPageClass[] = L"TolvenixPeiPage";
-constexpr int kClientWidth = 600, kClientHeight = 404;
+constexpr int kClientWidth = 644, kClientHeight = 404;
 constexpr int kRowPitch = 33;
 // A key-down in a key box, handed to the dialog: wParam the box's id, lParam the key code.
 constexpr UINT kCaptureMessage = WM_APP + 1;
@@ -42,14 +42,6 @@ const wchar_t* const kFixedCaptions[kFixedCount] = {L"(3).关机热键", L"(4).�
 constexpr int kFixedPlusLabel[kFixedCount] = {0, 1, 5};
 
 FormPei* g_current = nullptr;
-
-std::wstring TextOf(HWND hwnd) {
-    int length = ::GetWindowTextLengthW(hwnd);
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    int got = ::GetWindowTextW(hwnd, text.data(), length + 1);
-    text.resize(got > 0 ? static_cast<size_t>(got) : 0);
-    return text;
-}
 
 bool Checked(HWND button) { return Button_GetCheck(button) == BST_CHECKED; }
 // A path box is right-aligned: after filling it, its end (the file name) is what shows.
@@ -106,10 +98,6 @@ constexpr wchar_t kBareKeyTip[] = L"没有前缀键：在任何程序中每按�
 // The id under which the scratch window tries a combination.
 constexpr int kProbeId = 1;
 
-UniqueFont MakeFont(const wchar_t* face, int points, int weight) {
-    return CreateFontFrom(LogFontOf(face, points, ScreenDpi(), weight, GB2312_CHARSET));
-}
-
 }  // namespace
 
 FormPei::FormPei(IHotkeyRegistrar& registrar) : registrar_(registrar) {}
@@ -136,6 +124,7 @@ FormPei* FormPei::Open(IHotkeyRegistrar& registrar, HWND owner) {
 
 void FormPei::Close() {
     if (!g_current) return;
+    CancelSlotOptions();
     if (g_current->busy_) {
         // A message box or the file dialog of this dialog is still on the stack; the window goes
         // when that handler returns.
@@ -178,8 +167,8 @@ void FormPei::RegisterClasses() {
 
 bool FormPei::Create(HWND owner) {
     RegisterClasses();
-    font_ = MakeFont(L"宋体", 12, FW_NORMAL);
-    okFont_ = MakeFont(L"楷体_GB2312", 12, FW_BOLD);
+    font_ = MakeDialogFont(L"宋体", 12, FW_NORMAL);
+    okFont_ = MakeDialogFont(L"楷体_GB2312", 12, FW_BOLD);
 
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     const DWORD exStyle = WS_EX_CONTROLPARENT;
@@ -205,13 +194,7 @@ bool FormPei::Create(HWND owner) {
 
 HWND FormPei::Make(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int w, int h,
                    int id, HFONT font) {
-    DWORD exStyle = 0;
-    if (lstrcmpiW(cls, L"EDIT") == 0) exStyle = WS_EX_CLIENTEDGE;
-    HWND hwnd = ::CreateWindowExW(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr),
-                                  nullptr);
-    SetWindowFont(hwnd, font ? font : font_.get(), FALSE);
-    return hwnd;
+    return MakeControl(parent, cls, text, style, x, y, w, h, id, font ? font : font_.get());
 }
 
 void FormPei::CreateControls() {
@@ -251,7 +234,9 @@ void FormPei::CreateControls() {
     markTips_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
                                   ::GetModuleHandleW(nullptr), nullptr);
-    ::SendMessageW(markTips_, TTM_SETMAXTIPWIDTH, 0, 300);
+    ::SendMessageW(markTips_, TTM_SETMAXTIPWIDTH, 0, 420);
+    // The dialog's font: tips with Chinese and Latin text are measured as they are drawn.
+    SetWindowFont(markTips_, font_.get(), FALSE);
     probe_ = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 0, 0, hwnd_, nullptr, ::GetModuleHandleW(nullptr),
                                nullptr);
     CreateGeneralPage(pages_[0]);
@@ -306,10 +291,12 @@ void FormPei::CreateSlotPage(HWND page, int firstSlot, int step) {
             ComboBox_AddString(modifier, name);
         Make(page, L"STATIC", L"+", SS_CENTER, 152, y + 4, 16, 20, pei::kSlotPlus + plusIndex);
         MakeKeyBox(page, 170, y, 96, pei::kSlotKey + n);
-        Make(page, L"EDIT", L"", ES_RIGHT | ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED, 274, y, 180, 24,
+        Make(page, L"EDIT", L"", ES_RIGHT | ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED, 274, y, 170, 24,
              pei::kSlotPath + n);
-        Make(page, L"BUTTON", L"...", BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, 458, y, 34, 24, pei::kSlotBrowse + n);
-        MakeMark(page, 496, y + 4, 80, pei::kSlotMark + n);
+        Make(page, L"BUTTON", L"...", BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, 448, y, 34, 24, pei::kSlotBrowse + n);
+        AddTip(Make(page, L"BUTTON", kOptionsButton, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, 486, y, 48, 24,
+                    pei::kSlotOptions + n));
+        MakeMark(page, 538, y + 4, 80, pei::kSlotMark + n);
     }
 }
 
@@ -324,14 +311,27 @@ void FormPei::MakeKeyBox(HWND page, int x, int y, int width, int id) {
 // The mark beside a row: empty until the row's combination will not work as expected; red, with
 // the reason as its tooltip.
 void FormPei::MakeMark(HWND page, int x, int y, int width, int id) {
-    HWND mark = Make(page, L"STATIC", L"", SS_LEFT | SS_NOTIFY, x, y, width, 20, id);
+    AddTip(Make(page, L"STATIC", L"", SS_LEFT | SS_NOTIFY, x, y, width, 20, id));
+}
+
+// A control of a page as a tool of the tooltips, with no text yet.
+void FormPei::AddTip(HWND window) {
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof(tool);
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = page;
-    tool.uId = reinterpret_cast<UINT_PTR>(mark);
+    tool.hwnd = ::GetParent(window);
+    tool.uId = reinterpret_cast<UINT_PTR>(window);
     tool.lpszText = const_cast<wchar_t*>(L"");
     ::SendMessageW(markTips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void FormPei::SetTip(HWND window, const wchar_t* tip) {
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = ::GetParent(window);
+    tool.uId = reinterpret_cast<UINT_PTR>(window);
+    tool.lpszText = const_cast<wchar_t*>(tip);
+    ::SendMessageW(markTips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 HWND FormPei::Control(int id) const {
@@ -351,6 +351,8 @@ void FormPei::Load() {
         SetSlotEnabledState(n, slot.enabled);
         SetPathText(Control(pei::kSlotPath + n), slot.path);
         Select(Control(pei::kSlotModifier + n), slot.modifier);
+        slotOptions_[n] = slot.options;
+        ShowOptions(n);
     }
     for (int n = 0; n < kSlotCount; ++n) {
         slotKeyCodes_[n] = v.slots[n].keyCode;
@@ -383,27 +385,18 @@ void FormPei::Load() {
     AttachSkin();  // the last load step
 }
 
-// Every load makes a new painter. The skin's frame differs from the system's, so the window is
-// sized again for its client area and centred once more.
+// Every load makes a new painter, centred on the screen.
 void FormPei::AttachSkin() {
     skin_ = std::make_unique<cNeoCaption>();
-    tvx::AttachSkin(hwnd_, *skin_, [this](COLORREF color) {
+    SkinFixedSizeForm(hwnd_, *skin_, kClientWidth, kClientHeight, nullptr, [this](COLORREF color) {
         backColor_ = color;
         backBrush_.reset(::CreateSolidBrush(color));
         ::InvalidateRect(hwnd_, nullptr, TRUE);
     });
-    RECT outer{}, client{};
-    ::GetWindowRect(hwnd_, &outer);
-    ::GetClientRect(hwnd_, &client);
-    const int width = kClientWidth + (outer.right - outer.left) - client.right;
-    const int height = kClientHeight + (outer.bottom - outer.top) - client.bottom;
-    ::SetWindowPos(hwnd_, nullptr, (::GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-                   (::GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height,
-                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }
 
 void FormPei::SetSlotEnabledState(int n, bool on) {
-    for (int base : {pei::kSlotPath, pei::kSlotBrowse, pei::kSlotModifier, pei::kSlotKey})
+    for (int base : {pei::kSlotPath, pei::kSlotBrowse, pei::kSlotOptions, pei::kSlotModifier, pei::kSlotKey})
         ::EnableWindow(Control(base + n), on);
 }
 
@@ -467,12 +460,7 @@ void FormPei::SetMark(int markId, const wchar_t* text, const wchar_t* tip) {
     HWND mark = Control(markId);
     if (!mark) return;
     if (TextOf(mark) != text) ::SetWindowTextW(mark, text);
-    TTTOOLINFOW tool{};
-    tool.cbSize = sizeof(tool);
-    tool.hwnd = ::GetParent(mark);
-    tool.uId = reinterpret_cast<UINT_PTR>(mark);
-    tool.lpszText = const_cast<wchar_t*>(tip);
-    ::SendMessageW(markTips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    SetTip(mark, tip);
 }
 
 // A row that is enabled is marked when another program holds its combination (this program's own
@@ -538,6 +526,33 @@ void FormPei::Browse(int n) {
     SetPathText(Control(pei::kSlotPath + n), chosen);
 }
 
+void FormPei::EditOptions(int n) {
+    SlotOptions options = slotOptions_[n];
+    // Modal over the dialog: the dialog cannot be applied or closed under it.
+    if (!EditSlotOptions(hwnd_, n, TextOf(Control(pei::kSlotPath + n)), options) || !hwnd_) return;
+    if (options == slotOptions_[n]) return;
+    slotOptions_[n] = options;
+    changes_.slotKeys = true;
+    ShowOptions(n);
+}
+
+// A row with options set says so on its button; the tooltip tells what they are.
+void FormPei::ShowOptions(int n) {
+    HWND button = Control(pei::kSlotOptions + n);
+    const SlotOptions& o = slotOptions_[n];
+    ::SetWindowTextW(button, o.IsDefault() ? kOptionsButton : kOptionsButtonSet);
+    std::wstring tip;
+    if (o.IsDefault()) tip = L"启动选项：参数、起始位置、以管理员身份运行、程序已运行时切换到它";
+    // Each line ends in an ideographic space: the tooltip measures a line of Chinese and Latin
+    // text a few pixels short under Wine, which would clip its last letter.
+    auto line = [&tip](const std::wstring& text) { tip += (tip.empty() ? L"" : L"\r\n") + text + L"\u3000"; };
+    if (!o.args.empty()) line(L"参数：" + o.args);
+    if (!o.startIn.empty()) line(L"起始位置：" + o.startIn);
+    if (o.runAs) line(kRunAsText);
+    if (o.activate) line(kActivateText);
+    SetTip(button, tip.c_str());
+}
+
 DialogValues FormPei::Gather() const {
     DialogValues v;
     v.showMode = Selection(Control(pei::kShowMode));
@@ -548,6 +563,7 @@ DialogValues FormPei::Gather() const {
         slot.path = TextOf(Control(pei::kSlotPath + n));
         slot.modifier = Selection(Control(pei::kSlotModifier + n));
         slot.keyCode = slotKeyCodes_[n];
+        slot.options = slotOptions_[n];
     }
     for (int f = 0; f < kFixedCount; ++f) {
         FixedValues& fixed = v.fixed[f];
@@ -561,7 +577,8 @@ DialogValues FormPei::Gather() const {
 
 void FormPei::Apply() {
     // A failed write keeps the dialog open with the edits, so the user can try again.
-    if (ApplySettings(Gather(), changes_, registrar_, StoreWriter(), hwnd_)) closePending_ = true;
+    if (ApplySettings(Gather(), changes_, registrar_, StoreWriter(), StoreOptionsWriter(), hwnd_))
+        closePending_ = true;
 }
 
 void FormPei::OnCommand(int id, int code) {
@@ -575,6 +592,8 @@ void FormPei::OnCommand(int id, int code) {
         UpdateMarks();
     } else if (id >= pei::kSlotBrowse && id < pei::kSlotBrowse + kSlotCount && code == BN_CLICKED) {
         Browse(id - pei::kSlotBrowse);
+    } else if (id >= pei::kSlotOptions && id < pei::kSlotOptions + kSlotCount && code == BN_CLICKED) {
+        EditOptions(id - pei::kSlotOptions);
     } else if (id >= pei::kFixedEnable && id < pei::kFixedEnable + kFixedCount && code == BN_CLICKED) {
         changes_.fixed = true;
         SetFixedEnabledState(id - pei::kFixedEnable, Checked(Control(id)));

@@ -41,6 +41,7 @@ constexpr int kSlotBrowse = 600;               // Command1(n)
 constexpr int kSlotPlus = 700;                 // Label1(4..23): 700 + index
 constexpr int kFixedMark = 180;                // conflict mark beside fixed row f: 180 + f
 constexpr int kSlotMark = 800;                 // conflict mark beside slot row n: 800 + n
+constexpr int kSlotOptions = 900;              // launch options button of slot n: 900 + n
 }  // namespace pei
 
 inline const wchar_t kFormPeiClass[] = L"TolvenixFormPei";
@@ -50,6 +51,9 @@ inline const wchar_t kRefusedKeyText[] = L"不是许可的键";
 inline const wchar_t kTakenMark[] = L"×已被占用";
 inline const wchar_t kDuplicateMark[] = L"×重复";
 inline const wchar_t kBareKeyMark[] = L"×无前缀";
+// The options button of a row, and the same with options set.
+inline const wchar_t kOptionsButton[] = L"选项";
+inline const wchar_t kOptionsButtonSet[] = L"选项*";
 
 class FormPei {
 public:
@@ -65,13 +69,14 @@ public:
     HWND Control(int id) const;
     const ChangeFlags& changes() const { return changes_; }
     int SlotKeyCode(int n) const { return slotKeyCodes_[n]; }
+    const SlotOptions& Options(int n) const { return slotOptions_[n]; }
 
     // The values as the controls hold them now.
     DialogValues Gather() const;
     // The caption painter of the skinned frame, made by every load; null once the window is gone.
     cNeoCaption* skin() const { return skin_.get(); }
     COLORREF backColor() const { return backColor_; }
-    // The tooltips of the conflict marks (each mark window is a tool of its page).
+    // The tooltips of the conflict marks and the options buttons (each window is a tool of its page).
     HWND markTips() const { return markTips_; }
 
 private:
@@ -86,6 +91,10 @@ private:
     void SetMark(int markId, const wchar_t* text, const wchar_t* tip);
     // Browsing for slot n's program: the open-file dialog, then the path box.
     void Browse(int n);
+    // The options dialog of slot n; a new value counts as an edit of the row.
+    void EditOptions(int n);
+    // The options button of slot n: its mark and its tooltip.
+    void ShowOptions(int n);
     // The apply button.
     void Apply();
 
@@ -99,6 +108,8 @@ private:
               HFONT font = nullptr);
     void MakeKeyBox(HWND page, int x, int y, int width, int id);
     void MakeMark(HWND page, int x, int y, int width, int id);
+    void AddTip(HWND window);
+    void SetTip(HWND window, const wchar_t* tip);
     void Load();
     void AttachSkin();
     void SetSlotEnabledState(int n, bool on);
@@ -125,6 +136,7 @@ private:
     COLORREF backColor_ = 0;
     std::unique_ptr<cNeoCaption> skin_;
     std::array<int, kSlotCount> slotKeyCodes_{};
+    std::array<SlotOptions, kSlotCount> slotOptions_{};
     ChangeFlags changes_;
     bool busy_ = false;          // a message of the dialog is being handled
     bool closePending_ = false;  // close once that handler has returned

@@ -26,7 +26,7 @@ protected:
         v.askBeforeLaunch = true;
         v.webAddress = L"http://example.test/";
         for (int n = 0; n < kSlotCount; ++n) {
-            v.slots[n] = {n % 3 == 0, L"C:\\p" + std::to_wstring(n) + L".exe", n % 10, 65 + n};
+            v.slots[n] = {n % 3 == 0, L"C:\\p" + std::to_wstring(n) + L".exe", n % 10, 65 + n, {}};
         }
         v.fixed[0] = {true, 1, L"121"};
         v.fixed[1] = {false, 4, L"17"};
@@ -40,12 +40,17 @@ protected:
                                  writes.emplace_back(key, value);
                                  return refused.count(key) == 0;
                              },
+                             [&, refused](int n, const SlotOptions& options) {
+                                 optionWrites.emplace_back(n, options);
+                                 return refused.count(keys::SlotArgs(n)) == 0;
+                             },
                              nullptr);
     }
 
     test::RecordingMessageBoxes boxes;
     test::RecordingRegistrar registrar;
     Writes writes;
+    std::vector<std::pair<int, SlotOptions>> optionWrites;
 };
 
 TEST_F(Apply, WritesAll92ValuesInOrderAndRewritesTheEnableArrays) {
@@ -66,6 +71,12 @@ TEST_F(Apply, WritesAll92ValuesInOrderAndRewritesTheEnableArrays) {
                                      {L"TxtIetNr", L"http://example.test/"}, {L"Kjxw", L"1"}});
     ASSERT_EQ(92u, expected.size());
     EXPECT_EQ(expected, writes);
+    // Then the options of every slot, each at its defaults here (which stores nothing).
+    ASSERT_EQ(20u, optionWrites.size());
+    for (int n = 0; n < 20; ++n) {
+        EXPECT_EQ(n, optionWrites[n].first);
+        EXPECT_TRUE(optionWrites[n].second.IsDefault()) << n;
+    }
 
     for (int n = 0; n < 20; ++n) EXPECT_EQ(n % 3 == 0, SlotEnabled[n]) << n;
     EXPECT_TRUE(FixedEnabled[0]);
@@ -77,7 +88,7 @@ TEST_F(Apply, WritesIntoTheProgramsStore) {
     test::ScratchStore scratch;
     DialogValues v = Sample();
     v.slots[4].path = L"";  // an empty path is still written
-    EXPECT_TRUE(ApplySettings(v, {}, registrar, StoreWriter(), nullptr));
+    EXPECT_TRUE(ApplySettings(v, {}, registrar, StoreWriter(), StoreOptionsWriter(), nullptr));
     EXPECT_EQ(L"", scratch.store().GetValue(L"104", L"missing"));
     EXPECT_EQ(L"84", scratch.store().GetValue(L"1019", L""));
     EXPECT_EQ(L"17", scratch.store().GetValue(L"7001", L""));
@@ -129,10 +140,10 @@ TEST_F(Apply, AGroupWithACombinationHeldElsewhereReportsFailureWithTheList) {
     test::GroupRegistrar real;
     api.refused = {{MOD_ALT, 'A'}};
     DialogValues v;
-    v.slots[0] = {true, L"C:\\Tools\\Editor.exe", 0, 'A'};
-    v.slots[1] = {true, L"", 0, 'B'};
+    v.slots[0] = {true, L"C:\\Tools\\Editor.exe", 0, 'A', {}};
+    v.slots[1] = {true, L"", 0, 'B', {}};
     v.fixed[1] = {true, 3, L"122"};
-    EXPECT_TRUE(ApplySettings(v, {true, false, true}, real, StoreWriter(), nullptr));
+    EXPECT_TRUE(ApplySettings(v, {true, false, true}, real, StoreWriter(), StoreOptionsWriter(), nullptr));
     const std::vector<std::wstring> texts = boxes.Texts();
     ASSERT_EQ(5u, texts.size());
     EXPECT_EQ(kReRegisterSlotsText, texts[0]);
@@ -147,7 +158,7 @@ TEST_F(Apply, AGroupWithACombinationHeldElsewhereReportsFailureWithTheList) {
 }
 
 TEST_F(Apply, AFailedWriteIsReportedByNameAndEverythingElseIsStillWritten) {
-    EXPECT_FALSE(Run(Sample(), {true, false, false}, {L"103", L"Kjxw"}));
+    EXPECT_FALSE(Run(Sample(), {true, false, false}, {L"103", L"Kjxw", L"Args6"}));
     EXPECT_EQ(92u, writes.size());
     EXPECT_EQ((std::vector<std::wstring>{L"UnRegHk", L"RegHk"}), registrar.calls);
     ASSERT_EQ(3u, boxes.shown.size());
@@ -156,6 +167,8 @@ TEST_F(Apply, AFailedWriteIsReportedByNameAndEverythingElseIsStillWritten) {
     EXPECT_NE(std::wstring::npos, report.text.find(L"“快捷键4的程序路径”（103）")) << report.text;
     EXPECT_NE(std::wstring::npos, report.text.find(L"（Kjxw）"));
     EXPECT_EQ(std::wstring::npos, report.text.find(L"（104）"));
+    EXPECT_NE(std::wstring::npos, report.text.find(L"“快捷键7的启动选项”")) << report.text;
+    EXPECT_EQ(20u, optionWrites.size());
     EXPECT_EQ(UINT(MB_OK | MB_ICONERROR), report.style);
     EXPECT_TRUE(SlotEnabled[3]);  // the in-memory state follows the dialog all the same
 }
