@@ -7,6 +7,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TVX_BUILD:-$root/build}
 "$root/scripts/build.sh" x86_64 "$build/x86_64" >/dev/null
+# A freshly linked exe sits in dirty page-cache pages, which count as private memory until written.
+sync
 export TVX_PREFIX="$build/x86_64/wine-prefix"
 . "$root/scripts/wine-env.sh"
 tvx_ensure_prefix
