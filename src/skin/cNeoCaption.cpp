@@ -59,7 +59,6 @@ void cNeoCaption::Attach(HWND f, const Picture& PicCaption, const Picture& PicBo
     const SIZE borderSize = PicBorder.Size();
     captionHeight_ = captionSize.cy;
     borderTile_ = borderSize.cy;
-    borderWidth_ = borderSize.cx;
 
     buttonWidth_ = lButtonWidth;
     buttonHeight_ = lButtonHeight;
@@ -118,7 +117,8 @@ void cNeoCaption::NCPaint(HDC hdc, int lLeft, int lTop, int lRight, int lBottom)
     // 1. Work surfaces, which only grow.
     captionWork_->SetWidth(lRight - lLeft + 1);
     captionWork_->SetHeight(H);
-    borderWork_->SetWidth(2 * borderWidth_);
+    // The side edges use two tile columns of E (steps 12-13): it is no wider than that.
+    borderWork_->SetWidth(2 * t);
     borderWork_->SetHeight(lBottom - lTop + 1);
     HDC W = captionWork_->hdc();
     HDC E = borderWork_->hdc();

@@ -123,7 +123,6 @@ private:
     int activeLeftEnd_ = 0, activeRightStart_ = 0, activeRightEnd_ = 0, inactiveOffset_ = 0;
     int captionHeight_ = 0;  // H: height of the caption bitmap
     int borderTile_ = 0;     // t: height (and tile side) of the border bitmap
-    int borderWidth_ = 0;
 
     std::unique_ptr<cMemDC> captionBitmap_, borderBitmap_, captionWork_, borderWork_;
     ButtonState buttons_[ButtonCount];

@@ -122,11 +122,14 @@ bool FormMain::Load() {
     if (!trayAdded_) {
         ShowMessage(L"无法向任务栏加入图标", MB_OK, L"Tolvenix");
         if (!hwnd_) return true;
+        CreateControls();
         ::ShowWindow(hwnd_, SW_SHOW);
     }
     MainWindowHandle = hwnd_;  // registration and dispatch find the window here
     RegisterGroups();
     if (!hwnd_) return true;
+    // The hidden window's controls come after the hotkeys, which then work a quarter sooner.
+    if (!control(kImage2)) CreateControls();
     // Hotkeys and tray events go through MainWindowProc, in front of the form's own procedure.
     PreviousWindowProc = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MainWindowProc)));
@@ -182,7 +185,6 @@ bool FormMain::CreateFormWindow() {
     ::SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(iconLarge_.get()));
     ::SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(iconSmall_.get()));
     SetWindowFont(hwnd_, formFont_.get(), FALSE);
-    CreateControls();
     return true;
 }
 
