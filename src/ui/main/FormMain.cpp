@@ -122,14 +122,14 @@ bool FormMain::Load() {
     if (!trayAdded_) {
         ShowMessage(L"无法向任务栏加入图标", MB_OK, L"Tolvenix");
         if (!hwnd_) return true;
-        CreateControls();
+        CreateContent();
         ::ShowWindow(hwnd_, SW_SHOW);
     }
     MainWindowHandle = hwnd_;  // registration and dispatch find the window here
     RegisterGroups();
     if (!hwnd_) return true;
-    // The hidden window's controls come after the hotkeys, which then work a quarter sooner.
-    if (!control(kImage2)) CreateControls();
+    // The hidden window's content comes after the hotkeys, which then work sooner.
+    if (!control(kImage2)) CreateContent();
     // Hotkeys and tray events go through MainWindowProc, in front of the form's own procedure.
     PreviousWindowProc = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MainWindowProc)));
@@ -152,11 +152,6 @@ void FormMain::RegisterGroups() {
 
 bool FormMain::CreateFormWindow() {
     HINSTANCE instance = ::GetModuleHandleW(nullptr);
-    INITCOMMONCONTROLSEX icc{};
-    icc.dwSize = sizeof(icc);
-    icc.dwICC = ICC_WIN95_CLASSES;
-    ::InitCommonControlsEx(&icc);
-
     WNDCLASSEXW wc{};
     if (!::GetClassInfoExW(instance, kFormMainClass, &wc)) {
         wc = WNDCLASSEXW{};
@@ -184,20 +179,30 @@ bool FormMain::CreateFormWindow() {
     taskbarCreated_ = ::RegisterWindowMessageW(L"TaskbarCreated");
     ::SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(iconLarge_.get()));
     ::SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(iconSmall_.get()));
-    SetWindowFont(hwnd_, formFont_.get(), FALSE);
     return true;
 }
 
-void FormMain::CreateResources() {
-    iconLarge_.reset(LoadIconSized(IDI_TVX_MAIN, ::GetSystemMetrics(SM_CXICON)));
-    iconSmall_.reset(LoadIconSized(IDI_TVX_MAIN, ::GetSystemMetrics(SM_CXSMICON)));
-    suspendedIcon_.reset(LoadIconSized(IDI_TVX_SUSPENDED, ::GetSystemMetrics(SM_CXSMICON)));
+// What the hidden window shows, made once its hotkeys work: the common controls, the fonts, the
+// brush and picture, and the controls.
+void FormMain::CreateContent() {
+    INITCOMMONCONTROLSEX icc{};
+    icc.dwSize = sizeof(icc);
+    icc.dwICC = ICC_WIN95_CLASSES;
+    ::InitCommonControlsEx(&icc);
     formFont_ = MakeFont(12, false);
     buttonFont_ = MakeFont(9, true);
     hideButtonFont_ = MakeFont(12, true);
     textFont_ = MakeFont(9, false);
     textBrush_.reset(::CreateSolidBrush(kTextBackColor));
     picture_ = Picture::FromResource(IDB_TVX_INFO);
+    SetWindowFont(hwnd_, formFont_.get(), FALSE);
+    CreateControls();
+}
+
+void FormMain::CreateResources() {
+    iconLarge_.reset(LoadIconSized(IDI_TVX_MAIN, ::GetSystemMetrics(SM_CXICON)));
+    iconSmall_.reset(LoadIconSized(IDI_TVX_MAIN, ::GetSystemMetrics(SM_CXSMICON)));
+    suspendedIcon_.reset(LoadIconSized(IDI_TVX_SUSPENDED, ::GetSystemMetrics(SM_CXSMICON)));
 }
 
 void FormMain::ReleaseResources() {

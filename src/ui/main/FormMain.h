@@ -109,6 +109,7 @@ private:
     bool CreateFormWindow();
     void CreateResources();
     void ReleaseResources();
+    void CreateContent();
     void CreateControls();
     void CreateMenus();
     void RegisterGroups();
