@@ -190,6 +190,10 @@ TEST_F(EngineTest, DraggingByTheCaptionFollowsThePointerUntilRelease) {
     SettleMouseAt(press);
     PumpFor(50);
     ASSERT_EQ(WindowFromPoint(press), window.hwnd) << "nothing covers the caption";
+    // Where the window is as the drag begins: a late report of an earlier test's move can have
+    // shifted it a little from where the fixture put it.
+    RECT before{};
+    GetWindowRect(window.hwnd, &before);
     std::atomic<bool> done{false};
     std::thread input([&] {
         MouseButton(true);
@@ -212,8 +216,8 @@ TEST_F(EngineTest, DraggingByTheCaptionFollowsThePointerUntilRelease) {
     // The pointer moved by (40, 30) while held. The engine's one-pixel nudge, and the echo of a
     // pointer warp that the X server now and then delivers, make the figure a little uncertain;
     // the 200-pixel move after the release must not count at all.
-    EXPECT_NEAR(wr.left, 100 + 40, 10);
-    EXPECT_NEAR(wr.top, 100 + 30, 10);
+    EXPECT_NEAR(wr.left, before.left + 40, 10) << "the window was at " << before.left << "," << before.top;
+    EXPECT_NEAR(wr.top, before.top + 30, 10);
     EXPECT_EQ(wr.right - wr.left, 400);
     EXPECT_EQ(window.Count(WM_NCLBUTTONDOWN), 0) << "the drag is the engine's own, not the system's";
 }

@@ -6,10 +6,10 @@
 #include "app/SettingsTransfer.h"
 #include "app/SingleInstance.h"
 #include "hotkeys/MainWindowProc.h"
+#include "runtime/FileDialog.h"
 #include "runtime/Boundary.h"
 #include "runtime/Dialogs.h"
 #include "runtime/FontObject.h"
-#include "runtime/SystemLibrary.h"
 #include "skin/AttachSkin.h"
 #include "skin/cNeoCaption.h"
 #include "ui/main/AutoStart.h"
@@ -18,7 +18,6 @@
 #include "ui/settings/SettingsDialog.h"
 
 #include <commctrl.h>
-#include <commdlg.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -447,29 +446,17 @@ void FormMain::RunCommand(UINT id) {
 }
 
 std::wstring FormMain::AskSettingsFile(bool forExport) {
-    static const wchar_t kFilter[] = L"设置文件 (*.ini)\0*.ini\0所有文件 (*.*)\0*.*\0";
-    std::wstring file(1024, L'\0');
-    if (forExport) file.replace(0, 12, L"Tolvenix.ini");
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof(ofn);
-    ofn.hwndOwner = hwnd_;
-    ofn.lpstrFilter = kFilter;
-    ofn.nFilterIndex = 1;
-    ofn.lpstrFile = file.data();
-    ofn.nMaxFile = static_cast<DWORD>(file.size() - 1);
-    ofn.lpstrDefExt = L"ini";
-    ofn.lpstrTitle = forExport ? L"导出设置" : L"导入设置";
-    // The program's current directory stays what it was, whatever folder the user browses to.
-    ofn.Flags = OFN_HIDEREADONLY | OFN_LONGNAMES | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST |
-                (forExport ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
-    // The file dialog's DLL is loaded at its first use: the start does not need it.
-    static const auto getSaveFileName =
-        SystemFunction<decltype(&::GetSaveFileNameW)>(L"comdlg32.dll", "GetSaveFileNameW");
-    static const auto getOpenFileName =
-        SystemFunction<decltype(&::GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
-    const auto ask = forExport ? getSaveFileName : getOpenFileName;
-    if (!ask || !ask(&ofn) || !hwnd_ || exiting_) return {};  // the program may be ending meanwhile
-    return file.c_str();
+    FileDialogRequest request;
+    request.owner = hwnd_;
+    request.filter = L"设置文件 (*.ini)\0*.ini\0所有文件 (*.*)\0*.*\0";
+    request.title = forExport ? L"导出设置" : L"导入设置";
+    request.initialName = forExport ? L"Tolvenix.ini" : L"";
+    request.defaultExtension = L"ini";
+    request.flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | (forExport ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+    request.save = forExport;
+    auto file = AskFileName(request);
+    if (!file || !hwnd_ || exiting_) return {};  // the program may be ending meanwhile
+    return *file;
 }
 
 void FormMain::ExportSettingsTo(const std::wstring& file) {

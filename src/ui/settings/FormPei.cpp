@@ -3,17 +3,16 @@
 #include "app/ResourceIds.h"
 #include "hotkeys/HotkeyIds.h"
 #include "hotkeys/KeyName.h"
+#include "runtime/FileDialog.h"
 #include "runtime/Boundary.h"
 #include "runtime/Dialogs.h"
 #include "runtime/MessageLoop.h"
-#include "runtime/SystemLibrary.h"
 #include "runtime/Text.h"
 #include "skin/cNeoCaption.h"
 #include "ui/settings/FormControls.h"
 #include "ui/settings/FormSlotOptions.h"
 
 #include <commctrl.h>
-#include <commdlg.h>
 #include <imm.h>
 #include <windowsx.h>
 
@@ -502,28 +501,15 @@ void FormPei::UpdateMarks() {
 }
 
 void FormPei::Browse(int n) {
-    static const wchar_t kFilter[] = L"程序\0*.exe;*.lnk;*.com;*.bat;*.pif\0All Files\0*.*\0";
-    std::vector<wchar_t> file(1024, L'\0');
-    std::vector<wchar_t> title(256, L'\0');
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof(ofn);
+    FileDialogRequest request;
     // Owned by the dialog, so the dialog cannot be applied or closed under the file dialog.
-    ofn.hwndOwner = hwnd_;
-    ofn.lpstrFilter = kFilter;
-    ofn.nFilterIndex = 1;
-    ofn.lpstrFile = file.data();
-    ofn.nMaxFile = 1023;
-    ofn.lpstrFileTitle = title.data();
-    ofn.nMaxFileTitle = 255;
-    ofn.lpstrTitle = L"打开文件";
-    // The program's current directory stays what it was, whatever folder the user browses to.
-    ofn.Flags = OFN_FILEMUSTEXIST | OFN_LONGNAMES | OFN_NOCHANGEDIR;
-    // The file dialog's DLL is loaded at the first browse: the start does not need it.
-    static const auto getOpenFileName =
-        SystemFunction<decltype(&::GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
-    if (!getOpenFileName || !getOpenFileName(&ofn) || !hwnd_) return;  // the dialog may have gone meanwhile
-    std::wstring chosen = TrimSpaces(std::wstring(file.data()));
-    SetPathText(Control(pei::kSlotPath + n), chosen);
+    request.owner = hwnd_;
+    request.filter = L"程序\0*.exe;*.lnk;*.com;*.bat;*.pif\0All Files\0*.*\0";
+    request.title = L"打开文件";
+    request.flags = OFN_FILEMUSTEXIST;
+    auto file = AskFileName(request);
+    if (!file || !hwnd_) return;  // the dialog may have gone meanwhile
+    SetPathText(Control(pei::kSlotPath + n), TrimSpaces(*file));
 }
 
 void FormPei::EditOptions(int n) {
