@@ -1,6 +1,7 @@
 #include "ui/main/NewsBulletin.h"
 
 #include "app/Publisher.h"
+#include "runtime/AppInfo.h"
 #include "runtime/Boundary.h"
 #include "runtime/Handles.h"
 #include "runtime/Path.h"
@@ -308,19 +309,9 @@ std::optional<std::wstring> FetcherCommandLine(const std::wstring& fetcher, cons
            places.address + L'"';
 }
 
-std::wstring OwnProgram() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        DWORD n = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n == 0) return L"";
-        if (n < path.size()) return path.substr(0, n);
-        path.resize(path.size() * 2);
-    }
-}
-
 // The fetching process, started suspended and put into a job that ends it with the program.
 bool LaunchFetcher(const NewsPlaces& places, FetchProcess& fetch) {
-    const std::wstring fetcher = places.fetcher.empty() ? OwnProgram() : places.fetcher;
+    const std::wstring fetcher = places.fetcher.empty() ? ExecutablePath() : places.fetcher;
     auto line = FetcherCommandLine(fetcher, places);
     if (!line) return false;
     STARTUPINFOW si{};
