@@ -40,10 +40,9 @@ void WriteResultLine(const std::wstring& text) {
 
 std::vector<std::wstring> ProgramArguments() {
     int count = 0;
-    wchar_t** argv = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    UniqueLocal<LPWSTR*> argv(::CommandLineToArgvW(::GetCommandLineW(), &count));
     std::vector<std::wstring> arguments;
-    for (int i = 1; argv && i < count; ++i) arguments.push_back(argv[i]);
-    ::LocalFree(argv);
+    for (int i = 1; argv && i < count; ++i) arguments.push_back(argv.get()[i]);
     return arguments;
 }
 
