@@ -1,8 +1,8 @@
 #include "app/SettingsTransfer.h"
 
-#include "runtime/Handles.h"
 #include "runtime/Path.h"
 #include "runtime/SystemError.h"
+#include "runtime/WholeFile.h"
 
 #include <shlobj.h>
 
@@ -15,44 +15,6 @@ namespace {
 // No stored value holds a NUL (a reader stops at the first), so this default tells a missing value
 // from every stored one, the empty string included.
 const std::wstring kMissing(1, L'\0');
-
-// The whole file, or nothing with the system's error code. A file over the size limit of a
-// settings file is not read: tooLarge.
-std::optional<std::string> ReadWholeFile(const std::wstring& path, DWORD& error, bool& tooLarge) {
-    UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    LARGE_INTEGER size{};
-    if (!file || !::GetFileSizeEx(file.get(), &size)) {
-        error = ::GetLastError();
-        return std::nullopt;
-    }
-    tooLarge = static_cast<unsigned long long>(size.QuadPart) > kSettingsFileMaxBytes;
-    if (tooLarge) return std::string();
-    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
-    DWORD read = 0;
-    if (!bytes.empty() && !::ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr)) {
-        error = ::GetLastError();
-        return std::nullopt;
-    }
-    bytes.resize(read);
-    return bytes;
-}
-
-// Writes bytes as the whole file; 0, or the system's error code. A file left half written is deleted.
-DWORD WriteWholeFile(const std::wstring& path, const std::string& bytes, DWORD disposition) {
-    UniqueFileHandle file(
-        ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return ::GetLastError();
-    DWORD written = 0, error = 0;
-    if (!::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
-        !::FlushFileBuffers(file.get()))
-        error = ::GetLastError();
-    else if (written != bytes.size())
-        error = ERROR_WRITE_FAULT;
-    file.reset();
-    if (error) ::DeleteFileW(path.c_str());
-    return error;
-}
 
 // Saves the file as a new backup in folder, named after the local date and time
 // ("backup-20240501-093000.ini"; "-2", "-3", ... when that name is taken). Its path, or the
@@ -141,7 +103,7 @@ TransferResult ImportSettings(const std::wstring& file, const SettingsStore& sto
                               const std::wstring& backupFolder) {
     DWORD error = 0;
     bool tooLarge = false;
-    std::optional<std::string> bytes = ReadWholeFile(file, error, tooLarge);
+    std::optional<std::string> bytes = ReadWholeFile(file, kSettingsFileMaxBytes, &error, &tooLarge);
     if (!bytes) return {kTransferFailed, L"无法读取文件 " + file + L"：" + SystemErrorText(error), {}};
     const ParsedSettingsFile parsed =
         tooLarge ? ParsedSettingsFile{{}, SettingsFileError{SettingsFileProblem::TooLarge, 0, {}}} : ParseSettingsFile(*bytes);

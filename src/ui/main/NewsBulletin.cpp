@@ -7,6 +7,7 @@
 #include "runtime/Path.h"
 #include "runtime/SystemLibrary.h"
 #include "runtime/Utf16.h"
+#include "runtime/WholeFile.h"
 
 #include <windows.h>
 #include <shlobj.h>
@@ -22,23 +23,9 @@ namespace {
 
 const NewsPlaces* g_places = nullptr;
 
-std::optional<std::string> ReadBytes(const std::wstring& file) {
-    UniqueFileHandle h(::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!h) return std::nullopt;
-    std::string bytes;
-    char buffer[4096];
-    DWORD got = 0;
-    bool ok = true;
-    while ((ok = ::ReadFile(h.get(), buffer, sizeof(buffer), &got, nullptr) != FALSE) && got > 0)
-        bytes.append(buffer, got);
-    if (!ok) return std::nullopt;
-    return bytes;
-}
-
 // The lines of a bulletin file, or nothing when it cannot be read.
 std::optional<std::vector<std::wstring>> ReadLines(const std::wstring& file) {
-    auto bytes = ReadBytes(file);
+    auto bytes = ReadWholeFile(file);
     if (!bytes) return std::nullopt;
     return SplitBulletinLines(DecodeBulletin(*bytes));
 }
@@ -252,16 +239,6 @@ std::optional<std::string> Fetch(const std::wstring& address, const Deadline& de
     return body;
 }
 
-bool WriteWhole(const std::wstring& file, const std::string& bytes) {
-    UniqueFileHandle h(
-        ::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!h) return false;
-    DWORD written = 0;
-    bool ok = ::WriteFile(h.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-              written == bytes.size();
-    ok = h.close() && ok;
-    return ok;
-}
 
 // The fetch under way: the fetching process, in a job that ends it when the program ends.
 struct FetchProcess {
@@ -369,7 +346,7 @@ bool DownloadBulletin(const std::wstring& address, const std::wstring& file, DWO
     if (!body) return false;
     // Written beside its place and moved there only when whole.
     std::wstring part = file + L".part";
-    if (!WriteWhole(part, *body) || !::MoveFileExW(part.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    if (WriteWholeFile(part, *body) != 0 || !::MoveFileExW(part.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING)) {
         ::DeleteFileW(part.c_str());
         return false;
     }
