@@ -1,6 +1,7 @@
 #include "ui/settings/FormSlotOptions.h"
 
 #include "runtime/Boundary.h"
+#include "runtime/Path.h"
 #include "runtime/SystemLibrary.h"
 #include "runtime/Text.h"
 #include "skin/cNeoCaption.h"
@@ -144,17 +145,17 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 std::wstring SlotOptionsCaption(int n) { return L"快捷键" + std::to_wstring(n + 1) + L"的启动选项"; }
 
-bool IsShortcutPath(const std::wstring& path) {
-    std::wstring p = TrimSpaces(path);
-    if (p.size() >= 2 && p.front() == L'"' && p.back() == L'"') p = p.substr(1, p.size() - 2);
-    return p.size() >= 4 && ::CompareStringOrdinal(p.c_str() + p.size() - 4, 4, L".lnk", 4, TRUE) == CSTR_EQUAL;
+bool TypedPathIsShortcut(const std::wstring& text) {
+    std::wstring path = TrimSpaces(text);
+    if (path.size() >= 2 && path.front() == L'"' && path.back() == L'"') path = path.substr(1, path.size() - 2);
+    return IsShortcutPath(path);
 }
 
 bool EditSlotOptions(HWND owner, int n, const std::wstring& path, SlotOptions& options) {
     if (g_open) return false;  // one at a time
     OptionsSession session;
     session.slot = n;
-    session.shortcut = IsShortcutPath(path);
+    session.shortcut = TypedPathIsShortcut(path);
     session.options = &options;  // written only by "确定"
     session.font = MakeDialogFont(L"宋体", 12, FW_NORMAL);
 

@@ -29,8 +29,9 @@ inline const wchar_t kActivateText[] = L"程序已运行时切换到它";
 // The dialog's caption for slot n: "快捷键<n + 1>的启动选项".
 std::wstring SlotOptionsCaption(int n);
 
-// A shortcut carries its own start-in folder: the field is disabled for a path ending in ".lnk".
-bool IsShortcutPath(const std::wstring& path);
+// A shortcut carries its own start-in folder: the field is disabled while the row's path, as typed
+// (blanks around it and surrounding quotes aside), names one (IsShortcutPath).
+bool TypedPathIsShortcut(const std::wstring& text);
 
 // Shows the dialog for slot n, whose path box holds path, over owner, and waits for it. True when
 // it was closed with "确定"; options then holds what the dialog shows. Cancelled, or ended by

@@ -764,7 +764,7 @@ TEST_F(SlotOptionsDialog, TheStartInFolderIsOffForAShortcutAsTheRowHoldsItNow) {
         {L"C:\\a\\b.exe", false}, {L"", false},                 {L"C:\\lnk", false},
         {L"notepad", false},       {L"C:\\a.lnk\\b.exe", false}};
     for (const auto& [path, shortcut] : paths)
-        EXPECT_EQ(shortcut, IsShortcutPath(path)) << std::string(path, path + wcslen(path));
+        EXPECT_EQ(shortcut, TypedPathIsShortcut(path)) << std::string(path, path + wcslen(path));
 
     SlotEnabled[5] = true;
     scratch.store().SaveValue(L"105", L"C:\\a.exe");
