@@ -13,7 +13,7 @@
 // Dispatch: in this process, the time from sending WM_HOTKEY to the launch call, over many
 // presses, through MainWindowProc (which reads the slot's settings at every press) and through
 // a window procedure that launches at once.
-#include "app/Module1.h"
+#include "app/ProgramState.h"
 #include "runtime/Handles.h"
 #include "app/SettingsStore.h"
 #include "hotkeys/HotkeyIds.h"

@@ -3,7 +3,7 @@
 #include "app/SettingsTransfer.h"
 #include "runtime/Handles.h"
 #include "runtime/Utf16.h"
-#include "ui/main/FormMain.h"
+#include "ui/main/MainWindow.h"
 
 #include <shellapi.h>
 
@@ -58,7 +58,7 @@ std::optional<int> RunSettingsCommand(const std::vector<std::wstring>& arguments
     TransferResult result = exporting ? ExportSettings(store, arguments[1])
                                       : ImportSettings(arguments[1], store, WriterOf(store), SettingsBackupFolder());
     WriteResultLine(result.message);
-    if (!exporting && result.code == kTransferDone) TellSettingsReplaced(kFormMainClass);
+    if (!exporting && result.code == kTransferDone) TellSettingsReplaced(kMainWindowClass);
     return result.code;
 }
 

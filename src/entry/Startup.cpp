@@ -1,11 +1,11 @@
 #include "entry/Startup.h"
 
-#include "app/Module1.h"
+#include "app/ProgramState.h"
 #include "app/SingleInstance.h"
 #include "entry/SettingsCommand.h"
 #include "runtime/Dialogs.h"
 #include "runtime/MessageLoop.h"
-#include "ui/main/FormMain.h"
+#include "ui/main/MainWindow.h"
 #include "ui/main/NewsBulletin.h"
 
 #include <optional>
@@ -34,7 +34,7 @@ int RunProgram() {
     // The tray program runs once per session: a second start shows the first copy and ends.
     SingleInstance instance;
     if (!instance.First()) {
-        SingleInstance::ShowRunningCopy(kFormMainClass);
+        SingleInstance::ShowRunningCopy(kMainWindowClass);
         return 0;
     }
 
@@ -45,7 +45,7 @@ int RunProgram() {
 
     LoadEnableFlags();
 
-    FormMain& form = FormMain::Instance();
+    MainWindow& form = MainWindow::Instance();
     if (!form.Load()) return 1;
     return RunMessageLoop();
 }

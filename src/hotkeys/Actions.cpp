@@ -1,6 +1,6 @@
 #include "hotkeys/Actions.h"
 
-#include "app/Module1.h"
+#include "app/ProgramState.h"
 #include "app/Publisher.h"
 #include "app/SettingsStore.h"
 #include "hotkeys/RunningWindow.h"

@@ -1,6 +1,6 @@
 #include "hotkeys/MainWindowProc.h"
 
-#include "app/Module1.h"
+#include "app/ProgramState.h"
 #include "hotkeys/Actions.h"
 #include "hotkeys/HotkeyIds.h"
 #include "hotkeys/RepeatGuard.h"

@@ -1,6 +1,6 @@
 #include "hotkeys/Registration.h"
 
-#include "app/Module1.h"
+#include "app/ProgramState.h"
 #include "app/SettingsStore.h"
 #include "hotkeys/HotkeyIds.h"
 #include "hotkeys/KeyName.h"
@@ -59,7 +59,7 @@ int SlotModifierFlags(int choice) {
     return flags;
 }
 
-// FixedModifierFlags leaves the message to RegPowIe.
+// FixedModifierFlags leaves the message to RegisterFixedHotkeys.
 int FixedModifierFlags(int choice) { return FixedModifierFlagsOf(choice); }
 
 }  // namespace
@@ -67,7 +67,7 @@ int FixedModifierFlags(int choice) { return FixedModifierFlagsOf(choice); }
 IHotkeyApi& HotkeyApi() { return *g_api; }
 void SetHotkeyApi(IHotkeyApi* api) { g_api = api ? api : &g_system; }
 
-bool RegHk() {
+bool RegisterSlotHotkeys() {
     g_refusedSlots.clear();
     SettingsStore& store = AppSettings();
     // Two ascending passes, 0 to 9 then 10 to 19.
@@ -85,13 +85,13 @@ bool RegHk() {
     return true;
 }
 
-bool UnRegHk() {
+bool UnregisterSlotHotkeys() {
     for (int n = 0; n < kSlotCount; ++n) Release(SlotHotkeyId(n));
     g_refusedSlots.clear();
     return true;
 }
 
-bool RegPowIe() {
+bool RegisterFixedHotkeys() {
     g_refusedFixed.clear();
     SettingsStore& store = AppSettings();
     for (int f = 0; f < kFixedCount; ++f) {
@@ -111,7 +111,7 @@ bool RegPowIe() {
     return true;
 }
 
-bool UnRegPowIe() {
+bool UnregisterFixedHotkeys() {
     for (int f = 0; f < kFixedCount; ++f) Release(FixedHotkeyId(f));
     g_refusedFixed.clear();
     return true;

@@ -20,17 +20,17 @@ public:
 IHotkeyApi& HotkeyApi();
 void SetHotkeyApi(IHotkeyApi* api);  // nullptr: the system again
 
-// RegHk ("register hotkeys"): registers every enabled program slot on MainWindowHandle. False when
+// RegisterSlotHotkeys ("register hotkeys"): registers every enabled program slot on MainWindowHandle. False when
 // it stopped on an invalid modifier choice (after its message) or on a stored value that is not a
 // number (silently).
-bool RegHk();
-// UnRegHk: releases all twenty slot ids. True.
-bool UnRegHk();
-// RegPowIe ("power and Internet"): registers every enabled fixed hotkey (shutdown, restart, the
-// web address); false as for RegHk.
-bool RegPowIe();
-// UnRegPowIe: releases the three fixed ids. True.
-bool UnRegPowIe();
+bool RegisterSlotHotkeys();
+// UnregisterSlotHotkeys: releases all twenty slot ids. True.
+bool UnregisterSlotHotkeys();
+// RegisterFixedHotkeys ("power and Internet"): registers every enabled fixed hotkey (shutdown, restart, the
+// web address); false as for RegisterSlotHotkeys.
+bool RegisterFixedHotkeys();
+// UnregisterFixedHotkeys: releases the three fixed ids. True.
+bool UnregisterFixedHotkeys();
 
 // A hotkey whose combination the system would not give: another program holds it (or another
 // hotkey of this program does).
@@ -41,7 +41,7 @@ struct RefusedHotkey {
     int keyCode = 0;
     std::wstring path;   // the slot's program path; empty for a fixed hotkey
 };
-// What the last RegHk / RegPowIe could not take. UnRegHk / UnRegPowIe empty them.
+// What the last RegisterSlotHotkeys / RegisterFixedHotkeys could not take. UnregisterSlotHotkeys / UnregisterFixedHotkeys empty them.
 const std::vector<RefusedHotkey>& RefusedSlotHotkeys();
 const std::vector<RefusedHotkey>& RefusedFixedHotkeys();
 // One line per hotkey, CR LF between: "程序快捷键 4（notepad.exe）：Alt+3", "关机热键：Win+F10".
@@ -60,10 +60,10 @@ bool HeldByThisProgram(UINT modifiers, UINT keyCode);
 class IHotkeyRegistrar {
 public:
     virtual ~IHotkeyRegistrar() = default;
-    virtual bool RegHk() = 0;
-    virtual bool UnRegHk() = 0;
-    virtual bool RegPowIe() = 0;
-    virtual bool UnRegPowIe() = 0;
+    virtual bool RegisterSlotHotkeys() = 0;
+    virtual bool UnregisterSlotHotkeys() = 0;
+    virtual bool RegisterFixedHotkeys() = 0;
+    virtual bool UnregisterFixedHotkeys() = 0;
 };
 
 }  // namespace tvx

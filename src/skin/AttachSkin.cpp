@@ -2,11 +2,11 @@
 
 #include "app/ResourceIds.h"
 #include "runtime/Picture.h"
-#include "skin/cNeoCaption.h"
+#include "skin/CaptionPainter.h"
 
 namespace tvx {
 
-void AttachSkin(HWND form, cNeoCaption& painter, const std::function<void(COLORREF)>& setBackColor) {
+void AttachSkin(HWND form, CaptionPainter& painter, const std::function<void(COLORREF)>& setBackColor) {
     painter.SetActiveCaptionColor(0x00FFFFFF);
     painter.SetInActiveCaptionColor(0x00C0C0C0);
     painter.SetActiveMenuColor(0);

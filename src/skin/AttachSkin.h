@@ -9,13 +9,13 @@
 
 namespace tvx {
 
-class cNeoCaption;
+class CaptionPainter;
 
 // Background of a skinned form, and of its popup menus.
 constexpr COLORREF kSkinBackColor = RGB(207, 203, 207);
 
 // setBackColor receives the form's new background colour (kSkinBackColor) after the painter is
 // attached. Errors of the subclassing dispatcher pass to the caller.
-void AttachSkin(HWND form, cNeoCaption& painter, const std::function<void(COLORREF)>& setBackColor = {});
+void AttachSkin(HWND form, CaptionPainter& painter, const std::function<void(COLORREF)>& setBackColor = {});
 
 }  // namespace tvx

@@ -9,8 +9,8 @@
 // returning a static array of rows, in the order the messages are registered.
 
 #include "runtime/Boundary.h"
-#include "winmsg/ISubclass.h"
-#include "winmsg/MSubclass.h"
+#include "winmsg/SubclassClient.h"
+#include "winmsg/SubclassDispatcher.h"
 
 #include <windows.h>
 
@@ -26,7 +26,7 @@ struct WindowMessage {
     WPARAM wParam;
     LPARAM lParam;
 
-    LRESULT CallPrevious() const { return MSubclass::CallOldWindowProc(hwnd, message, wParam, lParam); }
+    LRESULT CallPrevious() const { return subclassing::CallOldWindowProc(hwnd, message, wParam, lParam); }
 };
 
 // Typed views of packed parameters.
@@ -58,10 +58,10 @@ private:
 };
 
 template <typename T>
-class MessageMapClient : public ISubclass {
+class MessageMapClient : public ISubclassClient {
 public:
     EMsgResponse MsgResponse() override {
-        const MessageRow<T>* row = Find(MSubclass::CurrentMessage());
+        const MessageRow<T>* row = Find(subclassing::CurrentMessage());
         return row ? row->response : MsgResponseOwn;
     }
 
@@ -80,11 +80,11 @@ protected:
     // (ComponentError) pass to the caller; the registrations made before stay.
     void AttachMessages(HWND hwnd) {
         for (const MessageRow<T>& row : T::MessageMap())
-            if (Registered(row)) MSubclass::AttachMessage(this, hwnd, row.message);
+            if (Registered(row)) subclassing::AttachMessage(this, hwnd, row.message);
     }
     void DetachMessages(HWND hwnd) {
         for (const MessageRow<T>& row : T::MessageMap())
-            if (Registered(row)) MSubclass::DetachMessage(this, hwnd, row.message);
+            if (Registered(row)) subclassing::DetachMessage(this, hwnd, row.message);
     }
 
 private:

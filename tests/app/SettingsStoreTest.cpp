@@ -1,4 +1,4 @@
-#include "app/Module1.h"
+#include "app/ProgramState.h"
 #include "runtime/Handles.h"
 #include "app/SettingsKeys.h"
 #include "app/SettingsStore.h"

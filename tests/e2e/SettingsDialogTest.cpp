@@ -3,8 +3,8 @@
 
 #include "support/Tolvenix.h"
 #include "runtime/Handles.h"
-#include "ui/settings/FormPei.h"
-#include "ui/settings/FormSlotOptions.h"
+#include "ui/settings/SettingsDialog.h"
+#include "ui/settings/LaunchOptionsDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +107,7 @@ protected:
 
     // "设置完毕" when the program hotkeys are to be registered again, each of its boxes answered.
     void ApplyReRegisteringSlots(HWND dialog) {
-        ::PostMessageW(ChildById(dialog, pei::kOk), BM_CLICK, 0, 0);
+        ::PostMessageW(ChildById(dialog, settings_ids::kOk), BM_CLICK, 0, 0);
         Answer(L"需要重新注册快捷键，单击确定继续");
         Answer(L"快捷键重新注册成功！");
         Answer(L"设置完毕，设置内容将立刻执行");
@@ -119,14 +119,14 @@ protected:
         HWND openButton = nullptr;
         if (!Eventually([&] { return (openButton = ChildByText(main, L"热键设置")) != nullptr; }, 10000)) return nullptr;
         ::PostMessageW(openButton, BM_CLICK, 0, 0);
-        HWND dialog = program.process().WaitForWindow(kFormPeiClass, 10000);
+        HWND dialog = program.process().WaitForWindow(kSettingsDialogClass, 10000);
         if (!dialog || !Eventually([&] { return ::IsWindowVisible(dialog) != FALSE; }, 5000)) return nullptr;
-        EXPECT_EQ(kFormPeiCaption, test::WindowText(dialog));
+        EXPECT_EQ(kSettingsDialogCaption, test::WindowText(dialog));
         ::SetForegroundWindow(dialog);
-        HWND tab = ChildById(dialog, pei::kTab);
+        HWND tab = ChildById(dialog, settings_ids::kTab);
         RECT tabRect;
         ::GetWindowRect(tab, &tabRect);
-        HWND page = ChildById(dialog, pei::kPage + 1);
+        HWND page = ChildById(dialog, settings_ids::kPage + 1);
         // Input right after a window appears now and then goes astray under Wine, or a click on the
         // first tab is taken after the arrow key that followed it: repeat until the page shows and
         // stays shown.
@@ -154,12 +154,12 @@ TEST_F(SettingsInTheRealProgram, ASlotSetUpInTheDialogLaunchesItsProgramAtOnce) 
     ASSERT_NE(nullptr, main);
     HWND dialog = OpenOnFirstSlotPage(main);
     ASSERT_NE(nullptr, dialog) << "the dialog did not open on its second page";
-    HWND page = ChildById(dialog, pei::kPage + 1);
+    HWND page = ChildById(dialog, settings_ids::kPage + 1);
 
-    HWND check = ChildById(dialog, pei::kSlotEnable + 3);
-    HWND modifier = ChildById(dialog, pei::kSlotModifier + 3);
-    HWND keyBox = ChildById(dialog, pei::kSlotKey + 3);
-    HWND path = ChildById(dialog, pei::kSlotPath + 3);
+    HWND check = ChildById(dialog, settings_ids::kSlotEnable + 3);
+    HWND modifier = ChildById(dialog, settings_ids::kSlotModifier + 3);
+    HWND keyBox = ChildById(dialog, settings_ids::kSlotKey + 3);
+    HWND path = ChildById(dialog, settings_ids::kSlotPath + 3);
     ASSERT_TRUE(check && modifier && keyBox && path);
     for (int attempt = 0; attempt < 5 && ::SendMessageW(check, BM_GETCHECK, 0, 0) != BST_CHECKED; ++attempt) {
         ClickInto(check);
@@ -167,7 +167,7 @@ TEST_F(SettingsInTheRealProgram, ASlotSetUpInTheDialogLaunchesItsProgramAtOnce) 
     }
     ASSERT_TRUE(Eventually([&] { return ::IsWindowEnabled(keyBox) != FALSE; }, 5000));
     ::SendMessageW(modifier, CB_SETCURSEL, 1, 0);  // "Ctrl"
-    ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(pei::kSlotModifier + 3, CBN_SELCHANGE), reinterpret_cast<LPARAM>(modifier));
+    ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(settings_ids::kSlotModifier + 3, CBN_SELCHANGE), reinterpret_cast<LPARAM>(modifier));
 
     ASSERT_TRUE(FocusByClick(keyBox)) << "the key box did not take the focus";
     test::PressKeys(0, 'J');
@@ -218,8 +218,8 @@ TEST_F(SettingsInTheRealProgram, AKeyBoxTakesTheWholeCombinationAndTabMovesOn) {
     ASSERT_NE(nullptr, main);
     HWND dialog = OpenOnFirstSlotPage(main);
     ASSERT_NE(nullptr, dialog) << "the dialog did not open on its second page";
-    HWND modifier = ChildById(dialog, pei::kSlotModifier + 0);
-    HWND keyBox = ChildById(dialog, pei::kSlotKey + 0);
+    HWND modifier = ChildById(dialog, settings_ids::kSlotModifier + 0);
+    HWND keyBox = ChildById(dialog, settings_ids::kSlotKey + 0);
     auto choice = [&] { return ::SendMessageW(modifier, CB_GETCURSEL, 0, 0); };
     ASSERT_TRUE(FocusByClick(keyBox)) << "the key box did not take the focus";
 
@@ -231,7 +231,7 @@ TEST_F(SettingsInTheRealProgram, AKeyBoxTakesTheWholeCombinationAndTabMovesOn) {
     EXPECT_EQ(5, choice());
 
     test::PressKeys(0, VK_TAB);
-    EXPECT_TRUE(Eventually([&] { return HasFocus(ChildById(dialog, pei::kSlotPath + 0)); }, 5000))
+    EXPECT_TRUE(Eventually([&] { return HasFocus(ChildById(dialog, settings_ids::kSlotPath + 0)); }, 5000))
         << "Tab did not move on to the path box";
     EXPECT_TRUE(program.NoBoxFor(1000));
     EXPECT_EQ(L"K", test::WindowText(keyBox));
@@ -257,11 +257,11 @@ TEST_F(SettingsInTheRealProgram, ACombinationAnotherProgramHoldsIsMarkedAndTheAp
 
     HWND dialog = OpenOnFirstSlotPage(main);
     ASSERT_NE(nullptr, dialog) << "the dialog did not open on its second page";
-    HWND keyBox = ChildById(dialog, pei::kSlotKey + 3);
-    HWND mark = ChildById(dialog, pei::kSlotMark + 3);
+    HWND keyBox = ChildById(dialog, settings_ids::kSlotKey + 3);
+    HWND mark = ChildById(dialog, settings_ids::kSlotMark + 3);
     ASSERT_NE(nullptr, mark);
     EXPECT_EQ(kTakenMark, test::WindowText(mark));
-    EXPECT_EQ(L"", test::WindowText(ChildById(dialog, pei::kSlotMark + 2)));
+    EXPECT_EQ(L"", test::WindowText(ChildById(dialog, settings_ids::kSlotMark + 2)));
 
     ASSERT_TRUE(FocusByClick(keyBox)) << "the key box did not take the focus";
     test::PressKeys(0, 'L');  // Alt+L is free: the mark goes
@@ -269,7 +269,7 @@ TEST_F(SettingsInTheRealProgram, ACombinationAnotherProgramHoldsIsMarkedAndTheAp
     test::PressKeys(0, '3');  // and comes back with Alt+3
     EXPECT_TRUE(Eventually([&] { return test::WindowText(mark) == kTakenMark; }, 5000)) << test::WindowText(mark);
 
-    ::PostMessageW(ChildById(dialog, pei::kOk), BM_CLICK, 0, 0);
+    ::PostMessageW(ChildById(dialog, settings_ids::kOk), BM_CLICK, 0, 0);
     Answer(L"需要重新注册快捷键，单击确定继续");
     auto result = program.WaitForBox(10000);
     ASSERT_TRUE(result.has_value());
@@ -288,7 +288,7 @@ TEST_F(SettingsInTheRealProgram, OptionsTypedInTheOptionsDialogAreStoredBesideTh
     ASSERT_NE(nullptr, main);
     HWND dialog = OpenOnFirstSlotPage(main);
     ASSERT_NE(nullptr, dialog) << "the dialog did not open on its second page";
-    HWND button = ChildById(dialog, pei::kSlotOptions + 0);
+    HWND button = ChildById(dialog, settings_ids::kSlotOptions + 0);
     ASSERT_NE(nullptr, button);
     EXPECT_EQ(kOptionsButton, test::WindowText(button));
 
@@ -299,12 +299,12 @@ TEST_F(SettingsInTheRealProgram, OptionsTypedInTheOptionsDialogAreStoredBesideTh
     }
     ASSERT_NE(nullptr, options) << "the options dialog did not open";
     EXPECT_EQ(SlotOptionsCaption(0), test::WindowText(options));
-    HWND args = ::GetDlgItem(options, opt::kArgs);
+    HWND args = ::GetDlgItem(options, options_ids::kArgs);
     auto ticked = [&](int id) { return ::SendMessageW(::GetDlgItem(options, id), BM_GETCHECK, 0, 0) == BST_CHECKED; };
     EXPECT_EQ(L"", test::WindowText(args));
-    EXPECT_EQ(L"", test::WindowText(::GetDlgItem(options, opt::kStartIn)));
-    EXPECT_FALSE(ticked(opt::kRunAs));
-    EXPECT_FALSE(ticked(opt::kActivate));
+    EXPECT_EQ(L"", test::WindowText(::GetDlgItem(options, options_ids::kStartIn)));
+    EXPECT_FALSE(ticked(options_ids::kRunAs));
+    EXPECT_FALSE(ticked(options_ids::kActivate));
     EXPECT_FALSE(::IsWindowEnabled(dialog)) << "the options dialog is not modal";
     ASSERT_TRUE(Eventually([&] { return HasFocus(args); }, 5000)) << "the arguments box has no focus";
 
@@ -315,7 +315,7 @@ TEST_F(SettingsInTheRealProgram, OptionsTypedInTheOptionsDialogAreStoredBesideTh
     test::PressKeys(0, VK_TAB);
     test::PressKeys(0, VK_TAB);
     test::PressKeys(0, VK_SPACE);
-    ASSERT_TRUE(Eventually([&] { return ticked(opt::kRunAs); }, 5000));
+    ASSERT_TRUE(Eventually([&] { return ticked(options_ids::kRunAs); }, 5000));
     test::PressKeys(0, VK_RETURN);
     ASSERT_TRUE(Eventually([&] { return !::IsWindow(options); }, 5000)) << "Enter did not close the options dialog";
     EXPECT_EQ(kOptionsButtonSet, test::WindowText(button));

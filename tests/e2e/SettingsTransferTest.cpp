@@ -6,8 +6,8 @@
 #include "runtime/Utf16.h"
 #include "support/Scratch.h"
 #include "support/Tolvenix.h"
-#include "ui/main/FormMain.h"
-#include "ui/settings/FormPei.h"
+#include "ui/main/MainWindow.h"
+#include "ui/settings/SettingsDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +105,7 @@ TEST_F(SettingsTransferE2E, TheRunningProgramDropsItsOpenDialogAndTakesTheImport
     ASSERT_TRUE(Eventually([] { return !test::CombinationTaken(MOD_CONTROL, 'W'); }, 5000));
     ASSERT_NE(nullptr, program.Start());
     ::PostMessageW(program.main(), WM_COMMAND, kCmdOpenSettings, 0);
-    ASSERT_NE(nullptr, program.process().WaitForWindow(kFormPeiClass, 10000));
+    ASSERT_NE(nullptr, program.process().WaitForWindow(kSettingsDialogClass, 10000));
 
     // Slot 0 moves from Ctrl+Q to Ctrl+W and starts another program.
     const SettingValues imported = {{L"0", L"1"}, {L"100", after}, {L"700", L"1"}, {L"1000", L"87"}};
@@ -115,7 +115,7 @@ TEST_F(SettingsTransferE2E, TheRunningProgramDropsItsOpenDialogAndTakesTheImport
     ASSERT_EQ(0u, run.exitCode) << run.output;
     EXPECT_TRUE(program.Running());
 
-    EXPECT_TRUE(Eventually([&] { return program.process().Windows(kFormPeiClass).empty(); }, 10000))
+    EXPECT_TRUE(Eventually([&] { return program.process().Windows(kSettingsDialogClass).empty(); }, 10000))
         << "the settings dialog stayed open";
     // Whatever the program tells meanwhile is answered; the new hotkey works once it is taken.
     bool launched = false;

@@ -3,8 +3,8 @@
 // ends the program cleanly, without launching anything.
 
 #include "support/Tolvenix.h"
-#include "ui/main/FormMain.h"
-#include "ui/settings/FormPei.h"
+#include "ui/main/MainWindow.h"
+#include "ui/settings/SettingsDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -113,9 +113,9 @@ TEST_F(UnderAnyBox, AnExitFromTheTrayEndsTheProgramCleanly) {
         {"a message of the settings dialog",
          [](test::Tolvenix& p) {
              ::PostMessageW(p.main(), WM_COMMAND, kCmdOpenSettings, 0);
-             HWND dialog = p.process().WaitForWindow(kFormPeiClass, 10000);
+             HWND dialog = p.process().WaitForWindow(kSettingsDialogClass, 10000);
              if (!dialog || !Eventually([&] { return ::IsWindowVisible(dialog) != FALSE; }, 5000)) return HWND();
-             ::PostMessageW(::GetDlgItem(dialog, pei::kOk), BM_CLICK, 0, 0);
+             ::PostMessageW(::GetDlgItem(dialog, settings_ids::kOk), BM_CLICK, 0, 0);
              auto box = p.WaitForBox(10000);
              return box ? box->hwnd : nullptr;
          }},

@@ -1,7 +1,7 @@
 // MainWindowProc: which hotkey ids act, what each action asks and launches, and that every
 // message goes on to the procedure it replaced.
 
-#include "app/Module1.h"
+#include "app/ProgramState.h"
 #include "app/Publisher.h"
 #include "hotkeys/Actions.h"
 #include "hotkeys/HotkeyIds.h"

@@ -1,4 +1,4 @@
-#include "app/Module1.h"
+#include "app/ProgramState.h"
 #include "hotkeys/HotkeyIds.h"
 #include "hotkeys/Registration.h"
 #include "support/Recorders.h"
@@ -60,7 +60,7 @@ protected:
 
 TEST_F(Registration, EnabledSlotsWithDefaultsRegisterAltDigitAndAltKeypadInTwoPasses) {
     SlotEnabled[0] = SlotEnabled[9] = SlotEnabled[10] = SlotEnabled[19] = true;
-    EXPECT_TRUE(RegHk());
+    EXPECT_TRUE(RegisterSlotHotkeys());
     std::vector<HotkeyCall> expected = {{true, SlotHotkeyId(0), 1, 48},
                                         {true, SlotHotkeyId(9), 1, 57},
                                         {true, static_cast<int>(0xFFFFB010), 1, 96},
@@ -76,14 +76,14 @@ TEST_F(Registration, StoredChoicesAndKeysAreReadAtEachRegistration) {
     store().SaveValue(L"712", L"4");   // Alt+Shift
     store().SaveValue(L"1012", L"112");
     store().SaveValue(L"703", L"77");  // slot 3 is disabled: never read
-    EXPECT_TRUE(RegHk());
+    EXPECT_TRUE(RegisterSlotHotkeys());
     std::vector<HotkeyCall> expected = {{true, SlotHotkeyId(2), 2, 65}, {true, static_cast<int>(0xFFFFB012), 5, 112}};
     EXPECT_EQ(expected, api.calls);
     EXPECT_TRUE(boxes.shown.empty());
 
     api.calls.clear();
     store().SaveValue(L"702", L"9");  // no modifier at all
-    EXPECT_TRUE(RegHk());
+    EXPECT_TRUE(RegisterSlotHotkeys());
     EXPECT_EQ((HotkeyCall{true, SlotHotkeyId(2), 0, 65}), api.calls.at(0));
 }
 
@@ -93,7 +93,7 @@ TEST_F(Registration, AnInvalidChoiceStopsThePassWithOneMessage) {
         boxes.shown.clear();
         SlotEnabled.fill(true);
         store().SaveValue(L"703", bad);
-        EXPECT_FALSE(RegHk()) << bad;
+        EXPECT_FALSE(RegisterSlotHotkeys()) << bad;
         ASSERT_EQ(3u, api.calls.size()) << bad;  // slots 0 to 2 stay registered
         EXPECT_EQ(SlotHotkeyId(2), api.calls.back().id);
         ASSERT_EQ(1u, boxes.shown.size());
@@ -106,19 +106,19 @@ TEST_F(Registration, AnInvalidChoiceStopsThePassWithOneMessage) {
 TEST_F(Registration, AValueThatIsNotANumberStopsWithoutAMessage) {
     SlotEnabled[0] = SlotEnabled[1] = true;
     store().SaveValue(L"1001", L"A");
-    EXPECT_FALSE(RegHk());
+    EXPECT_FALSE(RegisterSlotHotkeys());
     EXPECT_EQ(1u, api.calls.size());
     store().SaveValue(L"1001", L"66");
     store().SaveValue(L"700", L"Ctrl");
     api.calls.clear();
-    EXPECT_FALSE(RegHk());
+    EXPECT_FALSE(RegisterSlotHotkeys());
     EXPECT_TRUE(api.calls.empty());
     EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(Registration, FixedHotkeysDefaultToWinF10ToF12) {
     FixedEnabled.fill(true);
-    EXPECT_TRUE(RegPowIe());
+    EXPECT_TRUE(RegisterFixedHotkeys());
     std::vector<HotkeyCall> expected = {{true, FixedHotkeyId(0), 8, 121},
                                         {true, FixedHotkeyId(1), 8, 122},
                                         {true, FixedHotkeyId(2), 8, 123}};
@@ -129,12 +129,12 @@ TEST_F(Registration, FixedChoiceOneIsShiftAndAnInvalidChoiceHasItsOwnMessage) {
     FixedEnabled[1] = FixedEnabled[2] = true;
     store().SaveValue(L"6001", L"1");
     store().SaveValue(L"6002", L"4");
-    EXPECT_TRUE(RegPowIe());
+    EXPECT_TRUE(RegisterFixedHotkeys());
     EXPECT_EQ((std::vector<HotkeyCall>{{true, FixedHotkeyId(1), 4, 122}, {true, FixedHotkeyId(2), 3, 123}}), api.calls);
 
     api.calls.clear();
     store().SaveValue(L"6001", L"12");
-    EXPECT_FALSE(RegPowIe());
+    EXPECT_FALSE(RegisterFixedHotkeys());
     EXPECT_TRUE(api.calls.empty());
     ASSERT_EQ(1u, boxes.shown.size());
     EXPECT_EQ(L"关机热键注册错误", boxes.shown[0].text);
@@ -144,8 +144,8 @@ TEST_F(Registration, FixedChoiceOneIsShiftAndAnInvalidChoiceHasItsOwnMessage) {
 TEST_F(Registration, DisabledHotkeysWithInvalidChoicesAreSkippedSilently) {
     store().SaveValue(L"703", L"-1");
     store().SaveValue(L"6000", L"-1");
-    EXPECT_TRUE(RegHk());
-    EXPECT_TRUE(RegPowIe());
+    EXPECT_TRUE(RegisterSlotHotkeys());
+    EXPECT_TRUE(RegisterFixedHotkeys());
     EXPECT_TRUE(api.calls.empty());
     EXPECT_TRUE(boxes.shown.empty());
 }
@@ -157,8 +157,8 @@ TEST_F(Registration, CombinationsHeldElsewhereAreListedAndTheOthersStillRegister
     store().SaveValue(L"705", L"5");  // Alt+Ctrl
     store().SaveValue(L"1005", L"75");
     api.refused = {{MOD_ALT, '3'}, {MOD_ALT | MOD_CONTROL, 'K'}, {MOD_WIN, VK_F10}};
-    EXPECT_TRUE(RegHk());
-    EXPECT_TRUE(RegPowIe());
+    EXPECT_TRUE(RegisterSlotHotkeys());
+    EXPECT_TRUE(RegisterFixedHotkeys());
     EXPECT_EQ(6u, api.calls.size());
     EXPECT_TRUE(HeldByThisProgram(MOD_ALT, '2'));
     EXPECT_FALSE(HeldByThisProgram(MOD_ALT, '3'));
@@ -173,22 +173,22 @@ TEST_F(Registration, CombinationsHeldElsewhereAreListedAndTheOthersStillRegister
         EXPECT_NE(std::wstring::npos, boxes.shown[0].text.find(line)) << line;
 
     // Released, nothing is held or refused any more; with everything taken nothing is told.
-    UnRegHk();
-    UnRegPowIe();
+    UnregisterSlotHotkeys();
+    UnregisterFixedHotkeys();
     EXPECT_FALSE(HeldByThisProgram(MOD_ALT, '2'));
     api.refused.clear();
-    EXPECT_TRUE(RegHk());
-    EXPECT_TRUE(RegPowIe());
+    EXPECT_TRUE(RegisterSlotHotkeys());
+    EXPECT_TRUE(RegisterFixedHotkeys());
     ReportRefusedHotkeys();
     EXPECT_EQ(1u, boxes.shown.size());
 }
 
 TEST_F(Registration, UnregisteringCoversEveryIdOfTheGroupInOrder) {
-    EXPECT_TRUE(UnRegHk());
+    EXPECT_TRUE(UnregisterSlotHotkeys());
     ASSERT_EQ(20u, api.calls.size());
     for (int n = 0; n < 20; ++n) EXPECT_EQ((HotkeyCall{false, SlotHotkeyId(n), 0, 0}), api.calls[n]);
     api.calls.clear();
-    EXPECT_TRUE(UnRegPowIe());
+    EXPECT_TRUE(UnregisterFixedHotkeys());
     EXPECT_EQ((std::vector<HotkeyCall>{{false, static_cast<int>(0xFFFFB020), 0, 0},
                                        {false, static_cast<int>(0xFFFFB021), 0, 0},
                                        {false, static_cast<int>(0xFFFFB022), 0, 0}}),

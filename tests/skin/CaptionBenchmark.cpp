@@ -5,7 +5,7 @@
 
 #include "SkinFixture.h"
 #include "skin/AttachSkin.h"
-#include "skin/cNeoCaption.h"
+#include "skin/CaptionPainter.h"
 #include "support/Pump.h"
 
 #include <gtest/gtest.h>
@@ -45,8 +45,8 @@ TEST(CaptionBenchmark, DISABLED_FramePaintAgainstTheSystemFrameAndByWidth) {
     HWND system = MakeWindow(1920);
     HWND narrow = MakeWindow(400);
     HWND wide = MakeWindow(1920);
-    auto narrowSkin = std::make_unique<cNeoCaption>();
-    auto wideSkin = std::make_unique<cNeoCaption>();
+    auto narrowSkin = std::make_unique<CaptionPainter>();
+    auto wideSkin = std::make_unique<CaptionPainter>();
     AttachSkin(narrow, *narrowSkin);
     AttachSkin(wide, *wideSkin);
     test::PumpFor(200);

@@ -5,8 +5,8 @@
 
 #include "hotkeys/MainWindowProc.h"
 #include "support/Pump.h"
-#include "ui/main/FormMain.h"
-#include "ui/settings/FormPei.h"
+#include "ui/main/MainWindow.h"
+#include "ui/settings/SettingsDialog.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -50,18 +50,18 @@ void CALLBACK NextStep(HWND, UINT, UINT_PTR, DWORD) {
     if (g_next < g_steps.size()) g_steps[g_next++]();
 }
 
-void ShowPeiPage(FormPei* f, int page) {
-    HWND tab = f->Control(pei::kTab);
+void ShowPeiPage(SettingsDialog* f, int page) {
+    HWND tab = f->Control(settings_ids::kTab);
     SendMessageW(tab, TCM_SETCURSEL, page, 0);
-    NMHDR hdr{tab, static_cast<UINT_PTR>(pei::kTab), static_cast<UINT>(TCN_SELCHANGE)};
-    SendMessageW(f->hwnd(), WM_NOTIFY, pei::kTab, reinterpret_cast<LPARAM>(&hdr));
+    NMHDR hdr{tab, static_cast<UINT_PTR>(settings_ids::kTab), static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageW(f->hwnd(), WM_NOTIFY, settings_ids::kTab, reinterpret_cast<LPARAM>(&hdr));
 }
 
 TEST(CaptionShowcase, DISABLED_BothWindowsInTheSkin) {
-    FormMain& m = FormMain::Instance();
+    MainWindow& m = MainWindow::Instance();
     ASSERT_TRUE(m.Load());  // both forms attach their own skin as they load
     SetForegroundWindow(m.hwnd());
-    FormPei* pei = nullptr;
+    SettingsDialog* pei = nullptr;
 
     g_steps = {
         [] { Stage("main-active"); },
@@ -77,7 +77,7 @@ TEST(CaptionShowcase, DISABLED_BothWindowsInTheSkin) {
         [&] { PostMessageW(m.hwnd(), kTrayCallbackMessage, 11, WM_RBUTTONDOWN); },
         [] { Stage("tray-menu"); },
         [] { Tap(VK_ESCAPE); },
-        [&] { pei = FormPei::Open(m, m.hwnd()); },
+        [&] { pei = SettingsDialog::Open(m, m.hwnd()); },
         [] { Stage("pei-page-0"); },
         [&] { ShowPeiPage(pei, 1); },
         [] { Stage("pei-page-1"); },
@@ -94,7 +94,7 @@ TEST(CaptionShowcase, DISABLED_BothWindowsInTheSkin) {
     const UINT_PTR timer = SetTimer(nullptr, 0, kStageMs / 2, NextStep);
     test::PumpUntil([] { return g_next >= g_steps.size(); }, 120000);
     KillTimer(nullptr, timer);
-    FormPei::Close();
+    SettingsDialog::Close();
     test::PumpFor(200);
 }
 

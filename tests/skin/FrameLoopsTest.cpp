@@ -6,10 +6,10 @@
 #include "GuardedHeap.h"
 #include "SkinFixture.h"
 #include "skin/AttachSkin.h"
-#include "skin/cNeoCaption.h"
-#include "skin/cToolbarMenu.h"
+#include "skin/CaptionPainter.h"
+#include "skin/MenuBarTracker.h"
 #include "support/Pump.h"
-#include "winmsg/mDeclares.h"
+#include "winmsg/MenuKeyHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ struct SkinForm {
         AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(help), L"帮助(&B)");
         hwnd = CreateWindowExW(0, ClassName(), L"循环测试", kAllBoxes, 100, 100, 400, 300, nullptr, bar,
                                GetModuleHandleW(nullptr), this);
-        painter = new cNeoCaption;
+        painter = new CaptionPainter;
         AttachSkin(hwnd, *painter);
         ShowWindow(hwnd, SW_SHOW);
         SetWindowPos(hwnd, HWND_TOP, 100, 100, 400, 300, 0);
@@ -91,7 +91,7 @@ struct SkinForm {
 
     bool closeForReal;
     HWND hwnd = nullptr;
-    cNeoCaption* painter = nullptr;
+    CaptionPainter* painter = nullptr;
     std::vector<WPARAM> sysCommands;
 };
 
@@ -188,8 +188,8 @@ TEST(FrameLoops, WindowDestroyedInsideALoopLeavesNothingFreedTouched) {
         EXPECT_GT(GuardedHeap::Freed(), freedBefore) << "the skin was freed with its window";
         EXPECT_EQ(GetCapture(), nullptr);
         EXPECT_EQ(VisiblePopupWindow(), nullptr);
-        EXPECT_EQ(mDeclares::MenuFilterHookHandle(), nullptr);
-        EXPECT_EQ(mDeclares::EngineCount(), 0);
+        EXPECT_EQ(menu_key_hooks::MenuFilterHookHandle(), nullptr);
+        EXPECT_EQ(menu_key_hooks::EngineCount(), 0);
         g_doomed = nullptr;
     }
 }
@@ -209,9 +209,9 @@ TEST(FrameLoops, CloseByDoubleClickOnTheIconLeavesNothingFreedTouched) {
 
 // The button under a point of a 400-pixel-wide form (ButtonCount for none): close at x 375 to 395,
 // maximise 355 to 375, minimise 335 to 355, all y 5 to 25.
-cNeoCaption::Button Pressed(POINT p) {
-    if (p.y < 5 || p.y >= 25 || p.x < 335 || p.x >= 395) return cNeoCaption::ButtonCount;
-    return p.x >= 375 ? cNeoCaption::Close : p.x >= 355 ? cNeoCaption::MaxRestore : cNeoCaption::Minimise;
+CaptionPainter::Button Pressed(POINT p) {
+    if (p.y < 5 || p.y >= 25 || p.x < 335 || p.x >= 395) return CaptionPainter::ButtonCount;
+    return p.x >= 375 ? CaptionPainter::Close : p.x >= 355 ? CaptionPainter::MaxRestore : CaptionPainter::Minimise;
 }
 
 TEST(FrameLoops, ACaptionButtonActsOnlyWhenPressedAndReleasedOnIt) {
@@ -231,12 +231,12 @@ TEST(FrameLoops, ACaptionButtonActsOnlyWhenPressedAndReleasedOnIt) {
         SCOPED_TRACE(c.name);
         MoveMouseTo(900, 700);
         SkinForm form;
-        const cNeoCaption::Button held = Pressed(c.press);
+        const CaptionPainter::Button held = Pressed(c.press);
         bool heldSeen = false;
         PlayUser([&] {
             PressAt(form.OnScreen(c.press.x, c.press.y));
             // The press is taken where the pointer is when the window gets to it: keep still till then.
-            for (int i = 0; i < 50 && held != cNeoCaption::ButtonCount && !heldSeen; ++i) {
+            for (int i = 0; i < 50 && held != CaptionPainter::ButtonCount && !heldSeen; ++i) {
                 heldSeen = form.painter->ButtonPressed(held);
                 if (!heldSeen) Sleep(20);
             }
@@ -247,13 +247,13 @@ TEST(FrameLoops, ACaptionButtonActsOnlyWhenPressedAndReleasedOnIt) {
             Sleep(150);
         });
         // A press the button never took would make every "nothing sent" case pass.
-        if (held != cNeoCaption::ButtonCount) {
+        if (held != CaptionPainter::ButtonCount) {
             EXPECT_TRUE(heldSeen) << "the button was never held down";
         }
         EXPECT_EQ(form.sysCommands, c.sent);
         ASSERT_TRUE(form.painter);
-        for (int b = 0; b < cNeoCaption::ButtonCount; ++b)
-            EXPECT_FALSE(form.painter->ButtonPressed(static_cast<cNeoCaption::Button>(b)));
+        for (int b = 0; b < CaptionPainter::ButtonCount; ++b)
+            EXPECT_FALSE(form.painter->ButtonPressed(static_cast<CaptionPainter::Button>(b)));
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "SkinFixture.h"
 #include "support/Pump.h"
-#include "winmsg/mDeclares.h"
+#include "winmsg/MenuKeyHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace {
 struct KeyboardHookTest : ::testing::Test {
     TestWindow window;
     TestModifier modifier{window.hwnd};
-    cNCCalcSize engine;
+    FrameEngine engine;
 
     void SetUp() override {
         engine.Attach(&modifier);
@@ -77,22 +77,22 @@ TEST_F(KeyboardHookTest, NoActiveSkinnedWindowMeansEveryKeyPassesOn) {
 }
 
 TEST(EngineRegistry, UnregisteringAnUnknownEngine) {
-    cNCCalcSize a, b;
-    mDeclares::RegisterEngine(&a);
-    mDeclares::RegisterEngine(&a);
-    EXPECT_EQ(mDeclares::EngineCount(), 1) << "registered once";
-    HHOOK hook = mDeclares::KeyboardHookHandle();
+    FrameEngine a, b;
+    menu_key_hooks::RegisterEngine(&a);
+    menu_key_hooks::RegisterEngine(&a);
+    EXPECT_EQ(menu_key_hooks::EngineCount(), 1) << "registered once";
+    HHOOK hook = menu_key_hooks::KeyboardHookHandle();
     ASSERT_NE(hook, nullptr);
-    mDeclares::UnregisterEngine(&b);
-    EXPECT_EQ(mDeclares::EngineCount(), 1);
-    EXPECT_EQ(mDeclares::KeyboardHookHandle(), hook);
-    mDeclares::UnregisterEngine(&a);
-    EXPECT_EQ(mDeclares::EngineCount(), 0);
-    EXPECT_EQ(mDeclares::KeyboardHookHandle(), nullptr);
-    mDeclares::UnregisterEngine(&b);
-    EXPECT_EQ(mDeclares::KeyboardHookHandle(), nullptr);
+    menu_key_hooks::UnregisterEngine(&b);
+    EXPECT_EQ(menu_key_hooks::EngineCount(), 1);
+    EXPECT_EQ(menu_key_hooks::KeyboardHookHandle(), hook);
+    menu_key_hooks::UnregisterEngine(&a);
+    EXPECT_EQ(menu_key_hooks::EngineCount(), 0);
+    EXPECT_EQ(menu_key_hooks::KeyboardHookHandle(), nullptr);
+    menu_key_hooks::UnregisterEngine(&b);
+    EXPECT_EQ(menu_key_hooks::KeyboardHookHandle(), nullptr);
     IAltKeyEngine* found = nullptr;
-    EXPECT_FALSE(mDeclares::FindActiveEngine(found));
+    EXPECT_FALSE(menu_key_hooks::FindActiveEngine(found));
 }
 
 }  // namespace

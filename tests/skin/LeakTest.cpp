@@ -2,7 +2,7 @@
 
 #include "SkinFixture.h"
 #include "support/Pump.h"
-#include "winmsg/mDeclares.h"
+#include "winmsg/MenuKeyHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ TEST(SkinLeaks, ThousandEngineAttachDetachCycles) {
     TestModifier modifier(window.hwnd);
     const auto proc = GetWindowLongPtrW(window.hwnd, GWLP_WNDPROC);
     const auto before = LiveCounts();
-    cNCCalcSize engine;
+    FrameEngine engine;
     for (int i = 0; i < 1000; ++i) {
         engine.Attach(&modifier);
         if (i % 100 == 0) SendMessageW(window.hwnd, WM_NCPAINT, 1, 0);
@@ -32,13 +32,13 @@ TEST(SkinLeaks, ThousandEngineAttachDetachCycles) {
     }
     EXPECT_EQ(LiveCounts(), before);
     EXPECT_EQ(GetWindowLongPtrW(window.hwnd, GWLP_WNDPROC), proc);
-    EXPECT_EQ(GetPropW(window.hwnd, cNCCalcSize::kImplementationProperty), nullptr);
-    EXPECT_EQ(mDeclares::KeyboardHookHandle(), nullptr);
+    EXPECT_EQ(GetPropW(window.hwnd, FrameEngine::kImplementationProperty), nullptr);
+    EXPECT_EQ(menu_key_hooks::KeyboardHookHandle(), nullptr);
 }
 
 TEST(SkinLeaks, ThousandPopupConversionsAndRestores) {
     TestWindow window;
-    cMenuBar bar;
+    SkinMenuBar bar;
     bar.Attach(window.hwnd);
     HMENU p = CreatePopupMenu();
     AppendMenuW(p, MF_STRING | MF_CHECKED, 1, L"甲(&A)\tCtrl+A");

@@ -17,7 +17,7 @@ constexpr COLORREF kOver = RGB(0, 0, 255);
 
 struct OwnerDrawTest : ::testing::Test {
     TestWindow window;
-    cMenuBar bar;
+    SkinMenuBar bar;
     UniqueMemoryDC dc{CreateCompatibleDC(nullptr)};
     UniqueBitmap bitmap;
     HGDIOBJ previous = nullptr;
@@ -223,7 +223,7 @@ TEST_F(OwnerDrawTest, CheckGlyphsDisabledTextAndHighlight) {
 // The check and radio marks come from Wine's own "Marlett": the font is really there, with a glyph
 // for both marks, so the comparison above is between real glyphs and not between two fallbacks.
 TEST(OwnerDrawGlyphs, CheckMarksComeFromARealMarlett) {
-    cMenuBar bar;
+    SkinMenuBar bar;
     UniqueMemoryDC dc(CreateCompatibleDC(nullptr));
     UniqueFont f = CreateFontFor(*bar.GlyphFont(), dc.get());
     SelectGuard g(dc.get(), f.get());

@@ -4,10 +4,10 @@
 
 #include "runtime/FontObject.h"
 #include "runtime/Handles.h"
-#include "skin/INCAreaModifier.h"
-#include "skin/cMenuBar.h"
-#include "skin/cNCCalcSize.h"
-#include "winmsg/cMemDC.h"
+#include "skin/FramePainter.h"
+#include "skin/SkinMenuBar.h"
+#include "skin/FrameEngine.h"
+#include "winmsg/OffscreenSurface.h"
 
 #include <windows.h>
 
@@ -23,7 +23,7 @@ constexpr COLORREF kCaptionGround = RGB(192, 220, 192);
 // A modifier with margins 10/48/10/10 that records what the engine asks of it. With a bar it
 // composes the caption strip in its own surface as the caption painter does (menu bar from
 // x 90 in the lower half of a 48-pixel strip) and owner-draws the popups through the bar.
-class TestModifier : public INCAreaModifier {
+class TestModifier : public IFramePainter {
 public:
     explicit TestModifier(HWND hwnd) : hwnd_(hwnd) {}
 
@@ -57,8 +57,8 @@ public:
     }
 
     HWND hwnd_;
-    cNCCalcSize* engine = nullptr;
-    cMenuBar* bar = nullptr;
+    FrameEngine* engine = nullptr;
+    SkinMenuBar* bar = nullptr;
     std::string marginCalls;
     int paints = 0;
     int mouseDowns = 0, mouseUps = 0, exitLoops = 0;
@@ -68,7 +68,7 @@ public:
     std::vector<HMENU> popups;
     std::atomic<int> popupCount{0};
     std::vector<int> altKeys;
-    cMemDC work;  // the composed caption strip, window coordinates
+    OffscreenSurface work;  // the composed caption strip, window coordinates
 };
 
 // A top-level test window; its own procedure records messages and keeps system keys, non-client
@@ -144,8 +144,8 @@ struct SkinnedWindow {
     UniqueMenu menu;
     TestWindow window;
     TestModifier modifier;
-    cMenuBar bar;
-    cNCCalcSize engine;
+    SkinMenuBar bar;
+    FrameEngine engine;
 };
 
 // A popup with the given item texts (ids first, first + 1, ...).

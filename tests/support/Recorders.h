@@ -101,10 +101,10 @@ public:
 // The group operations as the main window has them, on whatever hotkey seam is installed.
 class GroupRegistrar final : public IHotkeyRegistrar {
 public:
-    bool RegHk() override { return tvx::RegHk(); }
-    bool UnRegHk() override { return tvx::UnRegHk(); }
-    bool RegPowIe() override { return tvx::RegPowIe(); }
-    bool UnRegPowIe() override { return tvx::UnRegPowIe(); }
+    bool RegisterSlotHotkeys() override { return tvx::RegisterSlotHotkeys(); }
+    bool UnregisterSlotHotkeys() override { return tvx::UnregisterSlotHotkeys(); }
+    bool RegisterFixedHotkeys() override { return tvx::RegisterFixedHotkeys(); }
+    bool UnregisterFixedHotkeys() override { return tvx::UnregisterFixedHotkeys(); }
 };
 
 }  // namespace tvx::test

@@ -1,7 +1,7 @@
 #include "support/Scratch.h"
 #include "runtime/Handles.h"
 
-#include "app/Module1.h"
+#include "app/ProgramState.h"
 
 #include <algorithm>
 #include <atomic>

@@ -5,6 +5,7 @@
 
 #include "app/SettingsStore.h"
 #include "support/Programs.h"
+#include "ui/main/MainWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@
 
 namespace tvx::test {
 
-inline const wchar_t kMainWindowClass[] = L"TolvenixFormMain";
 inline const wchar_t kExitTitle[] = L"退出程序";
 constexpr UINT kTrayCallback = 0x0600;
 constexpr UINT kTrayIconId = 11;

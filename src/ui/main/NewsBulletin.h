@@ -19,7 +19,7 @@ struct NewsPlaces {
 };
 // kNewsBulletinAddress, %TEMP%\Tolvenix-MsgboxText.txt, %LOCALAPPDATA%\Tolvenix\MsgboxText.txt.
 NewsPlaces SystemNewsPlaces();
-// The places MsgboxTextGC uses (tests point them at a scratch folder); nullptr: the system's again.
+// The places StartBulletinCheck uses (tests point them at a scratch folder); nullptr: the system's again.
 void SetNewsPlaces(const NewsPlaces* places);
 NewsPlaces CurrentNewsPlaces();
 

@@ -1,6 +1,6 @@
 #include "ui/main/TrayIcon.h"
 
-#include "app/Module1.h"
+#include "app/ProgramState.h"
 #include "hotkeys/MainWindowProc.h"
 
 #include <shellapi.h>
@@ -55,12 +55,12 @@ void ToggleHotkeys(IHotkeyRegistrar& registrar, ITrayToggleView& view) {
     toggling = true;
     HotkeysSuspended = !HotkeysSuspended;
     if (HotkeysSuspended) {
-        if (!registrar.UnRegHk()) return;
-        if (!registrar.UnRegPowIe()) return;
+        if (!registrar.UnregisterSlotHotkeys()) return;
+        if (!registrar.UnregisterFixedHotkeys()) return;
         view.SetToggleCaption(kResumeCaption);
         view.UpdateTrayIcon(false);
     } else {
-        bool registered = registrar.RegHk() && registrar.RegPowIe();
+        bool registered = registrar.RegisterSlotHotkeys() && registrar.RegisterFixedHotkeys();
         // What could not be taken is told as at start, whether or not the toggle went through.
         ReportRefusedHotkeys();
         if (!registered) return;

@@ -1,6 +1,6 @@
 #include "ui/settings/DialogValues.h"
 
-#include "app/Module1.h"
+#include "app/ProgramState.h"
 #include "app/Publisher.h"
 #include "app/SettingsStore.h"
 #include "runtime/Dialogs.h"
@@ -128,9 +128,9 @@ bool ApplySettings(const DialogValues& v, const ChangeFlags& changes, IHotkeyReg
         message(kReRegisterDoneText, info, kStudioTitle);
     };
     if (changes.slotKeys || changes.slotEnable)
-        reRegister(kReRegisterSlotsText, &IHotkeyRegistrar::UnRegHk, &IHotkeyRegistrar::RegHk, RefusedSlotHotkeys());
+        reRegister(kReRegisterSlotsText, &IHotkeyRegistrar::UnregisterSlotHotkeys, &IHotkeyRegistrar::RegisterSlotHotkeys, RefusedSlotHotkeys());
     if (changes.fixed)
-        reRegister(kReRegisterFixedText, &IHotkeyRegistrar::UnRegPowIe, &IHotkeyRegistrar::RegPowIe,
+        reRegister(kReRegisterFixedText, &IHotkeyRegistrar::UnregisterFixedHotkeys, &IHotkeyRegistrar::RegisterFixedHotkeys,
                    RefusedFixedHotkeys());
 
     if (!failed.empty()) {

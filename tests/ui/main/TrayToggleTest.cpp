@@ -1,6 +1,6 @@
 // The suspend/resume item of the tray menu.
 
-#include "app/Module1.h"
+#include "app/ProgramState.h"
 #include "hotkeys/HotkeyIds.h"
 #include "support/Recorders.h"
 #include "support/Scratch.h"

@@ -1,4 +1,4 @@
-#include "app/Module1.h"
+#include "app/ProgramState.h"
 #include "support/Recorders.h"
 #include "support/Scratch.h"
 #include "ui/settings/DialogValues.h"
@@ -98,7 +98,7 @@ TEST_F(Apply, WritesIntoTheProgramsStore) {
 struct Sequence {
     const char* name;
     ChangeFlags flags;
-    bool unRegHk;  // result of UnRegHk
+    bool unRegHk;  // result of UnregisterSlotHotkeys
     bool regPowIe;
     std::vector<std::wstring> calls;
     std::vector<std::wstring> texts;
@@ -109,14 +109,14 @@ TEST_F(Apply, ReRegistersEachGroupByItsOwnFlagsWithTheMessagesInOrder) {
                        ok = kReRegisterDoneText, done = kApplyDoneText;
     const Sequence cases[] = {
         {"nothing changed", {}, true, true, {}, {done}},
-        {"slot key", {true, false, false}, true, true, {L"UnRegHk", L"RegHk"}, {slots, ok, done}},
-        {"slot enable", {false, true, false}, true, true, {L"UnRegHk", L"RegHk"}, {slots, ok, done}},
-        {"fixed only", {false, false, true}, true, true, {L"UnRegPowIe", L"RegPowIe"}, {fixed, ok, done}},
+        {"slot key", {true, false, false}, true, true, {L"UnregisterSlotHotkeys", L"RegisterSlotHotkeys"}, {slots, ok, done}},
+        {"slot enable", {false, true, false}, true, true, {L"UnregisterSlotHotkeys", L"RegisterSlotHotkeys"}, {slots, ok, done}},
+        {"fixed only", {false, false, true}, true, true, {L"UnregisterFixedHotkeys", L"RegisterFixedHotkeys"}, {fixed, ok, done}},
         {"both groups", {true, true, true}, true, true,
-         {L"UnRegHk", L"RegHk", L"UnRegPowIe", L"RegPowIe"}, {slots, ok, fixed, ok, done}},
-        {"UnRegHk fails", {true, false, false}, false, true, {L"UnRegHk"}, {slots, failed, done}},
-        {"RegPowIe fails, slots still done", {false, true, true}, true, false,
-         {L"UnRegHk", L"RegHk", L"UnRegPowIe", L"RegPowIe"}, {slots, ok, fixed, failed, done}},
+         {L"UnregisterSlotHotkeys", L"RegisterSlotHotkeys", L"UnregisterFixedHotkeys", L"RegisterFixedHotkeys"}, {slots, ok, fixed, ok, done}},
+        {"UnregisterSlotHotkeys fails", {true, false, false}, false, true, {L"UnregisterSlotHotkeys"}, {slots, failed, done}},
+        {"RegisterFixedHotkeys fails, slots still done", {false, true, true}, true, false,
+         {L"UnregisterSlotHotkeys", L"RegisterSlotHotkeys", L"UnregisterFixedHotkeys", L"RegisterFixedHotkeys"}, {slots, ok, fixed, failed, done}},
     };
     for (const Sequence& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,14 +153,14 @@ TEST_F(Apply, AGroupWithACombinationHeldElsewhereReportsFailureWithTheList) {
     EXPECT_EQ(kReRegisterFixedText, texts[2]);
     EXPECT_EQ(kReRegisterDoneText, texts[3]);  // every fixed hotkey was taken
     EXPECT_EQ(kApplyDoneText, texts[4]);
-    UnRegHk();
-    UnRegPowIe();
+    UnregisterSlotHotkeys();
+    UnregisterFixedHotkeys();
 }
 
 TEST_F(Apply, AFailedWriteIsReportedByNameAndEverythingElseIsStillWritten) {
     EXPECT_FALSE(Run(Sample(), {true, false, false}, {L"103", L"Kjxw", L"Args6"}));
     EXPECT_EQ(92u, writes.size());
-    EXPECT_EQ((std::vector<std::wstring>{L"UnRegHk", L"RegHk"}), registrar.calls);
+    EXPECT_EQ((std::vector<std::wstring>{L"UnregisterSlotHotkeys", L"RegisterSlotHotkeys"}), registrar.calls);
     ASSERT_EQ(3u, boxes.shown.size());
     const test::ShownBox& report = boxes.shown.back();
     EXPECT_EQ(std::wstring::npos, report.text.find(kApplyDoneText));

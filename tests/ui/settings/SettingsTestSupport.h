@@ -10,10 +10,10 @@ namespace tvx::test {
 
 class RecordingRegistrar final : public IHotkeyRegistrar {
 public:
-    bool RegHk() override { return Record(L"RegHk", regHk); }
-    bool UnRegHk() override { return Record(L"UnRegHk", unRegHk); }
-    bool RegPowIe() override { return Record(L"RegPowIe", regPowIe); }
-    bool UnRegPowIe() override { return Record(L"UnRegPowIe", unRegPowIe); }
+    bool RegisterSlotHotkeys() override { return Record(L"RegisterSlotHotkeys", regHk); }
+    bool UnregisterSlotHotkeys() override { return Record(L"UnregisterSlotHotkeys", unRegHk); }
+    bool RegisterFixedHotkeys() override { return Record(L"RegisterFixedHotkeys", regPowIe); }
+    bool UnregisterFixedHotkeys() override { return Record(L"UnregisterFixedHotkeys", unRegPowIe); }
 
     std::vector<std::wstring> calls;
     bool regHk = true, unRegHk = true, regPowIe = true, unRegPowIe = true;

@@ -1,0 +1,54 @@
+#include "ui/settings/DialogControls.h"
+
+#include "runtime/FontObject.h"
+#include "skin/AttachSkin.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+namespace tvx {
+
+std::wstring TextOf(HWND hwnd) {
+    int length = ::GetWindowTextLengthW(hwnd);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    int got = ::GetWindowTextW(hwnd, text.data(), length + 1);
+    text.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    return text;
+}
+
+UniqueFont MakeDialogFont(const wchar_t* face, int points, int weight) {
+    return CreateFontFrom(LogFontOf(face, points, ScreenDpi(), weight, GB2312_CHARSET));
+}
+
+HWND MakeControl(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int w, int h,
+                 int id, HFONT font) {
+    DWORD exStyle = 0;
+    if (lstrcmpiW(cls, L"EDIT") == 0) exStyle = WS_EX_CLIENTEDGE;
+    HWND hwnd = ::CreateWindowExW(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr),
+                                  nullptr);
+    SetWindowFont(hwnd, font, FALSE);
+    return hwnd;
+}
+
+// The skin's frame differs from the system's, so the window is sized again for its client area
+// and centred once more.
+void SkinFixedSizeForm(HWND form, CaptionPainter& painter, int clientWidth, int clientHeight, HWND centreOn,
+                       const std::function<void(COLORREF)>& setBackColor) {
+    AttachSkin(form, painter, setBackColor);
+    RECT outer{}, client{};
+    ::GetWindowRect(form, &outer);
+    ::GetClientRect(form, &client);
+    const int width = clientWidth + (outer.right - outer.left) - client.right;
+    const int height = clientHeight + (outer.bottom - outer.top) - client.bottom;
+    RECT around{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    if (centreOn) ::GetWindowRect(centreOn, &around);
+    int x = (around.left + around.right - width) / 2, y = (around.top + around.bottom - height) / 2;
+    // Over another window it stays on the screen.
+    x = std::max(0, std::min(x, ::GetSystemMetrics(SM_CXSCREEN) - width));
+    y = std::max(0, std::min(y, ::GetSystemMetrics(SM_CYSCREEN) - height));
+    ::SetWindowPos(form, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+}
+
+}  // namespace tvx

@@ -1,0 +1,183 @@
+#include "ui/settings/LaunchOptionsDialog.h"
+
+#include "runtime/Boundary.h"
+#include "runtime/Path.h"
+#include "runtime/SystemLibrary.h"
+#include "runtime/Text.h"
+#include "skin/CaptionPainter.h"
+#include "ui/settings/DialogControls.h"
+
+#include <objbase.h>
+#include <shlobj.h>
+#include <windowsx.h>
+
+#include <memory>
+
+namespace tvx {
+namespace {
+
+constexpr int kClientWidth = 452, kClientHeight = 188;
+
+// The open dialog: what it edits and what it holds while it is up.
+struct OptionsSession {
+    int slot = 0;
+    bool shortcut = false;
+    SlotOptions* options = nullptr;
+    HWND hwnd = nullptr;
+    UniqueFont font;
+    std::unique_ptr<CaptionPainter> skin;
+};
+OptionsSession* g_open = nullptr;
+
+HWND Item(HWND dialog, int id) { return ::GetDlgItem(dialog, id); }
+
+void CreateControls(OptionsSession& s) {
+    HWND d = s.hwnd;
+    HFONT font = s.font.get();
+    const DWORD box = ES_AUTOHSCROLL | WS_TABSTOP, check = BS_AUTOCHECKBOX | WS_TABSTOP;
+    // In the tab order: arguments, start-in folder, its browser, the two check boxes, 确定, 取消.
+    MakeControl(d, L"STATIC", L"参数:", SS_LEFT, 14, 18, 84, 20, options_ids::kArgsLabel, font);
+    MakeControl(d, L"EDIT", L"", box, 102, 14, 336, 24, options_ids::kArgs, font);
+    MakeControl(d, L"STATIC", L"起始位置:", SS_LEFT, 14, 54, 84, 20, options_ids::kStartInLabel, font);
+    MakeControl(d, L"EDIT", L"", box, 102, 50, 264, 24, options_ids::kStartIn, font);
+    MakeControl(d, L"BUTTON", L"浏览...", BS_PUSHBUTTON | WS_TABSTOP, 370, 50, 68, 24, options_ids::kBrowse, font);
+    MakeControl(d, L"BUTTON", kRunAsText, check, 102, 86, 336, 22, options_ids::kRunAs, font);
+    MakeControl(d, L"BUTTON", kActivateText, check, 102, 112, 336, 22, options_ids::kActivate, font);
+    MakeControl(d, L"BUTTON", L"确定", BS_DEFPUSHBUTTON | WS_TABSTOP, 254, 148, 88, 28, IDOK, font);
+    MakeControl(d, L"BUTTON", L"取消", BS_PUSHBUTTON | WS_TABSTOP, 350, 148, 88, 28, IDCANCEL, font);
+}
+
+void Fill(const OptionsSession& s) {
+    HWND d = s.hwnd;
+    ::SetWindowTextW(Item(d, options_ids::kArgs), s.options->args.c_str());
+    ::SetWindowTextW(Item(d, options_ids::kStartIn), s.options->startIn.c_str());
+    Button_SetCheck(Item(d, options_ids::kRunAs), s.options->runAs ? BST_CHECKED : BST_UNCHECKED);
+    Button_SetCheck(Item(d, options_ids::kActivate), s.options->activate ? BST_CHECKED : BST_UNCHECKED);
+    // A shortcut starts in the folder it names itself; what the box holds stays, unused.
+    for (int id : {options_ids::kStartInLabel, options_ids::kStartIn, options_ids::kBrowse}) ::EnableWindow(Item(d, id), !s.shortcut);
+}
+
+SlotOptions Gather(const OptionsSession& s) {
+    HWND d = s.hwnd;
+    SlotOptions o;
+    // Blanks at either end mean nothing to a command line or a folder; quotes and inner blanks stay.
+    o.args = TrimSpaces(TextOf(Item(d, options_ids::kArgs)));
+    o.startIn = TrimSpaces(TextOf(Item(d, options_ids::kStartIn)));
+    o.runAs = Button_GetCheck(Item(d, options_ids::kRunAs)) == BST_CHECKED;
+    o.activate = Button_GetCheck(Item(d, options_ids::kActivate)) == BST_CHECKED;
+    return o;
+}
+
+int CALLBACK BrowseCallback(HWND browser, UINT msg, LPARAM, LPARAM data) {
+    // The folder the box names, if any, is where the browser opens.
+    if (msg == BFFM_INITIALIZED && data && *reinterpret_cast<const wchar_t*>(data))
+        ::SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, data);
+    return 0;
+}
+
+// The system's folder browser, owned by the dialog; the chosen folder goes into the start-in box.
+void BrowseFolder(HWND dialog) {
+    std::wstring current = TrimSpaces(TextOf(Item(dialog, options_ids::kStartIn)));
+    BROWSEINFOW info{};
+    info.hwndOwner = dialog;
+    info.lpszTitle = L"选择程序的起始位置";
+    info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE | BIF_EDITBOX;
+    info.lpfn = &BrowseCallback;
+    info.lParam = reinterpret_cast<LPARAM>(current.c_str());
+    // The browser of this style needs OLE on the thread; ole32 is loaded at the first browse.
+    static const auto oleInitialize = SystemFunction<decltype(&::OleInitialize)>(L"ole32.dll", "OleInitialize");
+    static const auto oleUninitialize = SystemFunction<decltype(&::OleUninitialize)>(L"ole32.dll", "OleUninitialize");
+    const bool ole = oleInitialize && oleUninitialize && SUCCEEDED(oleInitialize(nullptr));
+    if (!ole) info.ulFlags &= ~BIF_NEWDIALOGSTYLE;
+    PIDLIST_ABSOLUTE chosen = ::SHBrowseForFolderW(&info);
+    if (chosen) {
+        wchar_t path[MAX_PATH] = {};
+        // The dialog may have gone meanwhile (its settings dialog closed under the browser).
+        if (::SHGetPathFromIDListW(chosen, path) && ::IsWindow(dialog))
+            ::SetWindowTextW(Item(dialog, options_ids::kStartIn), path);
+        ::ILFree(chosen);
+    }
+    if (ole) oleUninitialize();
+}
+
+INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return Guarded(L"LaunchOptionsDialog::DialogProc", [&]() -> INT_PTR {
+        if (msg == WM_INITDIALOG) ::SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
+        auto* session = reinterpret_cast<OptionsSession*>(::GetWindowLongPtrW(hwnd, DWLP_USER));
+        if (!session) return FALSE;
+        switch (msg) {
+            case WM_INITDIALOG:
+                session->hwnd = hwnd;
+                g_open = session;
+                ::SetWindowTextW(hwnd, SlotOptionsCaption(session->slot).c_str());
+                CreateControls(*session);
+                Fill(*session);
+                session->skin = std::make_unique<CaptionPainter>();
+                SkinFixedSizeForm(hwnd, *session->skin, kClientWidth, kClientHeight, ::GetWindow(hwnd, GW_OWNER), {});
+                ::SetFocus(Item(hwnd, options_ids::kArgs));
+                Edit_SetSel(Item(hwnd, options_ids::kArgs), 0, -1);
+                return FALSE;  // the focus is set
+            case WM_COMMAND:
+                switch (LOWORD(wParam)) {
+                    case IDOK:
+                        *session->options = Gather(*session);
+                        ::EndDialog(hwnd, IDOK);
+                        return TRUE;
+                    case IDCANCEL:
+                        ::EndDialog(hwnd, IDCANCEL);
+                        return TRUE;
+                    case options_ids::kBrowse:
+                        if (HIWORD(wParam) == BN_CLICKED) BrowseFolder(hwnd);
+                        return TRUE;
+                    default:
+                        return FALSE;
+                }
+            case WM_DESTROY:
+                if (session->skin) session->skin->Detach();
+                return FALSE;
+            default:
+                return FALSE;
+        }
+    }, [] { return INT_PTR{FALSE}; });
+}
+
+}  // namespace
+
+std::wstring SlotOptionsCaption(int n) { return L"快捷键" + std::to_wstring(n + 1) + L"的启动选项"; }
+
+bool TypedPathIsShortcut(const std::wstring& text) {
+    std::wstring path = TrimSpaces(text);
+    if (path.size() >= 2 && path.front() == L'"' && path.back() == L'"') path = path.substr(1, path.size() - 2);
+    return IsShortcutPath(path);
+}
+
+bool EditSlotOptions(HWND owner, int n, const std::wstring& path, SlotOptions& options) {
+    if (g_open) return false;  // one at a time
+    OptionsSession session;
+    session.slot = n;
+    session.shortcut = TypedPathIsShortcut(path);
+    session.options = &options;  // written only by "确定"
+    session.font = MakeDialogFont(L"宋体", 12, FW_NORMAL);
+
+    // An empty template: the controls are made in pixels, as the settings dialog's are.
+    struct alignas(4) Template {
+        DLGTEMPLATE head;
+        WORD menu, windowClass, title;
+    } tpl{};
+    tpl.head.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_CLIPCHILDREN;
+    tpl.head.dwExtendedStyle = WS_EX_CONTROLPARENT | WS_EX_DLGMODALFRAME;
+    tpl.head.cx = 200;
+    tpl.head.cy = 100;
+    INT_PTR result = ::DialogBoxIndirectParamW(::GetModuleHandleW(nullptr), &tpl.head, owner, &DialogProc,
+                                               reinterpret_cast<LPARAM>(&session));
+    if (g_open == &session) g_open = nullptr;
+    return result == IDOK;
+}
+
+void CancelSlotOptions() {
+    if (g_open && g_open->hwnd) ::EndDialog(g_open->hwnd, IDCANCEL);
+}
+
+HWND SlotOptionsWindow() { return g_open ? g_open->hwnd : nullptr; }
+
+}  // namespace tvx

@@ -1,0 +1,20 @@
+#include "ui/settings/OpenSettings.h"
+
+#include "app/ProgramState.h"
+#include "runtime/Dialogs.h"
+#include "ui/settings/SettingsDialog.h"
+
+namespace tvx {
+
+void OpenSettingsDialog(IHotkeyRegistrar& registrar) { SettingsDialog::Open(registrar, MainWindowHandle); }
+
+void CloseSettingsDialog() { SettingsDialog::Close(); }
+
+void CloseSettingsWithoutSaving(const wchar_t* reason) {
+    if (!SettingsDialog::Current()) return;
+    SettingsDialog::Close();
+    ShowMessage(reason ? reason : L"", MB_OK | MB_ICONINFORMATION, L"Tolvenix",
+                MainWindowAlive() ? MainWindowHandle : nullptr);
+}
+
+}  // namespace tvx

@@ -1,0 +1,201 @@
+// Moving between the popups of the skinned menu bar while the system's menu loop runs. The loop
+// runs on the test thread; a second thread plays the user.
+
+#include "SkinFixture.h"
+#include "skin/MenuBarTracker.h"
+#include "support/Pump.h"
+#include "winmsg/MenuKeyHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace tvx;
+using namespace tvx::test;
+
+namespace {
+
+// Four titles; the first popup starts with a submenu, the second holds commands 201 and 202.
+HMENU FourMenus(HMENU& nested) {
+    HMENU m = CreateMenu();
+    HMENU first = CreatePopupMenu();
+    nested = MakePopup({L"甲", L"乙"}, 111);
+    AppendMenuW(first, MF_POPUP, reinterpret_cast<UINT_PTR>(nested), L"子菜单");
+    AppendMenuW(first, MF_STRING, 101, L"命令一");
+    AppendMenuW(m, MF_POPUP, reinterpret_cast<UINT_PTR>(first), L"一(&1)");
+    AppendMenuW(m, MF_POPUP, reinterpret_cast<UINT_PTR>(MakePopup({L"二甲", L"二乙"}, 201)), L"二(&2)");
+    AppendMenuW(m, MF_POPUP, reinterpret_cast<UINT_PTR>(MakePopup({L"三甲"}, 301)), L"三(&3)");
+    AppendMenuW(m, MF_POPUP, reinterpret_cast<UINT_PTR>(MakePopup({L"四甲"}, 401)), L"四(&4)");
+    return m;
+}
+
+struct TrackingTest : ::testing::Test {
+    HMENU nested = nullptr;
+    SkinnedWindow w{FourMenus(nested)};
+
+    HMENU Popup(int item) { return GetSubMenu(w.menu.get(), item - 1); }
+
+    void SetUp() override {
+        // The pointer rests away from the bar: over a title it would switch popups by itself.
+        MoveMouseTo(900, 700);
+        PumpFor(50);
+    }
+
+    bool WaitForPopups(int n) {
+        for (int i = 0; i < 300; ++i) {
+            if (w.modifier.popupCount.load() >= n) {
+                Sleep(60);  // let the popup settle before the next input
+                return true;
+            }
+            Sleep(10);
+        }
+        return false;
+    }
+
+    // Runs the tracker from item start while script plays the user; when the script is done the
+    // user presses Esc until the loop has ended.
+    int Track(int start, const std::function<void()>& script) {
+        std::atomic<bool> finished{false};
+        std::thread user([&] {
+            script();
+            for (int i = 0; i < 30 && !finished.load(); ++i) {
+                TapKey(VK_ESCAPE);
+                Sleep(100);
+            }
+        });
+        const int result = w.bar.Tracker()->TrackPopup(start);
+        finished = true;
+        user.join();
+        return result;
+    }
+};
+
+TEST_F(TrackingTest, ArrowKeysMoveToTheNeighbourRoundTheEnds) {
+    struct Case {
+        int start;
+        WORD key;
+        int expected;
+    };
+    for (const Case c : {Case{2, VK_RIGHT, 3}, Case{4, VK_RIGHT, 1}, Case{1, VK_LEFT, 4}}) {
+        w.modifier.popups.clear();
+        w.modifier.popupCount = 0;
+        Track(c.start, [&] {
+            WaitForPopups(1);
+            TapKey(c.key);
+            WaitForPopups(2);
+        });
+        ASSERT_GE(w.modifier.popups.size(), 2u) << "from " << c.start;
+        EXPECT_EQ(w.modifier.popups[0], Popup(c.start));
+        EXPECT_EQ(w.modifier.popups[1], Popup(c.expected)) << "from " << c.start;
+        EXPECT_EQ(w.bar.Tracker()->InTracking(), false);
+        EXPECT_EQ(menu_key_hooks::MenuFilterHookHandle(), nullptr) << "the filter goes with the popup";
+        EXPECT_EQ(w.bar.HotItem(), -1);
+    }
+}
+
+TEST_F(TrackingTest, ArrowsInsideSubmenusAreLeftToTheMenuLoop) {
+    Track(1, [&] {
+        WaitForPopups(1);
+        TapKey(VK_DOWN);   // the submenu item
+        Sleep(60);
+        TapKey(VK_RIGHT);  // opens the submenu, not the next title
+        WaitForPopups(2);
+        TapKey(VK_LEFT);   // closes the submenu, not a move to title 4
+        Sleep(200);
+    });
+    ASSERT_GE(w.modifier.popups.size(), 2u);
+    EXPECT_EQ(w.modifier.popups[0], Popup(1));
+    EXPECT_EQ(w.modifier.popups[1], nested);
+    for (HMENU p : w.modifier.popups) EXPECT_NE(p, Popup(4));
+}
+
+TEST_F(TrackingTest, PointerOverAnotherTitleSwitchesAndAPressOnTheOpenTitleKeepsIt) {
+    const POINT t1 = w.ItemCenterOnScreen(1), t2 = w.ItemCenterOnScreen(2);
+    RECT last = w.ItemInWindow(4);
+    bool stillOpen = false;
+    int countAfterIdleMoves = -1;
+    std::atomic<bool> done{false}, finished{false};
+    std::thread user([&] {
+        MoveMouseTo(t1.x, t1.y);
+        Sleep(100);
+        MouseButton(true);  // a click on the title opens its popup
+        MouseButton(false);
+        WaitForPopups(1);
+        MoveMouseTo(100 + last.right + 30, t1.y);  // empty bar space
+        Sleep(100);
+        MoveMouseTo(t1.x + 1, t1.y);  // the open title itself
+        Sleep(100);
+        MouseButton(true);  // a press on the open title
+        Sleep(60);
+        MouseButton(false);
+        Sleep(200);
+        stillOpen = VisiblePopupWindow() != nullptr;
+        countAfterIdleMoves = w.modifier.popupCount.load();
+        MoveMouseTo(t2.x, t2.y);
+        WaitForPopups(2);
+        done = true;
+        // Esc until the test thread is out of the menu loop again.
+        for (int i = 0; i < 50 && !finished.load(); ++i) {
+            TapKey(VK_ESCAPE);
+            Sleep(100);
+        }
+    });
+    // The condition is only looked at between messages, never inside a menu loop.
+    PumpUntil([&] {
+        if (done.load()) finished = true;
+        return finished.load();
+    }, 20000);
+    finished = true;
+    user.join();
+    PumpFor(50);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(countAfterIdleMoves, 1);
+    ASSERT_GE(w.modifier.popups.size(), 2u);
+    EXPECT_EQ(w.modifier.popups[0], Popup(1));
+    EXPECT_EQ(w.modifier.popups[1], Popup(2));
+    EXPECT_FALSE(w.bar.Tracker()->InTracking());
+}
+
+TEST_F(TrackingTest, AChosenCommandArrivesAsWmCommand) {
+    const int result = Track(2, [&] {
+        WaitForPopups(1);
+        TapKey(VK_DOWN);  // keys the tracker does not use reach the menu loop as they are
+        Sleep(60);
+        TapKey(VK_DOWN);
+        Sleep(60);
+        TapKey(VK_RETURN);
+        Sleep(100);
+    });
+    EXPECT_NE(result, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !w.window.commands.empty(); }, 1000));
+    EXPECT_EQ(w.window.commands, std::vector<WPARAM>{202});
+    EXPECT_EQ(Snapshot(Popup(2))[1].type & MFT_OWNERDRAW, 0u) << "restored after the loop";
+}
+
+TEST_F(TrackingTest, NothingIsShownForAMissingItemOrASecondTracking) {
+    EXPECT_EQ(w.bar.Tracker()->TrackPopup(9), 0);
+    EXPECT_TRUE(w.modifier.popups.empty());
+    MenuBarTracker detached;
+    EXPECT_EQ(detached.TrackPopup(1), 0);
+}
+
+TEST(MenuFilter, UnusedMessagesPassOnUnchanged) {
+    TestWindow window;
+    MenuBarTracker tracker;
+    menu_key_hooks::InstallMenuFilter(&tracker);
+    ASSERT_NE(menu_key_hooks::MenuFilterHookHandle(), nullptr);
+    EXPECT_EQ(menu_key_hooks::MenuFilterOwner(), &tracker);
+    MSG msg{};
+    msg.hwnd = window.hwnd;
+    msg.message = WM_KEYDOWN;
+    msg.wParam = VK_DOWN;
+    msg.lParam = 0x00500001;
+    const MSG copy = msg;
+    EXPECT_EQ(menu_key_hooks::MenuFilter(MSGF_MENU, 0, reinterpret_cast<LPARAM>(&msg)), 0);
+    EXPECT_EQ(memcmp(&msg, &copy, sizeof(MSG)), 0);
+    menu_key_hooks::RemoveMenuFilter();
+    EXPECT_EQ(menu_key_hooks::MenuFilterHookHandle(), nullptr);
+    EXPECT_EQ(menu_key_hooks::MenuFilterOwner(), nullptr) << "no address is left behind";
+}
+
+}  // namespace

@@ -1,0 +1,373 @@
+#include "runtime/AppInfo.h"
+#include "winmsg/ComponentError.h"
+#include "winmsg/SubclassDispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tvx {
+namespace {
+
+constexpr UINT kMsg = WM_APP + 5;
+constexpr UINT kOther = WM_APP + 6;
+constexpr LRESULT kOldResult = 7;
+
+// What happened during one message, in order: client names and "old" for the window's own procedure.
+std::vector<std::string> g_log;
+
+LRESULT CALLBACK OriginalProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg >= WM_APP) {
+        g_log.push_back("old");
+        return kOldResult;
+    }
+    return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+class Client : public ISubclassClient {
+public:
+    Client(std::string name, EMsgResponse response, LRESULT result) : name_(std::move(name)), response_(response), result_(result) {}
+
+    EMsgResponse MsgResponse() override {
+        if (gone) touchedWhenGone = true;
+        seenInResponse = subclassing::CurrentMessage();
+        return response_;
+    }
+    LRESULT WindowProc(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam) override {
+        if (gone) touchedWhenGone = true;
+        g_log.push_back(name_);
+        seenInProc = subclassing::CurrentMessage();
+        if (action) return action(hwnd, iMsg, wParam, lParam);
+        return result_;
+    }
+
+    std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)> action;
+    bool gone = false;  // set by a test once the client counts as destroyed
+    bool touchedWhenGone = false;
+    UINT seenInResponse = 0;
+    UINT seenInProc = 0;
+
+private:
+    std::string name_;
+    EMsgResponse response_;
+    LRESULT result_;
+};
+
+std::wstring Dec(HWND hwnd) {
+    return std::to_wstring(static_cast<int32_t>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hwnd))));
+}
+
+BOOL CALLBACK CollectProp(HWND hwnd, LPWSTR name, HANDLE data, ULONG_PTR param) {
+    if (IS_INTRESOURCE(name)) return TRUE;
+    // The dispatcher's names start with the window's decimal handle or with "C" and it; the
+    // system keeps properties of its own on windows too.
+    const std::wstring h = Dec(hwnd), key = name;
+    if (key.rfind(h, 0) == 0 || key.rfind(L"C" + h, 0) == 0)
+        (*reinterpret_cast<std::map<std::wstring, intptr_t>*>(param))[key] = reinterpret_cast<intptr_t>(data);
+    return TRUE;
+}
+
+// The window's properties that the dispatcher may have set, by name.
+std::map<std::wstring, intptr_t> Props(HWND hwnd) {
+    std::map<std::wstring, intptr_t> props;
+    ::EnumPropsExW(hwnd, &CollectProp, reinterpret_cast<LPARAM>(&props));
+    return props;
+}
+
+class Subclass : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof(wc);
+        wc.lpfnWndProc = &OriginalProc;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"TvxSubclassTarget";
+        ::RegisterClassExW(&wc);
+        hwnd = ::CreateWindowExW(0, L"TvxSubclassTarget", L"", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                                 wc.hInstance, nullptr);
+        ASSERT_NE(nullptr, hwnd);
+        g_log.clear();
+    }
+    void TearDown() override {
+        ::DestroyWindow(hwnd);
+        g_log.clear();
+    }
+
+    WNDPROC Proc() const { return reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hwnd, GWLP_WNDPROC)); }
+    LRESULT Send(UINT msg) {
+        g_log.clear();
+        return ::SendMessageW(hwnd, msg, 0, 0);
+    }
+
+    HWND hwnd = nullptr;
+};
+
+template <typename F>
+ComponentError Raised(F f) {
+    try {
+        f();
+    } catch (const ComponentError& e) {
+        return e;
+    }
+    ADD_FAILURE() << "no ComponentError";
+    return ComponentError(0, L"");
+}
+
+TEST_F(Subclass, StateLivesInNamedPropertiesAndLastDetachRestoresTheOriginalProcedure) {
+    Client a("A", MsgResponseOwn, 1), b("B", MsgResponseOwn, 2);
+    GSubclass g;
+    g.AttachMessage(&a, hwnd, kMsg);
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(&subclassing::DispatchWindowProc), Proc());
+    g.AttachMessage(&b, hwnd, kMsg);
+    g.AttachMessage(&a, hwnd, kOther);
+
+    const std::wstring h = Dec(hwnd), m = std::to_wstring(kMsg), o = std::to_wstring(kOther);
+    std::map<std::wstring, intptr_t> expected = {
+        {h, reinterpret_cast<intptr_t>(&OriginalProc)},
+        {L"C" + h, 3},
+        {h + L"#" + m + L"C", 2},
+        {h + L"#" + m + L"#1", reinterpret_cast<intptr_t>(&a)},
+        {h + L"#" + m + L"#2", reinterpret_cast<intptr_t>(&b)},
+        {h + L"#" + o + L"C", 1},
+        {h + L"#" + o + L"#1", reinterpret_cast<intptr_t>(&a)},
+    };
+    EXPECT_EQ(expected, Props(hwnd));
+
+    g.DetachMessage(&a, hwnd, kMsg);
+    g.DetachMessage(&a, hwnd, kOther);
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(&subclassing::DispatchWindowProc), Proc());
+    g.DetachMessage(&b, hwnd, kMsg);
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(&OriginalProc), Proc());
+    EXPECT_TRUE(Props(hwnd).empty());
+    EXPECT_EQ(kOldResult, Send(kMsg));
+    EXPECT_EQ(std::vector<std::string>{"old"}, g_log);
+
+    // The window can be subclassed again afterwards.
+    g.AttachMessage(&a, hwnd, kMsg);
+    EXPECT_EQ(1, Send(kMsg));
+    g.DetachMessage(&a, hwnd, kMsg);
+    EXPECT_TRUE(Props(hwnd).empty());
+}
+
+TEST_F(Subclass, AttachingTheSameClientTwiceFailsAndChangesNothing) {
+    Client a("A", MsgResponseOwn, 1);
+    subclassing::AttachMessage(&a, hwnd, kMsg);
+    auto before = Props(hwnd);
+    ComponentError e = Raised([&] { subclassing::AttachMessage(&a, hwnd, kMsg); });
+    EXPECT_EQ(13082, e.Code());
+    EXPECT_EQ(0x8004331Au, e.Number());
+    EXPECT_EQ(L"Message already handled by another class", e.Description());
+    EXPECT_EQ(ExecutableName() + L".WindowProc", e.Source());
+    EXPECT_EQ(before, Props(hwnd));
+    EXPECT_EQ(1, subclassing::RegistrationCount(hwnd));
+
+    subclassing::DetachMessage(&a, hwnd, kMsg);
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(&OriginalProc), Proc());
+    EXPECT_TRUE(Props(hwnd).empty());
+}
+
+TEST_F(Subclass, RefusesNonWindowsAndWindowsOfOtherProcesses) {
+    Client a("A", MsgResponseOwn, 1);
+    HWND destroyed = ::CreateWindowExW(0, L"TvxSubclassTarget", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ::DestroyWindow(destroyed);
+    for (HWND bad : {HWND(nullptr), destroyed, reinterpret_cast<HWND>(static_cast<uintptr_t>(0x7FFF0))}) {
+        ComponentError e = Raised([&] { subclassing::AttachMessage(&a, bad, kMsg); });
+        EXPECT_EQ(13083, e.Code());
+        EXPECT_EQ(0x8004331Bu, e.Number());
+        EXPECT_EQ(L"Invalid window", e.Description());
+    }
+
+    HWND foreign = ::GetDesktopWindow();
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(foreign, &pid);
+    ASSERT_NE(::GetCurrentProcessId(), pid) << "the desktop window should belong to another process";
+    WNDPROC foreignProc = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(foreign, GWLP_WNDPROC));
+    ComponentError e = Raised([&] { subclassing::AttachMessage(&a, foreign, kMsg); });
+    EXPECT_EQ(13084, e.Code());
+    EXPECT_EQ(0x8004331Cu, e.Number());
+    EXPECT_EQ(L"Can't modify external window", e.Description());
+    EXPECT_EQ(0, subclassing::RegistrationCount(foreign));
+    EXPECT_EQ(0, subclassing::ClientCount(foreign, kMsg));
+    EXPECT_EQ(nullptr, subclassing::PreviousProc(foreign));
+    EXPECT_EQ(foreignProc, reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(foreign, GWLP_WNDPROC)));
+}
+
+TEST_F(Subclass, ClientsRunInAttachOrderAndMoveDownWhenOneLeaves) {
+    Client a("A", MsgResponseOwn, 1), b("B", MsgResponseOwn, 2), stranger("S", MsgResponseOwn, 3);
+    subclassing::AttachMessage(&a, hwnd, kMsg);
+    subclassing::AttachMessage(&b, hwnd, kMsg);
+    EXPECT_EQ(2, Send(kMsg));
+    EXPECT_EQ((std::vector<std::string>{"A", "B"}), g_log);
+
+    // Detaching a client that is not registered for the message changes nothing.
+    auto before = Props(hwnd);
+    subclassing::DetachMessage(&stranger, hwnd, kMsg);
+    subclassing::DetachMessage(&a, hwnd, kOther);
+    EXPECT_EQ(before, Props(hwnd));
+
+    subclassing::DetachMessage(&a, hwnd, kMsg);
+    EXPECT_EQ(1, subclassing::ClientCount(hwnd, kMsg));
+    EXPECT_EQ(&b, subclassing::ClientAt(hwnd, kMsg, 1));
+    EXPECT_EQ(nullptr, subclassing::ClientAt(hwnd, kMsg, 2));
+    EXPECT_EQ(1, subclassing::RegistrationCount(hwnd));
+    EXPECT_EQ(2, Send(kMsg));
+    EXPECT_EQ(std::vector<std::string>{"B"}, g_log);
+    subclassing::DetachMessage(&b, hwnd, kMsg);
+}
+
+TEST_F(Subclass, MessagesWithoutClientsGoStraightToThePreviousProcedure) {
+    Client a("A", MsgResponseOwn, 1);
+    subclassing::AttachMessage(&a, hwnd, kMsg);
+    EXPECT_EQ(kOldResult, Send(kOther));
+    EXPECT_EQ(std::vector<std::string>{"old"}, g_log);
+    // Ordinary window business still works through the dispatcher.
+    EXPECT_TRUE(::SetWindowTextW(hwnd, L"标题"));
+    wchar_t text[16] = {};
+    ::GetWindowTextW(hwnd, text, 16);
+    EXPECT_STREQ(L"标题", text);
+    subclassing::DetachMessage(&a, hwnd, kMsg);
+}
+
+// The first client decides about the previous procedure before the clients, the last one about it
+// after them; the result is the last client's, or the previous procedure's when it ran after.
+TEST_F(Subclass, FirstAndLastClientDecideWhereThePreviousProcedureRuns) {
+    struct Case {
+        std::vector<EMsgResponse> responses;
+        std::vector<std::string> log;
+        LRESULT result;
+    };
+    const Case cases[] = {
+        {{MsgResponseOwn}, {"A"}, 100},
+        {{MsgResponseCallOldAfter}, {"A", "old"}, kOldResult},
+        {{MsgResponseCallOldBefore}, {"old", "A"}, 100},
+        {{MsgResponseCallOldBefore, MsgResponseCallOldAfter}, {"old", "A", "B"}, 101},
+        {{MsgResponseOwn, MsgResponseCallOldAfter}, {"A", "B", "old"}, kOldResult},
+        {{MsgResponseCallOldAfter, MsgResponseOwn}, {"A", "B"}, 101},
+        {{MsgResponseOwn, MsgResponseCallOldBefore}, {"A", "B"}, 101},
+        {{MsgResponseOwn, MsgResponseCallOldBefore, MsgResponseCallOldAfter}, {"A", "B", "C", "old"}, kOldResult},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::unique_ptr<Client>> clients;
+        for (size_t i = 0; i < c.responses.size(); ++i) {
+            clients.push_back(std::make_unique<Client>(std::string(1, static_cast<char>('A' + i)), c.responses[i],
+                                                       100 + static_cast<LRESULT>(i)));
+            subclassing::AttachMessage(clients.back().get(), hwnd, kMsg);
+        }
+        EXPECT_EQ(c.result, Send(kMsg)) << ::testing::PrintToString(c.log);
+        EXPECT_EQ(c.log, g_log);
+        for (auto& client : clients) {
+            EXPECT_EQ(kMsg, client->seenInProc);
+            subclassing::DetachMessage(client.get(), hwnd, kMsg);
+        }
+        EXPECT_EQ(reinterpret_cast<WNDPROC>(&OriginalProc), Proc());
+    }
+}
+
+TEST_F(Subclass, ClientCallsThePreviousProcedureItself) {
+    Client a("A", MsgResponseOwn, 0);
+    a.action = [](HWND h, UINT m, WPARAM w, LPARAM l) { return subclassing::CallOldWindowProc(h, m, w, l) + 1; };
+    subclassing::AttachMessage(&a, hwnd, kMsg);
+    EXPECT_EQ(kOldResult + 1, Send(kMsg));
+    EXPECT_EQ((std::vector<std::string>{"A", "old"}), g_log);
+    EXPECT_EQ(kMsg, a.seenInResponse);
+    subclassing::DetachMessage(&a, hwnd, kMsg);
+}
+
+TEST_F(Subclass, ClientThatThrowsDoesNotBreakTheDispatch) {
+    Client a("A", MsgResponseOwn, 0), b("B", MsgResponseOwn, 2);
+    a.action = [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { throw std::runtime_error("client failure"); };
+    subclassing::AttachMessage(&a, hwnd, kMsg);
+    subclassing::AttachMessage(&b, hwnd, kMsg);
+    EXPECT_EQ(2, Send(kMsg));
+    EXPECT_EQ((std::vector<std::string>{"A", "B"}), g_log);
+    subclassing::DetachMessage(&a, hwnd, kMsg);
+    subclassing::DetachMessage(&b, hwnd, kMsg);
+}
+
+TEST_F(Subclass, ClientMayDetachItselfOrAnotherDuringItsOwnCall) {
+    // A leaves while it handles the message and counts as destroyed from then on. The list moves
+    // down under the dispatch: the position it no longer reaches gets the previous procedure.
+    Client a("A", MsgResponseOwn, 1), b("B", MsgResponseOwn, 2), c("C", MsgResponseOwn, 3);
+    a.action = [&](HWND h, UINT m, WPARAM, LPARAM) -> LRESULT {
+        subclassing::DetachMessage(&a, h, m);
+        a.gone = true;
+        return 1;
+    };
+    for (Client* x : {&a, &b, &c}) subclassing::AttachMessage(x, hwnd, kMsg);
+    EXPECT_EQ(kOldResult, Send(kMsg));
+    EXPECT_EQ((std::vector<std::string>{"A", "C", "old"}), g_log);
+    EXPECT_FALSE(a.touchedWhenGone);
+    EXPECT_EQ(3, Send(kMsg));
+    EXPECT_EQ((std::vector<std::string>{"B", "C"}), g_log);
+
+    // B removes C, which is never called once it is gone.
+    b.action = [&](HWND h, UINT m, WPARAM, LPARAM) -> LRESULT {
+        subclassing::DetachMessage(&c, h, m);
+        c.gone = true;
+        return 2;
+    };
+    EXPECT_EQ(kOldResult, Send(kMsg));
+    EXPECT_EQ((std::vector<std::string>{"B", "old"}), g_log);
+    EXPECT_FALSE(c.touchedWhenGone);
+    subclassing::DetachMessage(&b, hwnd, kMsg);
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(&OriginalProc), Proc());
+}
+
+TEST_F(Subclass, LastClientLeavingDuringItsCallStillGetsThePreviousProcedureAfter) {
+    // The only registration goes inside the call: the window's procedure is back at once, the
+    // client is not asked again, and its earlier answer still has the previous procedure run.
+    Client a("A", MsgResponseCallOldAfter, 1);
+    a.action = [&](HWND h, UINT m, WPARAM, LPARAM) -> LRESULT {
+        subclassing::DetachMessage(&a, h, m);
+        a.gone = true;
+        return 1;
+    };
+    subclassing::AttachMessage(&a, hwnd, kMsg);
+    EXPECT_EQ(kOldResult, Send(kMsg));
+    EXPECT_EQ((std::vector<std::string>{"A", "old"}), g_log);
+    EXPECT_FALSE(a.touchedWhenGone);
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(&OriginalProc), Proc());
+    EXPECT_TRUE(Props(hwnd).empty());
+}
+
+LRESULT CALLBACK LaterSubclass(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return ::CallWindowProcW(&subclassing::DispatchWindowProc, hwnd, msg, wParam, lParam);
+}
+
+TEST_F(Subclass, LastDetachPutsBackTheFirstProcedureWhateverIsInstalled) {
+    Client a("A", MsgResponseOwn, 1);
+    subclassing::AttachMessage(&a, hwnd, kMsg);
+    ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LaterSubclass));
+    EXPECT_EQ(1, Send(kMsg));
+    subclassing::DetachMessage(&a, hwnd, kMsg);
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(&OriginalProc), Proc());
+}
+
+TEST_F(Subclass, ThousandsOfAttachDetachCyclesLeaveNothingBehind) {
+    Client a("A", MsgResponseCallOldBefore, 1), b("B", MsgResponseOwn, 2);
+    for (int i = 0; i < 1000; ++i) {
+        const UINT msg = WM_APP + 100 + static_cast<UINT>(i);  // a new message every time
+        subclassing::AttachMessage(&a, hwnd, msg);
+        subclassing::AttachMessage(&b, hwnd, msg);
+        subclassing::AttachMessage(&a, hwnd, kMsg);
+        if (i % 100 == 0) {
+            g_log.clear();
+            ASSERT_EQ(2, ::SendMessageW(hwnd, msg, 0, 0));
+            ASSERT_EQ((std::vector<std::string>{"old", "A", "B"}), g_log);
+        }
+        subclassing::DetachMessage(&b, hwnd, msg);
+        subclassing::DetachMessage(&a, hwnd, kMsg);
+        subclassing::DetachMessage(&a, hwnd, msg);
+        ASSERT_EQ(reinterpret_cast<WNDPROC>(&OriginalProc), Proc()) << i;
+    }
+    EXPECT_TRUE(Props(hwnd).empty());
+}
+
+}  // namespace
+}  // namespace tvx
