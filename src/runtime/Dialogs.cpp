@@ -1,6 +1,7 @@
 #include "runtime/Dialogs.h"
 
 #include "runtime/Boundary.h"
+#include "runtime/Window.h"
 
 #include <algorithm>
 
@@ -12,13 +13,6 @@ struct BoxQuery {
     const std::wstring* title;
     HWND found;
 };
-
-std::wstring TextOf(HWND hwnd) {
-    int length = ::GetWindowTextLengthW(hwnd);
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    text.resize(static_cast<size_t>(std::max(0, ::GetWindowTextW(hwnd, text.data(), length + 1))));
-    return text;
-}
 
 // A message box is a "#32770" window whose text is the static control 0xFFFF.
 // A window whose text cannot be read (no memory) is not the box: the search goes on.

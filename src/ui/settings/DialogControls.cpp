@@ -9,14 +9,6 @@
 
 namespace tvx {
 
-std::wstring TextOf(HWND hwnd) {
-    int length = ::GetWindowTextLengthW(hwnd);
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    int got = ::GetWindowTextW(hwnd, text.data(), length + 1);
-    text.resize(got > 0 ? static_cast<size_t>(got) : 0);
-    return text;
-}
-
 UniqueFont MakeDialogFont(const wchar_t* face, int points, int weight) {
     return CreateFontFrom(LogFontOf(face, points, ScreenDpi(), weight, GB2312_CHARSET));
 }

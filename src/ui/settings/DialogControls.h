@@ -3,6 +3,7 @@
 // child controls laid out in pixels, and the skinned frame around a fixed client area.
 
 #include "runtime/Handles.h"
+#include "runtime/Window.h"
 
 #include <windows.h>
 
@@ -12,9 +13,6 @@
 namespace tvx {
 
 class CaptionPainter;
-
-// The whole text of a window.
-std::wstring TextOf(HWND hwnd);
 
 // A font of the dialogs: face at points, GB2312 character set.
 UniqueFont MakeDialogFont(const wchar_t* face, int points, int weight);
