@@ -2,27 +2,16 @@
 
 #include "runtime/Colors.h"
 #include "runtime/Handles.h"
-#include "skin/SkinMenuBar.h"
+#include "runtime/Window.h"
 #include "skin/FrameEngine.h"
+#include "skin/SkinMenuBar.h"
 
-#include <cmath>
-#include <string>
 #include <vector>
 
 namespace tvx {
 namespace {
 
-// Hit-tested as the system-menu area; the bitmap draws whatever it likes there.
-constexpr RECT kSystemMenuRect{12, 11, 42, 43};
-constexpr int kMiddleTile = 52;   // columns of the repeated middle tile
-constexpr int kMiddleStart = 90;  // window x of the first middle tile
-constexpr int kButtonStripX = 240;
-constexpr int kCloseImageX = 241;  // the close image starts one column into the strip
-
-bool Contains(const RECT& r, int x, int y) {
-    const POINT pt{x, y};
-    return PtInRect(&r, pt) != FALSE;
-}
+bool Contains(const RECT& rect, POINT point) { return PtInRect(&rect, point) != FALSE; }
 
 LONG_PTR StyleOf(HWND hwnd) { return GetWindowLongPtrW(hwnd, GWL_STYLE); }
 
@@ -32,17 +21,10 @@ CaptionPainter::CaptionPainter() = default;
 
 CaptionPainter::~CaptionPainter() { Detach(); }
 
-COLORREF CaptionPainter::TranslateColor(uint32_t oColor) { return tvx::TranslateColor(oColor); }
-
 bool CaptionPainter::Active() const { return engine_ && engine_->WindowActive(); }
 
-void CaptionPainter::Attach(HWND f, const Picture& PicCaption, const Picture& PicBorder, int lButtonWidth,
-                         int lButtonHeight, int lActiveLeftEnd, int lActiveRightStart, int lActiveRightEnd,
-                         int lInactiveOffset) {
-    LockWindowUpdate(f);
-    struct Unlock {
-        ~Unlock() { LockWindowUpdate(nullptr); }
-    } unlock;
+void CaptionPainter::Attach(HWND window, const Picture& caption, const Picture& border, const SkinMetrics& metrics) {
+    const WindowUpdateLock lock(window);
 
     Detach();
     // Attaching runs the window's procedures (menu loop notices, the frame's recalculation and
@@ -50,43 +32,32 @@ void CaptionPainter::Attach(HWND f, const Picture& PicCaption, const Picture& Pi
     const Lifetime::Witness alive = life_.Watch();
 
     captionBitmap_ = std::make_unique<OffscreenSurface>();
-    captionBitmap_->CreateFromPicture(PicCaption);
+    captionBitmap_->CreateFromPicture(caption);
     borderBitmap_ = std::make_unique<OffscreenSurface>();
-    borderBitmap_->CreateFromPicture(PicBorder);
+    borderBitmap_->CreateFromPicture(border);
     captionWork_ = std::make_unique<OffscreenSurface>();
     borderWork_ = std::make_unique<OffscreenSurface>();
-    const SIZE captionSize = PicCaption.Size();
-    const SIZE borderSize = PicBorder.Size();
-    captionHeight_ = captionSize.cy;
-    borderTile_ = borderSize.cy;
-
-    buttonWidth_ = lButtonWidth;
-    buttonHeight_ = lButtonHeight;
-    activeLeftEnd_ = lActiveLeftEnd;
-    activeRightStart_ = lActiveRightStart;
-    activeRightEnd_ = lActiveRightEnd;
-    inactiveOffset_ = lInactiveOffset;
-    window_ = f;
-    for (ButtonState& b : buttons_) b = ButtonState{};
+    metrics_ = metrics;
+    window_ = window;
+    for (ButtonState& button : buttons_) button = ButtonState{};
     lastRender_ = MenuBarRenderCall{};
 
     // The engine goes before the menu bar it may still be painting through.
     engine_.reset();
-    menuBar_ = std::make_unique<SkinMenuBar>();
-    menuBar_->Attach(f);
+    menuBar_ = std::make_unique<SkinMenuBar>(metrics_);
+    menuBar_->Attach(window);
     if (!alive) return;
     menuBar_->SetPopupFont(menuFont_);
-    menuBar_->SetMenuColors(activeMenuColor_, activeMenuColorOver_, inactiveMenuColor_, menuBackgroundColor_);
-    menuBar_->SetCaptionHeight(captionHeight_);
+    menuBar_->SetMenuColors(activeMenuColor_, activeMenuColorOver_, menuBackgroundColor_);
 
     engine_ = std::make_unique<FrameEngine>();
     engine_->Attach(this);
-    engine_->Display(f);
-    if (!alive || !IsWindowVisible(f)) return;
-    SetForegroundWindow(f);
+    engine_->Display(window);
+    if (!alive || !IsWindowVisible(window)) return;
+    SetForegroundWindow(window);
     if (!alive) return;
-    SetFocus(f);
-    if (alive) SendMessageW(f, WM_NCACTIVATE, 1, 0);
+    SetFocus(window);
+    if (alive) SendMessageW(window, WM_NCACTIVATE, 1, 0);
 }
 
 void CaptionPainter::Detach() {
@@ -101,211 +72,230 @@ void CaptionPainter::Detach() {
     }
 }
 
-void CaptionPainter::GetTopMarginHeight(int& cy) { cy = captionHeight_; }
-void CaptionPainter::GetLeftMarginWidth(int& cx) { cx = borderTile_; }
-void CaptionPainter::GetRightMarginWidth(int& cx) { cx = borderTile_; }
-void CaptionPainter::GetBottomMarginHeight(int& cy) { cy = borderTile_; }
-
-void CaptionPainter::NCPaint(HDC hdc, int lLeft, int lTop, int lRight, int lBottom) {
+void CaptionPainter::NCPaint(HDC dc, const RECT& window) {
     if (!captionBitmap_ || !captionWork_ || !borderWork_ || !borderBitmap_) return;
-    const int H = captionHeight_;
-    const int t = borderTile_;
+    const SkinMetrics& skin = metrics_;
+    const int stripHeight = skin.captionHeight;
     const bool active = Active();
-    HDC Cb = captionBitmap_->hdc();
-    HDC Bb = borderBitmap_->hdc();
+    HDC captionSource = captionBitmap_->hdc();
 
-    // 1. Work surfaces, which only grow.
-    captionWork_->SetWidth(lRight - lLeft + 1);
-    captionWork_->SetHeight(H);
-    // The side edges use two tile columns of E (steps 12-13): it is no wider than that.
-    borderWork_->SetWidth(2 * t);
-    borderWork_->SetHeight(lBottom - lTop + 1);
-    HDC W = captionWork_->hdc();
-    HDC E = borderWork_->hdc();
-    if (!W || !E || !Cb || !Bb) return;
+    // The work surfaces only grow: the strip is composed as wide as the window, the edges as high
+    // as the window and two tiles wide (the side edges use one tile column each).
+    captionWork_->SetWidth(window.right - window.left + 1);
+    captionWork_->SetHeight(stripHeight);
+    borderWork_->SetWidth(2 * skin.borderTile);
+    borderWork_->SetHeight(window.bottom - window.top + 1);
+    HDC strip = captionWork_->hdc();
+    if (!strip || !borderWork_->hdc() || !captionSource || !borderBitmap_->hdc()) return;
 
-    // 2. The caption font, bold while active.
-    LOGFONTW lf = FontToLogFont(*captionFont_, hdc);
-    if (active) lf.lfWeight = FW_BOLD;
-    UniqueFont captionFont = CreateFontFrom(lf);
-    SelectGuard keepFont(W, captionFont.get());
+    // The caption font, bold while active.
+    LOGFONTW logFont = FontToLogFont(*captionFont_, dc);
+    if (active) logFont.lfWeight = FW_BOLD;
+    UniqueFont captionFont = CreateFontFrom(logFont);
+    SelectGuard keepFont(strip, captionFont.get());
 
-    // 3-5. Left and right pieces, from the inactive copy while inactive.
-    const int sx = active ? 0 : inactiveOffset_;
-    BitBlt(W, lLeft, lTop, lLeft + activeLeftEnd_, H, Cb, sx, 0, SRCCOPY);
-    const int rw = activeRightEnd_ - activeRightStart_ + 1;
-    int rx = lRight - rw + 1;
+    // The left and right pieces, from the inactive copy while inactive. The right piece is always
+    // whole: in a window too narrow for it beside the left piece it starts right of the left piece
+    // and runs past the window's edge, and the title is left out.
+    const int sourceX = active ? 0 : skin.inactiveOffset;
+    BitBlt(strip, window.left, window.top, window.left + skin.leftPieceWidth, stripHeight, captionSource, sourceX, 0,
+           SRCCOPY);
+    const int rightWidth = skin.rightPieceWidth;
+    int rightLeft = window.right - rightWidth + 1;
     bool titleRoom = true;
-    if (rx < lLeft + rw) {
-        rx = lLeft + rw;
+    if (rightLeft < window.left + rightWidth) {
+        rightLeft = window.left + rightWidth;
         titleRoom = false;
     }
-    BitBlt(W, rx, lTop, rw, H, Cb, sx + activeRightStart_, 0, SRCCOPY);
+    BitBlt(strip, rightLeft, window.top, rightWidth, stripHeight, captionSource, sourceX + skin.rightPieceX, 0, SRCCOPY);
 
-    // 6-7. Buttons from right to left in slots one column wider than an image; an absent button
-    // leaves no gap.
+    PlaceButtons(strip, window, rightLeft);
+
+    // The middle tile, repeated up to the right piece.
+    for (int x = window.left + skin.middleStart; x < rightLeft; x += skin.middleTileWidth) {
+        const int width = x + skin.middleTileWidth > rightLeft ? rightLeft - x : skin.middleTileWidth;
+        BitBlt(strip, x, 0, width, stripHeight, captionSource, skin.middleTileX + sourceX, 0, SRCCOPY);
+    }
+
+    // The title in the upper half.
+    if (titleRoom) {
+        SetBkMode(strip, TRANSPARENT);
+        SetTextColor(strip, TranslateColor(active ? activeCaptionColor_ : inactiveCaptionColor_));
+        const int length = GetWindowTextLengthW(window_);
+        if (length > 0) {
+            std::vector<wchar_t> text(static_cast<size_t>(length) + 1);
+            const int got = GetWindowTextW(window_, text.data(), length + 1);
+            RECT title{window.left + skin.titleLeft, skin.titleTop, window.right - skin.titleRightInset,
+                       skin.titleTop + skin.titleHeight};
+            DrawTextW(strip, text.data(), got, &title, DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE);
+        }
+    }
+
+    // The menu bar in the lower half, in the caption font at normal weight. The bar keeps its
+    // items' rectangles relative to the strip's bottom (itemYOffset).
+    if (menuBar_ && engine_) {
+        menuBar_->SetHMenu(engine_->hMenu());
+        logFont.lfWeight = FW_NORMAL;
+        UniqueFont menuFont = CreateFontFrom(logFont);
+        const int halfStrip = stripHeight / 2;
+        const RECT area{skin.menuBarLeft, halfStrip, rightLeft, halfStrip + halfStrip};
+        const int itemYOffset = skin.menuBarDrop - halfStrip;
+        lastRender_ = MenuBarRenderCall{true, area, itemYOffset};
+        menuBar_->Render(menuFont.get(), strip, area, itemYOffset);
+    }
+
+    // The strip reaches the window in one copy.
+    BitBlt(dc, 0, 0, captionWork_->Width(), captionWork_->Height(), strip, 0, 0, SRCCOPY);
+
+    PaintEdges(dc, strip, window);
+}
+
+void CaptionPainter::PlaceButtons(HDC strip, const RECT& window, int rightPieceLeft) {
+    const SkinMetrics& skin = metrics_;
     const LONG_PTR style = StyleOf(window_);
     buttons_[Close].present = (style & WS_SYSMENU) != 0;
     buttons_[MaxRestore].present = (style & WS_MAXIMIZEBOX) != 0;
     buttons_[Minimise].present = (style & WS_MINIMIZEBOX) != 0;
-    const int slot = buttonWidth_ + 1;
-    const int R = rx + rw - t + 4;
+    // From right to left, each in its slot; an absent button leaves no gap.
+    const int slot = skin.buttonSlot;
+    const int slotsRight = rightPieceLeft + skin.rightPieceWidth - skin.closeSlotInset;
     RECT& close = buttons_[Close].rect;
-    RECT& max = buttons_[MaxRestore].rect;
-    RECT& min = buttons_[Minimise].rect;
-    close.left = R;
-    auto place = [&](RECT& r, int left) {
-        r.left = left;
-        r.top = lTop + 5;
-        r.right = left + slot;
-        r.bottom = r.top + buttonHeight_;
+    RECT& maxRestore = buttons_[MaxRestore].rect;
+    RECT& minimise = buttons_[Minimise].rect;
+    close.left = slotsRight;
+    auto place = [&](RECT& rect, int left) {
+        rect.left = left;
+        rect.top = window.top + skin.buttonTop;
+        rect.right = left + slot;
+        rect.bottom = rect.top + skin.buttonHeight;
     };
     if (buttons_[Close].present) {
-        place(close, R - slot);
-        DrawCaptionButton(W, Close, false);
+        place(close, slotsRight - slot);
+        DrawCaptionButton(strip, Close, false);
     }
     if (buttons_[MaxRestore].present) {
-        place(max, close.left - slot);
-        DrawCaptionButton(W, MaxRestore, false);
+        place(maxRestore, close.left - slot);
+        DrawCaptionButton(strip, MaxRestore, false);
     } else {
-        max.left = close.left;
+        maxRestore.left = close.left;
     }
     if (buttons_[Minimise].present) {
-        place(min, max.left - slot);
-        DrawCaptionButton(W, Minimise, false);
+        place(minimise, maxRestore.left - slot);
+        DrawCaptionButton(strip, Minimise, false);
     }
+}
 
-    // 8. Middle tiles up to the right piece.
-    for (int x = lLeft + kMiddleStart; x < rx; x += kMiddleTile) {
-        const int width = x + kMiddleTile > rx ? rx - x : kMiddleTile;
-        BitBlt(W, x, 0, width, H, Cb, activeLeftEnd_ + sx + 1, 0, SRCCOPY);
-    }
+void CaptionPainter::PaintEdges(HDC dc, HDC strip, const RECT& window) {
+    const SkinMetrics& skin = metrics_;
+    const int tile = skin.borderTile;
+    HDC edges = borderWork_->hdc();
+    HDC tiles = borderBitmap_->hdc();
 
-    // 9. The title in the upper half.
-    if (titleRoom) {
-        SetBkMode(W, TRANSPARENT);
-        SetTextColor(W, TranslateColor(active ? activeCaptionColor_ : inactiveCaptionColor_));
-        const int n = GetWindowTextLengthW(window_);
-        if (n > 0) {
-            std::vector<wchar_t> text(static_cast<size_t>(n) + 1);
-            const int got = GetWindowTextW(window_, text.data(), n + 1);
-            RECT r{lLeft + 92, t + 1, lRight - 96, t + 1 + (H - t - 2) / 2};
-            DrawTextW(W, text.data(), got, &r, DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE);
-        }
-    }
-
-    // 10. The menu bar in the lower half, in the caption font at normal weight.
-    if (menuBar_ && engine_) {
-        menuBar_->SetHMenu(engine_->hMenu());
-        lf.lfWeight = FW_NORMAL;
-        UniqueFont menuFont = CreateFontFrom(lf);
-        lastRender_ = MenuBarRenderCall{true, activeLeftEnd_, H / 2, rx - activeLeftEnd_, H / 2, 2 - H / 2};
-        menuBar_->Render(menuFont.get(), W, activeLeftEnd_, H / 2, rx - activeLeftEnd_, H / 2, 2 - H / 2);
-    }
-
-    // 11. The title strip reaches the window in one copy.
-    BitBlt(hdc, 0, 0, captionWork_->Width(), captionWork_->Height(), W, 0, 0, SRCCOPY);
-
-    // 12-13. Side edges: one tile each, then the filled band doubled downwards.
-    const int y0 = lTop + H;
-    BitBlt(E, 0, y0, t, t, Bb, 0, 0, SRCCOPY);
-    BitBlt(E, t, y0, t, t, Bb, 4 * t, 0, SRCCOPY);
-    for (int y = y0 + t; y < lBottom - t;) {
-        const int band = y - y0;
-        BitBlt(E, 0, y, 2 * t, band, E, 0, y0, SRCCOPY);
+    // The side edges: one tile each below the strip, that band doubled downwards until it nearly
+    // reaches the bottom, then copied to both sides.
+    const int sideTop = window.top + skin.captionHeight;
+    BitBlt(edges, 0, sideTop, tile, tile, tiles, skin.leftEdgeTile * tile, 0, SRCCOPY);
+    BitBlt(edges, tile, sideTop, tile, tile, tiles, skin.rightEdgeTile * tile, 0, SRCCOPY);
+    for (int y = sideTop + tile; y < window.bottom - tile;) {
+        const int band = y - sideTop;
+        BitBlt(edges, 0, y, 2 * tile, band, edges, 0, sideTop, SRCCOPY);
         y += band;
     }
-    const int sideHeight = lBottom - y0;
+    const int sideHeight = window.bottom - sideTop;
     if (sideHeight > 0) {
-        BitBlt(hdc, lLeft, y0, t, sideHeight, E, 0, y0, SRCCOPY);
-        BitBlt(hdc, lRight - t, y0, t, sideHeight, E, t, y0, SRCCOPY);
+        BitBlt(dc, window.left, sideTop, tile, sideHeight, edges, 0, sideTop, SRCCOPY);
+        BitBlt(dc, window.right - tile, sideTop, tile, sideHeight, edges, tile, sideTop, SRCCOPY);
     }
 
-    // 14. Bottom edge, built in the top rows of W (the title strip is on screen already).
-    BitBlt(W, lLeft + t, 0, t, t, Bb, 3 * t, 0, SRCCOPY);
-    for (int x = lLeft + 2 * t; x < lRight - t; x += t) BitBlt(W, x, 0, t, t, W, x - t, 0, SRCCOPY);
-    BitBlt(W, lLeft, 0, t, t, Bb, 2 * t, 0, SRCCOPY);
-    BitBlt(W, lRight - t, 0, t, t, Bb, 6 * t, 0, SRCCOPY);
-    const int yb = lBottom - t < H ? H : lBottom - t;
-    BitBlt(hdc, lLeft, yb, captionWork_->Width(), t, W, 0, 0, SRCCOPY);
-    // 15. keepFont and captionFont put back and delete the caption font.
+    // The bottom edge: its tile repeated to the right, then the two corners; never above the strip.
+    BitBlt(strip, window.left + tile, 0, tile, tile, tiles, skin.bottomTile * tile, 0, SRCCOPY);
+    for (int x = window.left + 2 * tile; x < window.right - tile; x += tile) {
+        BitBlt(strip, x, 0, tile, tile, strip, x - tile, 0, SRCCOPY);
+    }
+    BitBlt(strip, window.left, 0, tile, tile, tiles, skin.bottomLeftTile * tile, 0, SRCCOPY);
+    BitBlt(strip, window.right - tile, 0, tile, tile, tiles, skin.bottomRightTile * tile, 0, SRCCOPY);
+    const int bottomTop = window.bottom - tile < skin.captionHeight ? skin.captionHeight : window.bottom - tile;
+    BitBlt(dc, window.left, bottomTop, captionWork_->Width(), tile, strip, 0, 0, SRCCOPY);
 }
 
-void CaptionPainter::DrawCaptionButton(HDC hdc, int index, bool pressed) {
-    if (!captionBitmap_ || index < 0 || index >= ButtonCount || !buttons_[index].present) return;
-    const int sy = pressed ? buttonHeight_ : 0;
-    int srcX = 0;
-    switch (index) {
+void CaptionPainter::DrawCaptionButton(HDC dc, int button, bool pressed) {
+    if (!captionBitmap_ || button < 0 || button >= ButtonCount || !buttons_[button].present) return;
+    const SkinMetrics& skin = metrics_;
+    const int imageY = pressed ? skin.buttonHeight : 0;
+    int imageX = 0;
+    switch (button) {
         case Close:
-            srcX = kCloseImageX;
+            imageX = skin.closeImageX;
             break;
         case MaxRestore:
-            srcX = kButtonStripX + ((StyleOf(window_) & WS_MAXIMIZE) ? buttonWidth_ : 2 * buttonWidth_);
+            // The restore image, then the maximise image.
+            imageX = skin.buttonStripX + ((StyleOf(window_) & WS_MAXIMIZE) ? skin.buttonWidth : 2 * skin.buttonWidth);
             break;
         default:
-            srcX = kButtonStripX + 3 * buttonWidth_;
+            imageX = skin.buttonStripX + 3 * skin.buttonWidth;
             break;
     }
-    const RECT& r = buttons_[index].rect;
-    BitBlt(hdc, r.left, r.top, buttonWidth_, buttonHeight_, captionBitmap_->hdc(), srcX, sy, SRCCOPY);
+    const RECT& rect = buttons_[button].rect;
+    BitBlt(dc, rect.left, rect.top, skin.buttonWidth, skin.buttonHeight, captionBitmap_->hdc(), imageX, imageY, SRCCOPY);
 }
 
-void CaptionPainter::HitTest(int x, int y, int& eHitTest) {
-    if (Contains(kSystemMenuRect, x, y)) {
-        eHitTest = HTSYSMENU;
-        return;
-    }
+int CaptionPainter::HitTest(POINT point, int engineCode) {
+    if (Contains(metrics_.systemMenuArea, point)) return HTSYSMENU;
+    int code = engineCode;
     bool hover[ButtonCount] = {};
-    for (int i = 0; i < ButtonCount; ++i) {
-        if (!buttons_[i].present) continue;
-        hover[i] = Contains(buttons_[i].rect, x, y);
-        if (hover[i]) eHitTest = HTSYSMENU;
+    for (int button = 0; button < ButtonCount; ++button) {
+        if (!buttons_[button].present) continue;
+        hover[button] = Contains(buttons_[button].rect, point);
+        if (hover[button]) code = HTSYSMENU;
     }
     // A pressed button shows its normal image while the pointer is off it and its pressed image
     // again when the pointer comes back, as long as the button is held.
     WindowDC dc(window_);
-    if (!dc) return;
-    for (int i = 0; i < ButtonCount; ++i) {
-        if (buttons_[i].present && (hover[i] || buttons_[i].pressed))
-            DrawCaptionButton(dc.get(), i, hover[i] && buttons_[i].pressed);
+    if (!dc) return code;
+    for (int button = 0; button < ButtonCount; ++button) {
+        if (buttons_[button].present && (hover[button] || buttons_[button].pressed))
+            DrawCaptionButton(dc.get(), button, hover[button] && buttons_[button].pressed);
     }
+    return code;
 }
 
-void CaptionPainter::NCMouseDown(int x, int y, bool& bHandled, HDC hdc, int, int, int, int) {
-    for (int i = 0; i < ButtonCount; ++i) {
-        if (buttons_[i].present && Contains(buttons_[i].rect, x, y)) {
-            DrawCaptionButton(hdc, i, true);
-            buttons_[i].pressed = true;
-            bHandled = true;
+bool CaptionPainter::NCMouseDown(POINT point, HDC dc) {
+    bool handled = false;
+    for (int button = 0; button < ButtonCount; ++button) {
+        if (buttons_[button].present && Contains(buttons_[button].rect, point)) {
+            DrawCaptionButton(dc, button, true);
+            buttons_[button].pressed = true;
+            handled = true;
         }
     }
+    return handled;
 }
 
-void CaptionPainter::NCMouseUp(int x, int y, HDC hdc, int, int, int, int) {
-    auto released = [&](Button b) {
-        return buttons_[b].present && buttons_[b].pressed && Contains(buttons_[b].rect, x, y);
+void CaptionPainter::NCMouseUp(POINT point, HDC dc) {
+    auto released = [&](Button button) {
+        return buttons_[button].present && buttons_[button].pressed && Contains(buttons_[button].rect, point);
     };
     if (engine_) {
         if (released(Close)) engine_->SysCommand(SC_CLOSE);
         if (released(MaxRestore)) engine_->SysCommand((StyleOf(window_) & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE);
         if (released(Minimise)) engine_->SysCommand(SC_MINIMIZE);
     }
-    for (int i = 0; i < ButtonCount; ++i) {
-        DrawCaptionButton(hdc, i, false);
-        buttons_[i].pressed = false;
+    for (int button = 0; button < ButtonCount; ++button) {
+        DrawCaptionButton(dc, button, false);
+        buttons_[button].pressed = false;
     }
 }
 
-void CaptionPainter::InitMenuPopup(WPARAM wParam, LPARAM) {
-    if (menuBar_) menuBar_->OwnerDrawPopup(reinterpret_cast<HMENU>(wParam));
+void CaptionPainter::InitMenuPopup(HMENU popup) {
+    if (menuBar_) menuBar_->OwnerDrawPopup(popup);
 }
 
 void CaptionPainter::ExitMenuLoop() {
     if (menuBar_) menuBar_->RestoreOwnerDraw();
 }
 
-bool CaptionPainter::AltKeyAccelerator(int vKey) { return menuBar_ && menuBar_->HandleAltKey(vKey); }
+bool CaptionPainter::AltKeyAccelerator(int key) { return menuBar_ && menuBar_->HandleAltKey(key); }
 
-LOGFONTW CaptionPainter::FontToLogFont(const FontObject& font, HDC hdc) { return tvx::FontToLogFont(font, hdc); }
+LOGFONTW CaptionPainter::FontToLogFont(const FontObject& font, HDC dc) { return tvx::FontToLogFont(font, dc); }
 
 }  // namespace tvx

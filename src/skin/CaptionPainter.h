@@ -1,10 +1,10 @@
 #pragma once
-// CaptionPainter: the caption painter, which gives a window a frame cut entirely from two bitmaps. The
-// caption bitmap holds the title strip (left piece, a 52-column middle tile, right piece), the
-// caption buttons with their pressed images and an inactive copy of the strip further right; the
-// border bitmap holds seven square tiles for the side and bottom edges. The painter owns the
-// non-client engine that calls it and the menu bar that draws the window's menu into the lower half
-// of the strip.
+// CaptionPainter: the caption painter, which gives a window a frame cut entirely from two bitmaps.
+// The caption bitmap holds the title strip (left piece, middle tile, right piece), the caption
+// buttons with their pressed images and an inactive copy of the strip further right; the border
+// bitmap holds the square tiles of the side and bottom edges. Where each piece lies, in the bitmaps
+// and in the window, is the SkinMetrics table given at Attach. The painter owns the frame engine
+// that calls it and the menu bar that draws the window's menu into the lower half of the strip.
 //
 // Use: create it, set colours and fonts, Attach. Colours are the form runtime's colour values
 // (RGB or a 0x800000nn system-colour reference); fonts are shared objects the caller changes in
@@ -14,6 +14,7 @@
 #include "runtime/FontObject.h"
 #include "runtime/Picture.h"
 #include "skin/FramePainter.h"
+#include "skin/SkinMetrics.h"
 #include "winmsg/Lifetime.h"
 #include "winmsg/OffscreenSurface.h"
 
@@ -34,7 +35,8 @@ public:
     // The arguments of the last menu-bar Render made by a paint (for tests and diagnostics).
     struct MenuBarRenderCall {
         bool made = false;
-        int lLeft = 0, lTop = 0, lWidth = 0, lHeight = 0, lYoffset = 0;
+        RECT area{};
+        int itemYOffset = 0;
     };
 
     CaptionPainter();
@@ -43,60 +45,51 @@ public:
     CaptionPainter& operator=(const CaptionPainter&) = delete;
 
     uint32_t ActiveCaptionColor() const { return activeCaptionColor_; }
-    void SetActiveCaptionColor(uint32_t oColor) { activeCaptionColor_ = oColor; }
-    uint32_t InActiveCaptionColor() const { return inactiveCaptionColor_; }
-    void SetInActiveCaptionColor(uint32_t oColor) { inactiveCaptionColor_ = oColor; }
+    void SetActiveCaptionColor(uint32_t color) { activeCaptionColor_ = color; }
+    uint32_t InactiveCaptionColor() const { return inactiveCaptionColor_; }
+    void SetInactiveCaptionColor(uint32_t color) { inactiveCaptionColor_ = color; }
     uint32_t ActiveMenuColor() const { return activeMenuColor_; }
-    void SetActiveMenuColor(uint32_t oColor) { activeMenuColor_ = oColor; }
+    void SetActiveMenuColor(uint32_t color) { activeMenuColor_ = color; }
     uint32_t ActiveMenuColorOver() const { return activeMenuColorOver_; }
-    void SetActiveMenuColorOver(uint32_t oColor) { activeMenuColorOver_ = oColor; }
-    uint32_t InActiveMenuColor() const { return inactiveMenuColor_; }
-    void SetInActiveMenuColor(uint32_t oColor) { inactiveMenuColor_ = oColor; }
+    void SetActiveMenuColorOver(uint32_t color) { activeMenuColorOver_ = color; }
     uint32_t MenuBackgroundColor() const { return menuBackgroundColor_; }
-    void SetMenuBackgroundColor(uint32_t oColor) { menuBackgroundColor_ = oColor; }
+    void SetMenuBackgroundColor(uint32_t color) { menuBackgroundColor_ = color; }
     const FontObjectRef& CaptionFont() const { return captionFont_; }
-    void SetCaptionFont(const FontObjectRef& iFnt) { captionFont_ = iFnt ? iFnt : NewFontObject(); }
     const FontObjectRef& MenuFont() const { return menuFont_; }
-    void SetMenuFont(const FontObjectRef& iFnt) { menuFont_ = iFnt ? iFnt : NewFontObject(); }
 
-    // Takes over the frame of the window f with the two pictures and the skin geometry: button
-    // image size, width of the left piece, first and last column of the right piece, and the
-    // distance of the inactive copy. Errors of the subclassing dispatcher pass to the caller.
-    void Attach(HWND f, const Picture& PicCaption, const Picture& PicBorder, int lButtonWidth,
-                int lButtonHeight, int lActiveLeftEnd, int lActiveRightStart, int lActiveRightEnd,
-                int lInactiveOffset);
+    // Takes over the frame of the window with the two pictures laid out as metrics says. Errors
+    // of the subclassing dispatcher pass to the caller.
+    void Attach(HWND window, const Picture& caption, const Picture& border, const SkinMetrics& metrics);
     // Hands the frame back to the system and the menu back to the window.
     void Detach();
 
     // IFramePainter
-    HWND hWnd() override { return window_; }
-    void GetTopMarginHeight(int& cy) override;
-    void GetLeftMarginWidth(int& cx) override;
-    void GetRightMarginWidth(int& cx) override;
-    void GetBottomMarginHeight(int& cy) override;
-    void NCPaint(HDC hdc, int lLeft, int lTop, int lRight, int lBottom) override;
-    void HitTest(int x, int y, int& eHitTest) override;
-    void NCMouseDown(int x, int y, bool& bHandled, HDC hdc, int lLeft, int lTop, int lRight,
-                     int lBottom) override;
-    void NCMouseUp(int x, int y, HDC hdc, int lLeft, int lTop, int lRight, int lBottom) override;
-    void InitMenuPopup(WPARAM wParam, LPARAM lParam) override;
+    HWND Window() override { return window_; }
+    int LeftMarginWidth() override { return metrics_.borderTile; }
+    int TopMarginHeight() override { return metrics_.captionHeight; }
+    int RightMarginWidth() override { return metrics_.borderTile; }
+    int BottomMarginHeight() override { return metrics_.borderTile; }
+    void NCPaint(HDC dc, const RECT& window) override;
+    int HitTest(POINT point, int engineCode) override;
+    bool NCMouseDown(POINT point, HDC dc) override;
+    void NCMouseUp(POINT point, HDC dc) override;
+    void InitMenuPopup(HMENU popup) override;
     void ExitMenuLoop() override;
-    bool AltKeyAccelerator(int vKey) override;
+    bool AltKeyAccelerator(int key) override;
 
-    // A LOGFONT for hdc: the face name in at most 31 bytes of the ANSI code page (never half a
+    // A LOGFONT for dc: the face name in at most 31 bytes of the ANSI code page (never half a
     // double-byte character), the point size rounded half to even, weight 700 or 400, the flags as
     // 0xFF or 0, the charset; every other field 0.
-    static LOGFONTW FontToLogFont(const FontObject& font, HDC hdc);
+    static LOGFONTW FontToLogFont(const FontObject& font, HDC dc);
 
     // State the paint computes, read by hit testing and the mouse handlers (and by tests).
-    RECT ButtonRect(Button b) const { return buttons_[b].rect; }
-    bool ButtonPresent(Button b) const { return buttons_[b].present; }
-    bool ButtonPressed(Button b) const { return buttons_[b].pressed; }
+    RECT ButtonRect(Button button) const { return buttons_[button].rect; }
+    bool ButtonPresent(Button button) const { return buttons_[button].present; }
+    bool ButtonPressed(Button button) const { return buttons_[button].pressed; }
     const MenuBarRenderCall& LastMenuBarRender() const { return lastRender_; }
     FrameEngine* Engine() const { return engine_.get(); }
     SkinMenuBar* MenuBar() const { return menuBar_.get(); }
-    int CaptionHeight() const { return captionHeight_; }
-    int BorderTile() const { return borderTile_; }
+    const SkinMetrics& Metrics() const { return metrics_; }
 
 private:
     struct ButtonState {
@@ -106,23 +99,22 @@ private:
     };
 
     bool Active() const;
-    void DrawCaptionButton(HDC hdc, int index, bool pressed);
-    static COLORREF TranslateColor(uint32_t oColor);
+    // The three buttons' places in the strip (from the window's style) and their normal images.
+    void PlaceButtons(HDC strip, const RECT& window, int rightPieceLeft);
+    // The side and bottom edges, straight into the window DC; the bottom edge is built in the top
+    // rows of the strip surface, which is on screen already.
+    void PaintEdges(HDC dc, HDC strip, const RECT& window);
+    void DrawCaptionButton(HDC dc, int button, bool pressed);
 
     HWND window_ = nullptr;
     uint32_t activeCaptionColor_ = 0x00CCCCCC;
     uint32_t inactiveCaptionColor_ = 0x00999999;
     uint32_t activeMenuColor_ = 0x00000000;
     uint32_t activeMenuColorOver_ = 0x00000000;
-    uint32_t inactiveMenuColor_ = 0x00808080;
     uint32_t menuBackgroundColor_ = 0x00FFFFFF;
     FontObjectRef captionFont_ = NewFontObject(L"MS Sans Serif");
     FontObjectRef menuFont_ = NewFontObject(L"MS Sans Serif");
-
-    int buttonWidth_ = 0, buttonHeight_ = 0;
-    int activeLeftEnd_ = 0, activeRightStart_ = 0, activeRightEnd_ = 0, inactiveOffset_ = 0;
-    int captionHeight_ = 0;  // H: height of the caption bitmap
-    int borderTile_ = 0;     // t: height (and tile side) of the border bitmap
+    SkinMetrics metrics_;
 
     std::unique_ptr<OffscreenSurface> captionBitmap_, borderBitmap_, captionWork_, borderWork_;
     ButtonState buttons_[ButtonCount];

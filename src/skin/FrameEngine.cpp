@@ -1,24 +1,34 @@
 #include "skin/FrameEngine.h"
 
 #include "runtime/MessageLoop.h"
-#include "winmsg/SubclassDispatcher.h"
 #include "winmsg/MenuKeyHooks.h"
+#include "winmsg/SubclassDispatcher.h"
+
+#include <algorithm>
 
 namespace tvx {
 namespace {
 
 RECT WindowRectAtOrigin(HWND hwnd) {
-    RECT r{};
-    GetWindowRect(hwnd, &r);
-    return RECT{0, 0, r.right - r.left, r.bottom - r.top};
+    RECT screen{};
+    GetWindowRect(hwnd, &screen);
+    return RECT{0, 0, screen.right - screen.left, screen.bottom - screen.top};
 }
 
 POINT CursorInWindow(HWND hwnd) {
-    POINT pt{};
-    GetCursorPos(&pt);
-    RECT r{};
-    GetWindowRect(hwnd, &r);
-    return POINT{pt.x - r.left, pt.y - r.top};
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    RECT screen{};
+    GetWindowRect(hwnd, &screen);
+    return POINT{cursor.x - screen.left, cursor.y - screen.top};
+}
+
+bool IsMdiChild(HWND hwnd) {
+    HWND parent = GetParent(hwnd);
+    if (!parent) return false;
+    wchar_t name[260] = {};
+    GetClassNameW(parent, name, 260);
+    return wcscmp(name, L"MDIClient") == 0;
 }
 
 }  // namespace
@@ -26,47 +36,48 @@ POINT CursorInWindow(HWND hwnd) {
 // Detach never throws: letting go of registrations and window properties only.
 FrameEngine::~FrameEngine() { Detach(); }
 
-// The messages taken over, in the order they are registered. "Before": the window's own procedure
-// runs first and the engine adjusts or watches; "own": the engine answers, calling the previous
-// procedure itself where it needs the default handling as well.
+// The messages taken over, in the order they are registered. CallBefore: the window's own
+// procedure runs first and the engine adjusts or watches; Skip: the engine answers, calling the
+// previous procedure itself where it needs the default handling as well.
 MessageRows<FrameEngine> FrameEngine::MessageMap() {
-    using C = FrameEngine;
-    using M = const WindowMessage&;
-    static const MessageRow<C> rows[] = {
-        {WM_NCCALCSIZE, MsgResponseCallOldBefore,
-         [](C& c, M m) {
-             return c.OnNcCalcSize(m, m.wParam ? reinterpret_cast<NCCALCSIZE_PARAMS*>(m.lParam) : nullptr);
+    using Engine = FrameEngine;
+    using Message = const WindowMessage&;
+    static const MessageRow<Engine> rows[] = {
+        {WM_NCCALCSIZE, OldProc::CallBefore,
+         [](Engine& engine, Message msg) {
+             return engine.OnNcCalcSize(msg, msg.wParam ? reinterpret_cast<NCCALCSIZE_PARAMS*>(msg.lParam) : nullptr);
          }},
-        {WM_NCPAINT, MsgResponseOwn, [](C& c, M m) { return c.OnNcPaint(m); }},
-        {WM_NCACTIVATE, MsgResponseCallOldBefore, [](C& c, M m) { return c.OnNcActivate(m, m.wParam != 0); }},
-        {WM_NCLBUTTONDOWN, MsgResponseOwn, [](C& c, M m) { return c.OnNcLButtonDown(m); }},
-        {WM_NCLBUTTONUP, MsgResponseCallOldBefore, [](C& c, M) { return c.OnNcLButtonUp(); }},
-        {WM_NCLBUTTONDBLCLK, MsgResponseOwn, [](C& c, M m) { return c.OnNcLButtonDblClk(m); }},
-        {WM_NCHITTEST, MsgResponseOwn, [](C& c, M m) { return c.OnNcHitTest(m); }},
-        {WM_SETCURSOR, MsgResponseOwn, [](C& c, M m) { return c.OnSetCursor(m); }},
-        {WM_INITMENU, MsgResponseOwn, [](C& c, M m) { return c.OnMenuOrSize(m); }},
-        {WM_INITMENUPOPUP, MsgResponseOwn, [](C& c, M m) { return c.OnInitMenuPopup(m, HIWORD(m.lParam) != 0); }},
-        {WM_STYLECHANGED, MsgResponseOwn, [](C& c, M m) { return c.OnCaptionChange(m); }},
-        {WM_SETTEXT, MsgResponseOwn, [](C& c, M m) { return c.OnCaptionChange(m); }},
-        {WM_ACTIVATEAPP, MsgResponseCallOldBefore, [](C& c, M m) { return c.OnActivateApp(m.wParam != 0); }},
-        {WM_ENTERMENULOOP, MsgResponseOwn, [](C& c, M m) { return c.OnMenuOrSize(m); }},
-        {WM_EXITMENULOOP, MsgResponseOwn, [](C& c, M m) { return c.OnExitMenuLoop(m); }},
-        {WM_SIZE, MsgResponseOwn, [](C& c, M m) { return c.OnMenuOrSize(m); },
-         [](const C& c) { return c.mdi_; }},  // an MDI child only
-        {WM_DESTROY, MsgResponseCallOldBefore, [](C& c, M) { return c.OnDestroy(); }},
+        {WM_NCPAINT, OldProc::Skip, [](Engine& engine, Message msg) { return engine.OnNcPaint(msg); }},
+        {WM_NCACTIVATE, OldProc::CallBefore,
+         [](Engine& engine, Message msg) { return engine.OnNcActivate(msg, msg.wParam != 0); }},
+        {WM_NCLBUTTONDOWN, OldProc::Skip, [](Engine& engine, Message msg) { return engine.OnNcLButtonDown(msg); }},
+        {WM_NCLBUTTONUP, OldProc::CallBefore, [](Engine& engine, Message) { return engine.OnNcLButtonUp(); }},
+        {WM_NCLBUTTONDBLCLK, OldProc::Skip, [](Engine& engine, Message msg) { return engine.OnNcLButtonDblClk(msg); }},
+        {WM_NCHITTEST, OldProc::Skip, [](Engine& engine, Message msg) { return engine.OnNcHitTest(msg); }},
+        {WM_SETCURSOR, OldProc::Skip, [](Engine& engine, Message msg) { return engine.OnSetCursor(msg); }},
+        {WM_INITMENU, OldProc::Skip, [](Engine& engine, Message msg) { return engine.OnMenuOrSize(msg); }},
+        {WM_INITMENUPOPUP, OldProc::Skip,
+         [](Engine& engine, Message msg) { return engine.OnInitMenuPopup(msg, HIWORD(msg.lParam) != 0); }},
+        {WM_STYLECHANGED, OldProc::Skip, [](Engine& engine, Message msg) { return engine.OnCaptionChange(msg); }},
+        {WM_SETTEXT, OldProc::Skip, [](Engine& engine, Message msg) { return engine.OnCaptionChange(msg); }},
+        {WM_ENTERMENULOOP, OldProc::Skip, [](Engine& engine, Message msg) { return engine.OnMenuOrSize(msg); }},
+        {WM_EXITMENULOOP, OldProc::Skip, [](Engine& engine, Message msg) { return engine.OnExitMenuLoop(msg); }},
+        {WM_SIZE, OldProc::Skip, [](Engine& engine, Message msg) { return engine.OnMenuOrSize(msg); },
+         [](const Engine& engine) { return engine.mdi_; }},  // an MDI child only
+        {WM_DESTROY, OldProc::CallBefore, [](Engine& engine, Message) { return engine.OnDestroy(); }},
     };
     return rows;
 }
 
-void FrameEngine::Attach(IFramePainter* iTo) {
+void FrameEngine::Attach(IFramePainter* painter) {
     Detach();
-    if (!iTo) return;
-    window_ = iTo->hWnd();
+    if (!painter) return;
+    window_ = painter->Window();
     menu_ = GetMenu(window_);
-    mdi_ = IsMDIChild(window_);
+    mdi_ = IsMdiChild(window_);
     AttachMessages(window_);
 
-    SetPropW(window_, kImplementationProperty, reinterpret_cast<HANDLE>(iTo));
+    SetPropW(window_, kPainterProperty, painter);
     menu_key_hooks::RegisterEngine(this);
 }
 
@@ -78,7 +89,7 @@ void FrameEngine::Detach() {
         mdi_ = false;
     }
     ReleaseCaptionSurface();
-    if (window_) RemovePropW(window_, kImplementationProperty);
+    if (window_) RemovePropW(window_, kPainterProperty);
     window_ = nullptr;
     menu_ = nullptr;
 }
@@ -100,108 +111,76 @@ void FrameEngine::Display(HWND form) {
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
 }
 
-void FrameEngine::Redraw(HWND hwnd) {
-    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_ALLCHILDREN | RDW_UPDATENOW);
+void FrameEngine::SysCommand(WPARAM command) { PostMessageW(window_, WM_SYSCOMMAND, command, 0); }
+
+IFramePainter* FrameEngine::Painter() const {
+    if (!window_) return nullptr;
+    return static_cast<IFramePainter*>(GetPropW(window_, kPainterProperty));
 }
 
-void FrameEngine::SysCommand(WPARAM eCmd) { PostMessageW(window_, WM_SYSCOMMAND, eCmd, 0); }
-
-void FrameEngine::TitleBarMouseDown() {
-    POINT pt{};
-    GetCursorPos(&pt);
-    const LPARAM lParam = MAKELPARAM(static_cast<short>(pt.x), static_cast<short>(pt.y));
-    const Lifetime::Witness alive = life_.Watch();
-    ReleaseCapture();
-    if (alive) SendMessageW(window_, WM_NCLBUTTONDOWN, HTCAPTION, lParam);
-}
-
-bool FrameEngine::GetImplementation(IFramePainter*& iTo) const {
-    if (!window_) return false;
-    auto* found = reinterpret_cast<IFramePainter*>(GetPropW(window_, kImplementationProperty));
-    if (!found) return false;
-    iTo = found;
-    return true;
-}
-
-bool FrameEngine::ForwardAltKey(int vKey) {
-    IFramePainter* m = nullptr;
-    return GetImplementation(m) && m->AltKeyAccelerator(vKey);
-}
-
-bool FrameEngine::IsMDIChild(HWND w) {
-    HWND parent = GetParent(w);
-    if (!parent) return false;
-    wchar_t name[260] = {};
-    GetClassNameW(parent, name, 260);
-    return wcscmp(name, L"MDIClient") == 0;
+bool FrameEngine::ForwardAltKey(int key) {
+    IFramePainter* painter = Painter();
+    return painter && painter->AltKeyAccelerator(key);
 }
 
 void FrameEngine::RepaintFrame() {
     if (window_) OnNcPaint(WindowMessage{window_, WM_NCPAINT, 0, 0});
 }
 
-bool FrameEngine::PassOn(const WindowMessage& m, LRESULT* result) {
+FrameEngine::PassedOn FrameEngine::PassOn(const WindowMessage& msg) {
     const Lifetime::Witness alive = life_.Watch();
-    const LRESULT r = m.CallPrevious();
-    if (result) *result = r;
-    return static_cast<bool>(alive);
+    const LRESULT result = msg.CallPrevious();
+    return PassedOn{result, static_cast<bool>(alive)};
 }
 
-LRESULT FrameEngine::OnNcActivate(const WindowMessage& m, bool active) {
+LRESULT FrameEngine::OnNcActivate(const WindowMessage& msg, bool active) {
     windowActive_ = active;
-    LRESULT result = 0;
-    if (PassOn(m, &result)) RepaintFrame();
-    return result;
+    const PassedOn passed = PassOn(msg);
+    if (passed.attached) RepaintFrame();
+    return passed.result;
 }
 
-LRESULT FrameEngine::OnActivateApp(bool active) {
-    appActive_ = active;
-    return 0;
-}
-
-LRESULT FrameEngine::OnNcHitTest(const WindowMessage& m) {
-    IFramePainter* modifier = nullptr;
-    if (!GetImplementation(modifier)) return m.CallPrevious();
-    const int code = NCHitTest();
+LRESULT FrameEngine::OnNcHitTest(const WindowMessage& msg) {
+    if (!Painter()) return msg.CallPrevious();
+    const int code = HitTestAtCursor();
     lastHitTest_ = code;
     return code == HTMENU ? HTCLIENT : code;
 }
 
-LRESULT FrameEngine::OnNcLButtonDblClk(const WindowMessage& m) {
-    // The modifier's buttons hit-test as the system menu, and the default handling closes the
+LRESULT FrameEngine::OnNcLButtonDblClk(const WindowMessage& msg) {
+    // The painter's buttons hit-test as the system menu, and the default handling closes the
     // window on a double-click there: on a button the second click is a press again.
-    IFramePainter* modifier = nullptr;
-    if (GetImplementation(modifier) && PressOnModifier(modifier)) {
+    IFramePainter* painter = Painter();
+    if (painter && PressOnPainter(painter)) {
         ButtonLoop();
         return 0;
     }
-    return OnCaptionChange(m);
+    return OnCaptionChange(msg);
 }
 
-LRESULT FrameEngine::OnCaptionChange(const WindowMessage& m) {
-    LRESULT result = 0;
-    if (PassOn(m, &result) && !inSetCursor_) RepaintFrame();
-    return result;
+LRESULT FrameEngine::OnCaptionChange(const WindowMessage& msg) {
+    const PassedOn passed = PassOn(msg);
+    if (passed.attached && !inSetCursor_) RepaintFrame();
+    return passed.result;
 }
 
-LRESULT FrameEngine::OnMenuOrSize(const WindowMessage& m) {
-    if (PassOn(m)) RepaintFrame();
+LRESULT FrameEngine::OnMenuOrSize(const WindowMessage& msg) {
+    if (PassOn(msg).attached) RepaintFrame();
     return 0;
 }
 
-LRESULT FrameEngine::OnInitMenuPopup(const WindowMessage& m, bool windowMenu) {
-    if (!PassOn(m)) return 0;
+LRESULT FrameEngine::OnInitMenuPopup(const WindowMessage& msg, bool windowMenu) {
+    if (!PassOn(msg).attached) return 0;
     RepaintFrame();
-    IFramePainter* modifier = nullptr;
-    if (!windowMenu && GetImplementation(modifier)) modifier->InitMenuPopup(m.wParam, m.lParam);
+    IFramePainter* painter = Painter();
+    if (!windowMenu && painter) painter->InitMenuPopup(reinterpret_cast<HMENU>(msg.wParam));
     return 0;
 }
 
-LRESULT FrameEngine::OnExitMenuLoop(const WindowMessage& m) {
-    if (!PassOn(m)) return 0;
+LRESULT FrameEngine::OnExitMenuLoop(const WindowMessage& msg) {
+    if (!PassOn(msg).attached) return 0;
     RepaintFrame();
-    IFramePainter* modifier = nullptr;
-    if (GetImplementation(modifier)) modifier->ExitMenuLoop();
+    if (IFramePainter* painter = Painter()) painter->ExitMenuLoop();
     return 0;
 }
 
@@ -210,54 +189,54 @@ LRESULT FrameEngine::OnDestroy() {
     return 0;
 }
 
-LRESULT FrameEngine::OnNcCalcSize(const WindowMessage& m, NCCALCSIZE_PARAMS* params) {
-    maximisedMdiChild_ = IsMDIChild(m.hwnd) && IsZoomed(m.hwnd);
-    if (!params) return m.CallPrevious();
+LRESULT FrameEngine::OnNcCalcSize(const WindowMessage& msg, NCCALCSIZE_PARAMS* params) {
+    maximisedMdiChild_ = IsMdiChild(msg.hwnd) && IsZoomed(msg.hwnd);
+    if (!params) return msg.CallPrevious();
 
-    NCCALCSIZE_PARAMS p = *params;
+    NCCALCSIZE_PARAMS proposed = *params;
     // The previous procedure has already put its own client rectangle in rgrc[0]: start again
     // from the proposed window rectangle.
-    if (p.lppos) {
-        const WINDOWPOS pos = *p.lppos;
-        p.rgrc[0] = RECT{pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy};
+    if (proposed.lppos) {
+        const WINDOWPOS pos = *proposed.lppos;
+        proposed.rgrc[0] = RECT{pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy};
     }
     leftMargin_ = rightMargin_ = GetSystemMetrics(SM_CXFRAME);
     topMargin_ = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
     bottomMargin_ = GetSystemMetrics(SM_CYFRAME);
-    IFramePainter* modifier = nullptr;
-    if (!maximisedMdiChild_ && GetImplementation(modifier)) {
-        modifier->GetLeftMarginWidth(leftMargin_);
-        modifier->GetTopMarginHeight(topMargin_);
-        modifier->GetRightMarginWidth(rightMargin_);
-        modifier->GetBottomMarginHeight(bottomMargin_);
+    IFramePainter* painter = Painter();
+    if (!maximisedMdiChild_ && painter) {
+        leftMargin_ = painter->LeftMarginWidth();
+        topMargin_ = painter->TopMarginHeight();
+        rightMargin_ = painter->RightMarginWidth();
+        bottomMargin_ = painter->BottomMarginHeight();
     }
-    p.rgrc[0].left += leftMargin_;
-    p.rgrc[0].top += topMargin_;
-    p.rgrc[0].right -= rightMargin_;
-    p.rgrc[0].bottom -= bottomMargin_;
-    p.rgrc[1] = p.rgrc[0];
-    *params = p;
+    RECT& client = proposed.rgrc[0];
+    client.left += leftMargin_;
+    client.top += topMargin_;
+    client.right -= rightMargin_;
+    client.bottom -= bottomMargin_;
+    proposed.rgrc[1] = client;
+    *params = proposed;
     return WVR_VALIDRECTS;
 }
 
-LRESULT FrameEngine::OnNcPaint(const WindowMessage& m) {
-    if (!IsWindowVisible(m.hwnd)) return 0;
-    maximisedMdiChild_ = IsMDIChild(m.hwnd) && IsZoomed(m.hwnd);
-    if (maximisedMdiChild_) return m.CallPrevious();
+LRESULT FrameEngine::OnNcPaint(const WindowMessage& msg) {
+    if (!IsWindowVisible(msg.hwnd)) return 0;
+    maximisedMdiChild_ = IsMdiChild(msg.hwnd) && IsZoomed(msg.hwnd);
+    if (maximisedMdiChild_) return msg.CallPrevious();
     if (!window_) return 0;
     WindowDC dc(window_);
     if (!dc) return 0;
-    const RECT r = WindowRectAtOrigin(window_);
-    IFramePainter* modifier = nullptr;
-    if (GetImplementation(modifier)) {
-        modifier->NCPaint(dc.get(), 0, 0, r.right, r.bottom);
+    const RECT window = WindowRectAtOrigin(window_);
+    if (IFramePainter* painter = Painter()) {
+        painter->NCPaint(dc.get(), window);
     } else {
-        DefaultNCPaint(dc.get(), 0, 0, r.right, r.bottom);
+        PaintPlainFrame(dc.get(), window);
     }
     return 0;
 }
 
-LRESULT FrameEngine::OnNcLButtonDown(const WindowMessage& m) {
+LRESULT FrameEngine::OnNcLButtonDown(const WindowMessage& msg) {
     // Nudge the pointer by one pixel, alternately up-left and down-right.
     if (nudgeX_ == 0) nudgeX_ = 1;
     if (nudgeY_ == 0) nudgeY_ = 1;
@@ -265,10 +244,9 @@ LRESULT FrameEngine::OnNcLButtonDown(const WindowMessage& m) {
     nudgeY_ = -nudgeY_;
     mouse_event(MOUSEEVENTF_MOVE, static_cast<DWORD>(nudgeX_), static_cast<DWORD>(nudgeY_), 0, 0);
 
-    const int code = NCHitTest();
-    IFramePainter* modifier = nullptr;
-    const bool found = GetImplementation(modifier);
-    if (found && lastHitTest_ == HTCAPTION) {
+    const int code = HitTestAtCursor();
+    IFramePainter* painter = Painter();
+    if (painter && lastHitTest_ == HTCAPTION) {
         if (!windowActive_) {
             const Lifetime::Witness alive = life_.Watch();
             SetForegroundWindow(window_);
@@ -277,39 +255,36 @@ LRESULT FrameEngine::OnNcLButtonDown(const WindowMessage& m) {
         MoveLoop();
         return 0;
     }
-    if (found && PressOnModifier(modifier)) {
+    if (painter && PressOnPainter(painter)) {
         ButtonLoop();
         return 0;
     }
     // The system's own handling (the system menu, a sizing loop) can end with the window gone.
     // The hit test made here is the one passed on.
-    if (PassOn(WindowMessage{m.hwnd, WM_NCLBUTTONDOWN, static_cast<WPARAM>(code), m.lParam})) RepaintFrame();
-    return 0;
-}
-
-bool FrameEngine::PressOnModifier(IFramePainter* modifier) {
-    const POINT pt = CursorInWindow(window_);
-    const RECT r = WindowRectAtOrigin(window_);
-    bool handled = false;
-    WindowDC dc(window_);
-    modifier->NCMouseDown(pt.x, pt.y, handled, dc.get(), 0, 0, r.right, r.bottom);
-    return handled;
-}
-
-// A release that no button loop took (the button went up before the loop could start): the
-// modifier acts only on the button it saw pressed, so no press is made up here.
-LRESULT FrameEngine::OnNcLButtonUp() {
-    IFramePainter* modifier = nullptr;
-    if (GetImplementation(modifier)) {
-        const POINT pt = CursorInWindow(window_);
-        const RECT r = WindowRectAtOrigin(window_);
-        WindowDC dc(window_);
-        modifier->NCMouseUp(pt.x, pt.y, dc.get(), 0, 0, r.right, r.bottom);
+    if (PassOn(WindowMessage{msg.hwnd, WM_NCLBUTTONDOWN, static_cast<WPARAM>(code), msg.lParam}).attached) {
+        RepaintFrame();
     }
     return 0;
 }
 
-LRESULT FrameEngine::OnSetCursor(const WindowMessage& m) {
+bool FrameEngine::PressOnPainter(IFramePainter* painter) {
+    const POINT point = CursorInWindow(window_);
+    WindowDC dc(window_);
+    return painter->NCMouseDown(point, dc.get());
+}
+
+// A release that no button loop took (the button went up before the loop could start): the
+// painter acts only on the button it saw pressed, so no press is made up here.
+LRESULT FrameEngine::OnNcLButtonUp() {
+    if (IFramePainter* painter = Painter()) {
+        const POINT point = CursorInWindow(window_);
+        WindowDC dc(window_);
+        painter->NCMouseUp(point, dc.get());
+    }
+    return 0;
+}
+
+LRESULT FrameEngine::OnSetCursor(const WindowMessage& msg) {
     const Lifetime::Witness alive = life_.Watch();
     const HWND window = window_;
     inSetCursor_ = true;
@@ -319,47 +294,50 @@ LRESULT FrameEngine::OnSetCursor(const WindowMessage& m) {
     const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
     SetWindowLongPtrW(window, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_VISIBLE));
     LRESULT result = 0;
-    if (alive && PassOn(m, &result) && GetMenu(window)) SetMenu(window, nullptr);
+    if (alive) {
+        const PassedOn passed = PassOn(msg);
+        result = passed.result;
+        if (passed.attached && GetMenu(window)) SetMenu(window, nullptr);
+    }
     SetWindowLongPtrW(window, GWL_STYLE, style);
     if (alive) inSetCursor_ = false;
     return result;
 }
 
-int FrameEngine::NCHitTest() {
-    IFramePainter* modifier = nullptr;
-    if (!GetImplementation(modifier)) return HTNOWHERE;
+int FrameEngine::HitTestAtCursor() {
+    IFramePainter* painter = Painter();
+    if (!painter) return HTNOWHERE;
     const bool sizable = (GetWindowLongPtrW(window_, GWL_STYLE) & WS_THICKFRAME) != 0;
     int code = HTCLIENT;
-    const POINT pt = CursorInWindow(window_);
-    const RECT r = WindowRectAtOrigin(window_);
-    const int w = r.right, h = r.bottom;
-    if (PtInRect(&r, pt)) {
-        auto border = [&](int c) {
-            if (sizable) code = c;
+    const POINT point = CursorInWindow(window_);
+    const RECT window = WindowRectAtOrigin(window_);
+    const int width = window.right, height = window.bottom;
+    if (PtInRect(&window, point)) {
+        auto border = [&](int borderCode) {
+            if (sizable) code = borderCode;
         };
         // The top border band is as high as the bottom frame.
-        if (pt.x <= leftMargin_) {
-            if (pt.y <= bottomMargin_) border(HTTOPLEFT);
-            else if (pt.y >= h - bottomMargin_) border(HTBOTTOMLEFT);
+        if (point.x <= leftMargin_) {
+            if (point.y <= bottomMargin_) border(HTTOPLEFT);
+            else if (point.y >= height - bottomMargin_) border(HTBOTTOMLEFT);
             else border(HTLEFT);
-        } else if (pt.x >= w - rightMargin_) {
-            if (pt.y <= bottomMargin_) border(HTTOPRIGHT);
-            else if (pt.y >= h - bottomMargin_) border(HTBOTTOMRIGHT);
+        } else if (point.x >= width - rightMargin_) {
+            if (point.y <= bottomMargin_) border(HTTOPRIGHT);
+            else if (point.y >= height - bottomMargin_) border(HTBOTTOMRIGHT);
             else border(HTRIGHT);
-        } else if (pt.y <= bottomMargin_) {
+        } else if (point.y <= bottomMargin_) {
             border(HTTOP);
-        } else if (pt.y >= h - bottomMargin_) {
+        } else if (point.y >= height - bottomMargin_) {
             border(HTBOTTOM);
-        } else if (pt.y > topMargin_) {
+        } else if (point.y > topMargin_) {
             // client area
-        } else if (pt.y > bottomMargin_ + GetSystemMetrics(SM_CYCAPTION)) {
+        } else if (point.y > bottomMargin_ + GetSystemMetrics(SM_CYCAPTION)) {
             // The strip below the caption is client area, so the menu bar gets ordinary mouse messages.
         } else {
-            code = pt.x <= GetSystemMetrics(SM_CYCAPTION) ? HTSYSMENU : HTCAPTION;
+            code = point.x <= GetSystemMetrics(SM_CYCAPTION) ? HTSYSMENU : HTCAPTION;
         }
     }
-    modifier->HitTest(pt.x, pt.y, code);
-    return code;
+    return painter->HitTest(point, code);
 }
 
 void FrameEngine::MoveLoop() {
@@ -380,13 +358,13 @@ void FrameEngine::MoveLoop() {
     GetCursorPos(&origin);
     POINT last = origin;
     while (GetAsyncKeyState(VK_LBUTTON) != 0 && windowActive_) {
-        POINT pt{};
-        GetCursorPos(&pt);
-        if (pt.x != last.x || pt.y != last.y) {
-            SetWindowPos(window, nullptr, start.left + pt.x - origin.x, start.top + pt.y - origin.y, 0, 0,
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        if (cursor.x != last.x || cursor.y != last.y) {
+            SetWindowPos(window, nullptr, start.left + cursor.x - origin.x, start.top + cursor.y - origin.y, 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER);
             if (!alive) return;
-            last = pt;
+            last = cursor;
         }
         DoEvents();
         if (!alive) return;
@@ -394,8 +372,8 @@ void FrameEngine::MoveLoop() {
     }
 }
 
-// A press the modifier took (one of its buttons) holds the mouse until the release, wherever the
-// pointer goes, as the system's caption buttons do: the modifier sees the pointer's moves as hit
+// A press the painter took (one of its buttons) holds the mouse until the release, wherever the
+// pointer goes, as the system's caption buttons do: the painter sees the pointer's moves as hit
 // tests and the release as NCMouseUp at the release point, so a button acts only when released on
 // itself. Other messages are handled meanwhile; when the capture goes elsewhere the loop ends as if
 // the button were released off every button.
@@ -407,9 +385,9 @@ void FrameEngine::ButtonLoop() {
     SetCapture(window);
     if (!alive) return;
     auto toWindow = [window](POINT screen) {
-        RECT r{};
-        GetWindowRect(window, &r);
-        return POINT{screen.x - r.left, screen.y - r.top};
+        RECT rect{};
+        GetWindowRect(window, &rect);
+        return POINT{screen.x - rect.left, screen.y - rect.top};
     };
     POINT release{-1, -1};  // window-relative; off every button until a release says otherwise
     MSG msg{};
@@ -422,12 +400,11 @@ void FrameEngine::ButtonLoop() {
             release = toWindow(msg.pt);
             break;
         }
-        IFramePainter* modifier = nullptr;
-        if (msg.message == WM_MOUSEMOVE && msg.hwnd == window && GetImplementation(modifier)) {
-            const POINT pt = toWindow(msg.pt);
-            int code = HTCLIENT;
-            modifier->HitTest(pt.x, pt.y, code);
-            continue;
+        if (msg.message == WM_MOUSEMOVE && msg.hwnd == window) {
+            if (IFramePainter* painter = Painter()) {
+                painter->HitTest(toWindow(msg.pt), HTCLIENT);  // shows the button held or not
+                continue;
+            }
         }
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
@@ -437,11 +414,10 @@ void FrameEngine::ButtonLoop() {
         ReleaseCapture();
         if (!alive) return;
     }
-    IFramePainter* modifier = nullptr;
-    if (!GetImplementation(modifier)) return;
-    const RECT r = WindowRectAtOrigin(window);
+    IFramePainter* painter = Painter();
+    if (!painter) return;
     WindowDC dc(window);
-    modifier->NCMouseUp(release.x, release.y, dc.get(), 0, 0, r.right, r.bottom);
+    painter->NCMouseUp(release, dc.get());
 }
 
 // Made at the first paint that needs it (a skin that paints its own caption never does) and
@@ -467,44 +443,47 @@ HDC FrameEngine::CaptionSurface(int width, int height) {
     return captionDC_.get();
 }
 
-void FrameEngine::DefaultNCPaint(HDC hdc, int lLeft, int lTop, int lRight, int lBottom) {
-    const int cxf = GetSystemMetrics(SM_CXFRAME);
-    const int cyf = GetSystemMetrics(SM_CYFRAME);
-    const int cyc = GetSystemMetrics(SM_CYCAPTION);
-    HBRUSH caption = GetSysColorBrush(windowActive_ ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
-    HBRUSH border = GetSysColorBrush(windowActive_ ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER);
+void FrameEngine::PaintPlainFrame(HDC dc, const RECT& window) {
+    const int frameWidth = GetSystemMetrics(SM_CXFRAME);
+    const int frameHeight = GetSystemMetrics(SM_CYFRAME);
+    const int titleHeight = GetSystemMetrics(SM_CYCAPTION);
+    HBRUSH captionBrush = GetSysColorBrush(windowActive_ ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+    HBRUSH borderBrush = GetSysColorBrush(windowActive_ ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER);
 
-    const RECT edges[] = {{lLeft, cyf, cxf, lBottom - cyf},
-                          {lLeft, lTop, lRight, cyf},
-                          {lRight - cxf, cyf, lRight, lBottom - cyf},
-                          {lLeft, lBottom - cyf, lRight, lBottom},
-                          {lLeft, cxf + cyc - 1, lRight, cxf + cyc}};
-    for (const RECT& e : edges) FillRect(hdc, &e, border);
+    const RECT edges[] = {{window.left, frameHeight, frameWidth, window.bottom - frameHeight},
+                          {window.left, window.top, window.right, frameHeight},
+                          {window.right - frameWidth, frameHeight, window.right, window.bottom - frameHeight},
+                          {window.left, window.bottom - frameHeight, window.right, window.bottom},
+                          {window.left, frameWidth + titleHeight - 1, window.right, frameWidth + titleHeight}};
+    for (const RECT& edge : edges) FillRect(dc, &edge, borderBrush);
 
-    const RECT cap{lLeft + cxf, lTop + cyf, lRight - cxf, lTop + cyf + cyc - 1};
-    const int capW = cap.right - cap.left, capH = cap.bottom - cap.top;
-    HDC surface = capW > 0 && capH > 0 ? CaptionSurface(capW, capH) : nullptr;
+    // The caption is composed in the work surface and copied in one go.
+    const RECT caption{window.left + frameWidth, window.top + frameHeight, window.right - frameWidth,
+                       window.top + frameHeight + titleHeight - 1};
+    const int captionWidth = caption.right - caption.left, captionHeight = caption.bottom - caption.top;
+    HDC surface = captionWidth > 0 && captionHeight > 0 ? CaptionSurface(captionWidth, captionHeight) : nullptr;
     if (surface) {
-        const RECT R{0, 0, capW, capH};
-        RECT text = R;
-        text.right -= 3 * capH + 2;
+        const RECT area{0, 0, captionWidth, captionHeight};
+        RECT text = area;
+        text.right -= 3 * captionHeight + 2;  // room for the three buttons
         DrawCaption(window_, surface, &text, DC_ICON | DC_TEXT | (windowActive_ ? DC_ACTIVE : 0));
-        const RECT rest{text.right, 0, R.right, capH};
-        FillRect(surface, &rest, caption);
+        const RECT rest{text.right, 0, area.right, captionHeight};
+        FillRect(surface, &rest, captionBrush);
 
-        RECT b{0, R.top + 2, R.right - 2, R.bottom - 2};
-        const int bh = b.bottom - b.top;
-        b.left = b.right - bh - 2;
-        DrawFrameControl(surface, &b, DFC_CAPTION, DFCS_CAPTIONCLOSE);
-        const int bw = b.right - b.left;
-        OffsetRect(&b, -(bw + 2), 0);
-        DrawFrameControl(surface, &b, DFC_CAPTION, IsZoomed(window_) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX);
-        OffsetRect(&b, -bw, 0);
-        DrawFrameControl(surface, &b, DFC_CAPTION, DFCS_CAPTIONMIN);
-        BitBlt(hdc, cap.left, cap.top, capW, capH, surface, 0, 0, SRCCOPY);
+        // Close, maximise or restore, minimise, from the right, 2 pixels in from the caption's edges.
+        RECT button{0, area.top + 2, area.right - 2, area.bottom - 2};
+        const int buttonHeight = button.bottom - button.top;
+        button.left = button.right - buttonHeight - 2;
+        DrawFrameControl(surface, &button, DFC_CAPTION, DFCS_CAPTIONCLOSE);
+        const int buttonWidth = button.right - button.left;
+        OffsetRect(&button, -(buttonWidth + 2), 0);
+        DrawFrameControl(surface, &button, DFC_CAPTION, IsZoomed(window_) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX);
+        OffsetRect(&button, -buttonWidth, 0);
+        DrawFrameControl(surface, &button, DFC_CAPTION, DFCS_CAPTIONMIN);
+        BitBlt(dc, caption.left, caption.top, captionWidth, captionHeight, surface, 0, 0, SRCCOPY);
     }
-    RECT all{lLeft, lTop, lRight, lBottom};
-    DrawEdge(hdc, &all, EDGE_RAISED, BF_RECT);
+    RECT all = window;
+    DrawEdge(dc, &all, EDGE_RAISED, BF_RECT);
 }
 
 }  // namespace tvx

@@ -1,8 +1,8 @@
 #include "skin/MenuBarTracker.h"
 
 #include "skin/SkinMenuBar.h"
-#include "winmsg/SubclassDispatcher.h"
 #include "winmsg/MenuKeyHooks.h"
+#include "winmsg/SubclassDispatcher.h"
 
 namespace tvx {
 
@@ -13,26 +13,21 @@ MenuBarTracker::~MenuBarTracker() {
 }
 
 MessageRows<MenuBarTracker> MenuBarTracker::MessageMap() {
-    using C = MenuBarTracker;
-    using M = const WindowMessage&;
-    static const MessageRow<C> rows[] = {
+    using Tracker = MenuBarTracker;
+    using Message = const WindowMessage&;
+    static const MessageRow<Tracker> rows[] = {
         // Watched after the window's own handling: the selected item decides whether Left and
         // Right move to the neighbouring title.
-        {WM_MENUSELECT, MsgResponseCallOldBefore,
-         [](C& c, M m) {
-             c.OnMenuSelect(reinterpret_cast<HMENU>(m.lParam), LOWORD(m.wParam), HIWORD(m.wParam));
+        {WM_MENUSELECT, OldProc::CallBefore,
+         [](Tracker& tracker, Message msg) {
+             tracker.OnMenuSelect(reinterpret_cast<HMENU>(msg.lParam), LOWORD(msg.wParam), HIWORD(msg.wParam));
              return LRESULT{0};
          }},
     };
     return rows;
 }
 
-SkinMenuBar* MenuBarTracker::Bar() const { return ObjectFromPointer<SkinMenuBar>(bar_); }
-
-int MenuBarTracker::ItemCount() const {
-    SkinMenuBar* bar = Bar();
-    return bar ? bar->ItemCount() : 0;
-}
+int MenuBarTracker::ItemCount() const { return bar_ ? bar_->ItemCount() : 0; }
 
 // The window hears of the binding last, and the tracker touches nothing after telling it: the
 // window's procedures may do anything, destroying the window and the tracker with it included.
@@ -40,7 +35,7 @@ void MenuBarTracker::AttachMenuBar(HWND hwnd, SkinMenuBar* bar) {
     DetachMenuBar();
     owner_ = hwnd;
     AttachMessages(hwnd);
-    bar_ = reinterpret_cast<uintptr_t>(bar);
+    bar_ = bar;
     SendMessageW(hwnd, WM_ENTERMENULOOP, 0, 0);
 }
 
@@ -48,18 +43,18 @@ void MenuBarTracker::DetachMenuBar() {
     life_.End();
     const HWND owner = owner_;
     owner_ = nullptr;
-    bar_ = 0;
+    bar_ = nullptr;
     if (owner) {
         DetachMessages(owner);
         SendMessageW(owner, WM_EXITMENULOOP, 0, 0);
     }
 }
 
-void MenuBarTracker::OnMenuSelect(HMENU hMenu, UINT item, UINT flags) {
-    if (trackState_ <= 0) return;
+void MenuBarTracker::OnMenuSelect(HMENU menu, UINT item, UINT flags) {
+    if (trackState_ == TrackState::Idle) return;
     // For a command item the low word is its id, not a position: such an item has no submenu.
-    rightMoveAllowed_ = (flags & MF_POPUP) == 0 || GetSubMenu(hMenu, static_cast<int>(item)) == nullptr;
-    leftMoveAllowed_ = hMenu == trackedMenu_;
+    rightMoveAllowed_ = (flags & MF_POPUP) == 0 || GetSubMenu(menu, static_cast<int>(item)) == nullptr;
+    leftMoveAllowed_ = menu == trackedMenu_;
 }
 
 int MenuBarTracker::TrackPopup(int index) {
@@ -71,30 +66,29 @@ int MenuBarTracker::TrackPopup(int index) {
     nextItemToOpen_ = index;
     int result = 0;
     try {
-        while (Bar() && nextItemToOpen_ > -1) {
+        while (bar_ && nextItemToOpen_ > -1) {
             nextItemToOpen_ = -1;
             result = 0;
             const bool inRange = index > 0 && index <= ItemCount();
-            if (inRange) Bar()->PressItem(index, true);
+            if (inRange) bar_->PressItem(index, true);
             if (!alive) return 0;
-            SetTrackState(2, index);
+            SetTrackState(TrackState::PopupOpen, index);
             if (!alive) return 0;
             menu_key_hooks::InstallMenuFilter(this);
-            RECT rect{0, 0, 0, 0};
-            if (inRange) Bar()->ItemScreenRect(index, rect);
-            TPMPARAMS tpm{};
-            tpm.cbSize = sizeof(tpm);
-            tpm.rcExclude = rect;
-            HMENU popup = Bar() ? Bar()->ItemSubMenu(index) : nullptr;
+            const RECT title = inRange ? bar_->ItemScreenRect(index) : RECT{};
+            TPMPARAMS exclude{};
+            exclude.cbSize = sizeof(exclude);
+            exclude.rcExclude = title;
+            HMENU popup = bar_ ? bar_->ItemSubMenu(index) : nullptr;
             if (popup) {
                 trackedMenu_ = popup;
-                result = TrackPopupMenuEx(popup, TPM_VERTICAL, rect.left, rect.bottom, owner_, &tpm);
+                result = TrackPopupMenuEx(popup, TPM_VERTICAL, title.left, title.bottom, owner_, &exclude);
             }
             menu_key_hooks::RemoveMenuFilter();
             if (!alive) return result;
-            if (Bar() && index > 0 && index <= ItemCount()) Bar()->PressItem(index, false);
+            if (bar_ && index > 0 && index <= ItemCount()) bar_->PressItem(index, false);
             if (!alive) return result;
-            SetTrackState(0, index);
+            SetTrackState(TrackState::Idle, index);
             if (!alive) return result;
             index = nextItemToOpen_;
         }
@@ -107,20 +101,19 @@ int MenuBarTracker::TrackPopup(int index) {
     return result;
 }
 
-void MenuBarTracker::SetTrackState(int state, int index) {
+void MenuBarTracker::SetTrackState(TrackState state, int index) {
     if (state == trackState_) return;
-    if (state == 2) {
+    if (state == TrackState::PopupOpen) {
         rightMoveAllowed_ = true;
         leftMoveAllowed_ = true;
         currentItem_ = index;
     }
     trackState_ = state;
     // Last: the repaint it asks for runs the window's procedures.
-    if (SkinMenuBar* bar = Bar()) bar->SetHotItem(state == 0 ? -1 : index);
+    if (bar_) bar_->SetHotItem(state == TrackState::Idle ? -1 : index);
 }
 
 bool MenuBarTracker::MenuInput(const MSG& msg) {
-    SkinMenuBar* bar = Bar();
     switch (msg.message) {
         case WM_KEYDOWN:
             if (msg.wParam == VK_LEFT) {
@@ -135,12 +128,12 @@ bool MenuBarTracker::MenuInput(const MSG& msg) {
             }
             return false;
         case WM_MOUSEMOVE: {
-            const int item = bar ? bar->ItemFromPoint(msg.pt) : 0;
+            const int item = bar_ ? bar_->ItemFromPoint(msg.pt) : 0;
             if (item > 0 && item != currentItem_) SwitchToItem(item);
             return false;
         }
         case WM_LBUTTONDOWN: {
-            const int item = bar ? bar->ItemFromPoint(msg.pt) : 0;
+            const int item = bar_ ? bar_->ItemFromPoint(msg.pt) : 0;
             return item == currentItem_;
         }
         default:
@@ -155,8 +148,8 @@ int MenuBarTracker::NextItem(int start, Direction direction) const {
 }
 
 void MenuBarTracker::SwitchToItem(int item) {
-    if (item <= 0 || item == currentItem_ || !Bar()) return;
-    if (Bar()->ItemSubMenu(item)) {
+    if (item <= 0 || item == currentItem_ || !bar_) return;
+    if (bar_->ItemSubMenu(item)) {
         PostMessageW(owner_, WM_CANCELMODE, 0, 0);
         nextItemToOpen_ = item;
     }

@@ -2,15 +2,13 @@
 // MenuBarTracker: popup tracking (TrackPopupMenuEx under a message-filter hook) across the titles of
 // a skinned menu bar. It shows an item's popup below its title and, while it is open, moves to the
 // neighbouring title on Left or Right or when the pointer goes over another title. The bar is
-// reached through its stored address only; the bar detaches the tracker before it goes.
+// reached through a pointer that owns nothing; the bar detaches the tracker before it goes.
 
 #include "winmsg/Lifetime.h"
-#include "winmsg/MessageMap.h"
 #include "winmsg/MenuKeyHooks.h"
+#include "winmsg/MessageMap.h"
 
 #include <windows.h>
-
-#include <cstdint>
 
 namespace tvx {
 
@@ -18,8 +16,6 @@ class SkinMenuBar;
 
 class MenuBarTracker : public MessageMapClient<MenuBarTracker>, public IMenuInputTracker {
 public:
-    enum class Direction { Previous, Next };
-
     MenuBarTracker() = default;
     ~MenuBarTracker() override;
     MenuBarTracker(const MenuBarTracker&) = delete;
@@ -33,32 +29,28 @@ public:
     int TrackPopup(int index);
     // A message of the popup-menu loop; true when it is used up here.
     bool MenuInput(const MSG& msg) override;
-    // WM_MENUSELECT (after the default handling): item is a position when flags has MF_POPUP and
-    // a command id otherwise.
-    void OnMenuSelect(HMENU hMenu, UINT item, UINT flags);
-    int NextItem(int start, Direction direction) const;
-    void SwitchToItem(int item);
-    void SetTrackState(int state, int index);
-
-    HWND OwnerWindow() const { return owner_; }
-    int TrackState() const { return trackState_; }
-    int CurrentItem() const { return currentItem_; }
-    int NextItemToOpen() const { return nextItemToOpen_; }
-    HMENU TrackedMenu() const { return trackedMenu_; }
-    bool LeftMoveAllowed() const { return leftMoveAllowed_; }
-    bool RightMoveAllowed() const { return rightMoveAllowed_; }
     bool InTracking() const { return inTracking_; }
 
     // Every message the tracker takes, with its handler (MenuBarTracker.cpp).
     static MessageRows<MenuBarTracker> MessageMap();
 
 private:
-    SkinMenuBar* Bar() const;
+    enum class Direction { Previous, Next };
+    enum class TrackState { Idle, PopupOpen };
+
+    // WM_MENUSELECT (after the default handling): item is a position when flags has MF_POPUP and
+    // a command id otherwise.
+    void OnMenuSelect(HMENU menu, UINT item, UINT flags);
+    // The neighbouring item, round the ends.
+    int NextItem(int start, Direction direction) const;
+    // Closes the open popup so that TrackPopup opens the item's popup next.
+    void SwitchToItem(int item);
+    void SetTrackState(TrackState state, int index);
     int ItemCount() const;
 
     HWND owner_ = nullptr;
-    uintptr_t bar_ = 0;  // non-owning
-    int trackState_ = 0;
+    SkinMenuBar* bar_ = nullptr;
+    TrackState trackState_ = TrackState::Idle;
     int currentItem_ = 0;
     int nextItemToOpen_ = -1;
     HMENU trackedMenu_ = nullptr;

@@ -1,39 +1,46 @@
 #include "skin/SkinMenuBar.h"
 
 #include "runtime/Colors.h"
+#include "runtime/Window.h"
 #include "skin/MenuBarTracker.h"
-#include "winmsg/ThreadTimer.h"
 #include "winmsg/SubclassDispatcher.h"
+#include "winmsg/ThreadTimer.h"
 
 #include <cwctype>
 
 namespace tvx {
 namespace {
 
+// How often the hover follows the pointer while an item is hot or pressed.
+constexpr long kHoverPollMilliseconds = 50;
+
 // The text of a menu item by position, as much of it as 127 characters.
 std::wstring MenuItemText(HMENU menu, int position, UINT mask) {
     wchar_t buffer[128] = {};
-    MENUITEMINFOW mii{};
-    mii.cbSize = sizeof(mii);
-    mii.fMask = mask;
-    mii.dwTypeData = buffer;
-    mii.cch = 127;
-    if (!GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &mii)) return {};
-    const UINT n = mii.cch < 127 ? mii.cch : 127;
-    return std::wstring(buffer, wcsnlen(buffer, n));
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = mask;
+    info.dwTypeData = buffer;
+    info.cch = 127;
+    if (!GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &info)) return {};
+    const UINT length = info.cch < 127 ? info.cch : 127;
+    return std::wstring(buffer, wcsnlen(buffer, length));
 }
 
-// The upper-case letter after the first "&" when that "&" is not the last character.
-bool AcceleratorOf(const std::wstring& text, wchar_t& letter) {
-    const size_t a = text.find(L'&');
-    if (a == std::wstring::npos || a + 1 >= text.size()) return false;
-    letter = static_cast<wchar_t>(std::towupper(text[a + 1]));
-    return true;
+// The upper-case letter after the first "&"; 0 when there is none or that "&" is the last character.
+wchar_t AcceleratorOf(const std::wstring& text) {
+    const size_t ampersand = text.find(L'&');
+    if (ampersand == std::wstring::npos || ampersand + 1 >= text.size()) return 0;
+    return static_cast<wchar_t>(std::towupper(text[ampersand + 1]));
 }
+
+// Whether the menu item at position opens a popup (only such items are items of the bar).
+bool OpensPopup(HMENU menu, int position) { return GetMenuItemID(menu, position) == static_cast<UINT>(-1); }
 
 }  // namespace
 
-SkinMenuBar::SkinMenuBar() : popupFont_(NewFontObject()), glyphFont_(NewFontObject(L"Marlett")) {
+SkinMenuBar::SkinMenuBar(const SkinMetrics& metrics)
+    : metrics_(metrics), popupFont_(NewFontObject()), glyphFont_(NewFontObject(L"Marlett")) {
     glyphFont_->Size = popupFont_->Size * 1.2;
     glyphFont_->Charset = SYMBOL_CHARSET;
 }
@@ -41,22 +48,19 @@ SkinMenuBar::SkinMenuBar() : popupFont_(NewFontObject()), glyphFont_(NewFontObje
 // Neither letting go of the window nor stopping the timer throws.
 SkinMenuBar::~SkinMenuBar() {
     Detach();
-    if (m_cTmr) {
+    if (hoverTimer_) {
         // The timer table may outlive this object: no tick may call back into it.
-        m_cTmr->SetInterval(0);
-        m_cTmr->ThatTime = nullptr;
+        hoverTimer_->SetInterval(0);
+        hoverTimer_->SetTickHandler(nullptr);
     }
 }
 
-void SkinMenuBar::Attach(HWND lhWnd) {
+void SkinMenuBar::Attach(HWND window) {
     // The window is not drawn until the bar is in place, whichever way Attach ends.
-    struct UpdateLock {
-        explicit UpdateLock(HWND hwnd) { LockWindowUpdate(hwnd); }
-        ~UpdateLock() { LockWindowUpdate(nullptr); }
-    } lock(lhWnd);
+    const WindowUpdateLock lock(window);
     Detach();
     const Lifetime::Witness alive = life_.Watch();
-    window_ = lhWnd;
+    window_ = window;
     tracker_ = std::make_unique<MenuBarTracker>();
     tracker_->AttachMenuBar(window_, this);
     if (alive) {
@@ -73,55 +77,57 @@ void SkinMenuBar::Detach() {
     if (std::unique_ptr<MenuBarTracker> tracker = std::move(tracker_)) tracker->DetachMenuBar();
 }
 
-void SkinMenuBar::SetMenuColors(uint32_t normal, uint32_t over, uint32_t inactive, uint32_t background) {
+void SkinMenuBar::SetMenuColors(uint32_t normal, uint32_t over, uint32_t background) {
     colorNormal_ = normal;
     colorOver_ = over;
-    colorInactive_ = inactive;
     colorBackground_ = background;
 }
 
-void SkinMenuBar::Render(HFONT hFnt, HDC lhDC, int lLeft, int lTop, int lWidth, int lHeight, int lYoffset) {
+void SkinMenuBar::Render(HFONT font, HDC dc, const RECT& area, int itemYOffset) {
     if (!menu_) return;
-    surface_.SetWidth(lWidth);
-    surface_.SetHeight(lHeight);
-    HDC s = surface_.hdc();
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    surface_.SetWidth(width);
+    surface_.SetHeight(height);
+    HDC surface = surface_.hdc();
     items_.clear();
-    if (!s) return;
-    SelectGuard font(s, hFnt);
-    const int m = GetMenuItemCount(menu_);
-    if (m <= 0) return;
+    if (!surface) return;
+    SelectGuard keepFont(surface, font);
+    const int count = GetMenuItemCount(menu_);
+    if (count <= 0) return;
 
-    // The bar's background is the caption already painted there.
-    BitBlt(s, 0, 0, lWidth, lHeight, lhDC, lLeft, lTop + 2, SRCCOPY);
-    SetBkMode(s, TRANSPARENT);
-    int dx = 8;
-    for (int p = 0; p < m; ++p) {
-        if (GetMenuItemID(menu_, p) != static_cast<UINT>(-1)) continue;  // no popup: not an item of the bar
-        const std::wstring text = MenuItemText(menu_, p, MIIM_TYPE);
-        RECT t{0, 0, 0, lHeight};
-        DrawTextW(s, text.c_str(), static_cast<int>(text.size()), &t, DT_CALCRECT);
-        OffsetRect(&t, dx, 2);
-        RECT item = t;
-        InflateRect(&item, 2, 2);
+    // The bar's background is the caption already painted there; its rows start menuBarDrop below
+    // the area's top.
+    const int top = area.top + metrics_.menuBarDrop;
+    BitBlt(surface, 0, 0, width, height, dc, area.left, top, SRCCOPY);
+    SetBkMode(surface, TRANSPARENT);
+    int textLeft = metrics_.menuBarFirstText;
+    for (int position = 0; position < count; ++position) {
+        if (!OpensPopup(menu_, position)) continue;
+        const std::wstring text = MenuItemText(menu_, position, MIIM_TYPE);
+        RECT textRect{0, 0, 0, height};
+        DrawTextW(surface, text.c_str(), static_cast<int>(text.size()), &textRect, DT_CALCRECT);
+        OffsetRect(&textRect, textLeft, metrics_.menuBarTextTop);
+        RECT item = textRect;
+        InflateRect(&item, metrics_.menuBarItemPadding, metrics_.menuBarItemPadding);
 
-        const int n = static_cast<int>(items_.size()) + 1;
-        const bool isPressed = pressed_ == n, isHot = hot_ == n;
-        SetTextColor(s, TranslateColor(isPressed || isHot ? colorOver_ : colorNormal_));
-        RECT textRect = t;
+        const int index = static_cast<int>(items_.size()) + 1;
+        const bool isPressed = pressed_ == index, isHot = hot_ == index;
+        SetTextColor(surface, TranslateColor(isPressed || isHot ? colorOver_ : colorNormal_));
+        RECT drawn = textRect;
         if (isPressed && isHot) {
-            DrawEdge(s, &item, BDR_SUNKENOUTER, BF_RECT);
-            OffsetRect(&textRect, 1, 1);
+            DrawEdge(surface, &item, BDR_SUNKENOUTER, BF_RECT);
+            OffsetRect(&drawn, 1, 1);  // the text sinks with the item
         } else if (isPressed || isHot) {
-            DrawEdge(s, &item, BDR_RAISEDINNER, BF_RECT);
+            DrawEdge(surface, &item, BDR_RAISEDINNER, BF_RECT);
         }
-        DrawTextW(s, text.c_str(), static_cast<int>(text.size()), &textRect, DT_SINGLELINE);
+        DrawTextW(surface, text.c_str(), static_cast<int>(text.size()), &drawn, DT_SINGLELINE);
 
         RECT stored = item;
-        OffsetRect(&stored, lLeft, lYoffset);
-        items_.push_back(BarItem{stored, GetSubMenu(menu_, p)});
-        dx += (t.right - t.left) + 11;
+        OffsetRect(&stored, area.left, itemYOffset);
+        items_.push_back(BarItem{stored, GetSubMenu(menu_, position)});
+        textLeft += (textRect.right - textRect.left) + metrics_.menuBarTextGap;
     }
-    BitBlt(lhDC, lLeft, lTop + 2, lWidth, lHeight, s, 0, 0, SRCCOPY);
+    BitBlt(dc, area.left, top, width, height, surface, 0, 0, SRCCOPY);
 }
 
 RECT SkinMenuBar::ItemRect(int index) const {
@@ -129,10 +135,10 @@ RECT SkinMenuBar::ItemRect(int index) const {
     return items_[index - 1].rect;
 }
 
-int SkinMenuBar::ItemFromPoint(POINT pt) const {
-    RECT wr{};
-    GetWindowRect(window_, &wr);
-    const POINT local{pt.x - wr.left, pt.y - wr.top - captionHeight_};
+int SkinMenuBar::ItemFromPoint(POINT screen) const {
+    RECT windowRect{};
+    GetWindowRect(window_, &windowRect);
+    const POINT local{screen.x - windowRect.left, screen.y - windowRect.top - metrics_.captionHeight};
     for (size_t i = 0; i < items_.size(); ++i) {
         if (PtInRect(&items_[i].rect, local)) return static_cast<int>(i) + 1;
     }
@@ -141,9 +147,9 @@ int SkinMenuBar::ItemFromPoint(POINT pt) const {
 
 int SkinMenuBar::ItemUnderCursor() const {
     if (items_.empty()) return 0;
-    POINT pt{};
-    GetCursorPos(&pt);
-    return ItemFromPoint(pt);
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    return ItemFromPoint(cursor);
 }
 
 HMENU SkinMenuBar::ItemSubMenu(int index) const {
@@ -151,20 +157,21 @@ HMENU SkinMenuBar::ItemSubMenu(int index) const {
     return items_[index - 1].popup;
 }
 
-void SkinMenuBar::ItemScreenRect(int index, RECT& rect) const {
-    if (index < 1 || index > ItemCount()) return;
-    RECT wr{};
-    GetWindowRect(window_, &wr);
-    rect = items_[index - 1].rect;
-    OffsetRect(&rect, wr.left, wr.top + captionHeight_);
+RECT SkinMenuBar::ItemScreenRect(int index) const {
+    if (index < 1 || index > ItemCount()) return RECT{};
+    RECT windowRect{};
+    GetWindowRect(window_, &windowRect);
+    RECT rect = items_[index - 1].rect;
+    OffsetRect(&rect, windowRect.left, windowRect.top + metrics_.captionHeight);
+    return rect;
 }
 
 void SkinMenuBar::Repaint() {
     if (window_) SendMessageW(window_, WM_NCPAINT, 0, 0);
 }
 
-void SkinMenuBar::PressItem(int index, bool state) {
-    if (state) {
+void SkinMenuBar::PressItem(int index, bool pressed) {
+    if (pressed) {
         pressed_ = index;
     } else if (pressed_ == index) {
         pressed_ = -1;
@@ -177,23 +184,23 @@ void SkinMenuBar::SetHotItem(int index) {
     Repaint();
 }
 
-long SkinMenuBar::HoverInterval() const { return m_cTmr ? m_cTmr->Interval() : 0; }
+long SkinMenuBar::HoverInterval() const { return hoverTimer_ ? hoverTimer_->Interval() : 0; }
 
 void SkinMenuBar::StopHoverTimer() {
-    if (m_cTmr) m_cTmr->SetInterval(0);
+    if (hoverTimer_) hoverTimer_->SetInterval(0);
 }
 
 void SkinMenuBar::TrackHover() {
     const Lifetime::Witness alive = life_.Watch();
-    const int h = ItemUnderCursor();
-    if (h != hot_) {
-        hot_ = h;
+    const int under = ItemUnderCursor();
+    if (under != hot_) {
+        hot_ = under;
         Repaint();
         if (!alive) return;
     }
-    if (!m_cTmr) {
-        m_cTmr = std::make_shared<ThreadTimer>();
-        m_cTmr->ThatTime = [this]() { TrackHover(); };  // the timer's procedure guards the tick
+    if (!hoverTimer_) {
+        hoverTimer_ = std::make_shared<ThreadTimer>();
+        hoverTimer_->SetTickHandler([this]() { TrackHover(); });  // the timer's procedure guards the tick
     }
     if (hot_ >= 1 || pressed_ != 0) {
         if (pressed_ > 0 && GetAsyncKeyState(VK_LBUTTON) == 0) {
@@ -201,9 +208,9 @@ void SkinMenuBar::TrackHover() {
             Repaint();
             if (!alive) return;
         }
-        m_cTmr->SetInterval(50);
+        hoverTimer_->SetInterval(kHoverPollMilliseconds);
     } else {
-        m_cTmr->SetInterval(0);
+        hoverTimer_->SetInterval(0);
     }
 }
 
@@ -225,32 +232,32 @@ bool SkinMenuBar::MenuOpen() const {
 
 void SkinMenuBar::OnLeftClick() {
     const Lifetime::Witness alive = life_.Watch();
-    const int p = ItemUnderCursor();
-    if (p != pressed_) {
-        pressed_ = p;
+    const int under = ItemUnderCursor();
+    if (under != pressed_) {
+        pressed_ = under;
         Repaint();
         if (!alive) return;
     }
     if (pressed_ > 0) OpenPressed();
 }
 
-bool SkinMenuBar::HandleAltKey(int vKey) {
+bool SkinMenuBar::HandleAltKey(int key) {
     if (!menu_) return false;
     // While a menu is open its own loop has the keys: another popup cannot open, and putting the
     // items back here would strip the open popup of its drawing.
     if (MenuOpen()) return false;
-    const int m = GetMenuItemCount(menu_);
-    if (m <= 0) return false;
+    const int count = GetMenuItemCount(menu_);
+    if (count <= 0) return false;
     bool matched = false;
     int barIndex = 0;
-    for (int p = 0; p < m; ++p) {
+    for (int position = 0; position < count; ++position) {
         // Only items that open a popup are items of the bar; they are numbered as Render numbers them.
-        if (GetMenuItemID(menu_, p) != static_cast<UINT>(-1)) continue;
+        if (!OpensPopup(menu_, position)) continue;
         ++barIndex;
-        const std::wstring text = MenuItemText(menu_, p, MIIM_TYPE | MIIM_DATA);
-        wchar_t letter = 0;
-        if (text.empty() || !AcceleratorOf(text, letter)) continue;
-        if (letter != static_cast<wchar_t>(vKey)) continue;
+        const std::wstring text = MenuItemText(menu_, position, MIIM_TYPE | MIIM_DATA);
+        const wchar_t letter = text.empty() ? 0 : AcceleratorOf(text);
+        if (letter == 0) continue;
+        if (letter != static_cast<wchar_t>(key)) continue;
         const Lifetime::Witness alive = life_.Watch();
         PressItem(barIndex, true);
         if (!alive || !OpenPressed()) return true;
@@ -261,80 +268,92 @@ bool SkinMenuBar::HandleAltKey(int vKey) {
 
 // Every message is the bar's own: where the window's procedure is wanted too, the handler calls it.
 MessageRows<SkinMenuBar> SkinMenuBar::MessageMap() {
-    using C = SkinMenuBar;
-    using M = const WindowMessage&;
-    static const MessageRow<C> rows[] = {
-        {WM_LBUTTONDOWN, MsgResponseOwn, [](C& c, M m) { return c.OnLButtonDown(m); }},
-        {WM_MOUSEMOVE, MsgResponseOwn, [](C& c, M m) { return c.OnMouseMove(m); }},
-        // Owner-drawn popup items (the item structure in lParam); other controls' items go on to
-        // the window's procedure.
-        {WM_DRAWITEM, MsgResponseOwn,
-         [](C& c, M m) {
-             c.DrawItem(m.wParam, m.lParam);
-             return LRESULT{0};
-         }},
-        {WM_MEASUREITEM, MsgResponseOwn, [](C& c, M m) { return c.MeasureItem(m.wParam, m.lParam); }},
-        {WM_MENUCHAR, MsgResponseOwn,
-         [](C& c, M m) {
-             return c.OnMenuChar(m, static_cast<wchar_t>(LOWORD(m.wParam)), (HIWORD(m.wParam) & MF_SYSMENU) != 0,
-                                 reinterpret_cast<HMENU>(m.lParam));
+    using Bar = SkinMenuBar;
+    using Message = const WindowMessage&;
+    static const MessageRow<Bar> rows[] = {
+        {WM_LBUTTONDOWN, OldProc::Skip, [](Bar& bar, Message msg) { return bar.OnLButtonDown(msg); }},
+        {WM_MOUSEMOVE, OldProc::Skip, [](Bar& bar, Message msg) { return bar.OnMouseMove(msg); }},
+        {WM_DRAWITEM, OldProc::Skip, [](Bar& bar, Message msg) { return bar.OnDrawItem(msg); }},
+        {WM_MEASUREITEM, OldProc::Skip, [](Bar& bar, Message msg) { return bar.OnMeasureItem(msg); }},
+        {WM_MENUCHAR, OldProc::Skip,
+         [](Bar& bar, Message msg) {
+             return bar.OnMenuChar(msg, static_cast<wchar_t>(LOWORD(msg.wParam)), (HIWORD(msg.wParam) & MF_SYSMENU) != 0,
+                                   reinterpret_cast<HMENU>(msg.lParam));
          }},
     };
     return rows;
 }
 
-LRESULT SkinMenuBar::OnMenuChar(const WindowMessage& m, wchar_t letter, bool systemMenu, HMENU menu) {
+LRESULT SkinMenuBar::OnMenuChar(const WindowMessage& msg, wchar_t letter, bool systemMenu, HMENU menu) {
     if (!systemMenu) {
-        const LRESULT r = MenuCharItem(menu, letter);
-        if (r > 0) return r;
+        const LRESULT item = MenuCharItem(menu, letter);
+        if (item > 0) return item;
     }
-    return m.CallPrevious();
+    return msg.CallPrevious();
 }
 
-LRESULT SkinMenuBar::OnMouseMove(const WindowMessage& m) {
+LRESULT SkinMenuBar::OnMouseMove(const WindowMessage& msg) {
     const Lifetime::Witness alive = life_.Watch();
-    const LRESULT r = m.CallPrevious();
+    const LRESULT result = msg.CallPrevious();
     if (alive) TrackHover();
-    return r;
+    return result;
 }
 
-LRESULT SkinMenuBar::OnLButtonDown(const WindowMessage& m) {
+LRESULT SkinMenuBar::OnLButtonDown(const WindowMessage& msg) {
     const Lifetime::Witness alive = life_.Watch();
-    const LRESULT r = m.CallPrevious();
+    const LRESULT result = msg.CallPrevious();
     if (alive) OnLeftClick();
-    return r;
+    return result;
+}
+
+LRESULT SkinMenuBar::OnMeasureItem(const WindowMessage& msg) {
+    auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(msg.lParam);
+    if (!item || item->CtlType != ODT_MENU) return msg.CallPrevious();
+    MeasureItem(*item);
+    return 0;
+}
+
+// The answer is 0 whoever draws the item.
+LRESULT SkinMenuBar::OnDrawItem(const WindowMessage& msg) {
+    auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(msg.lParam);
+    if (!item || item->CtlType != ODT_MENU) {
+        msg.CallPrevious();
+        return 0;
+    }
+    DrawItem(*item);
+    return 0;
 }
 
 // ---- owner-drawn popup items ----
 
-UniqueFont SkinMenuBar::PopupFontHandle(HDC hdc) const { return CreateFontFor(*popupFont_, hdc); }
-UniqueFont SkinMenuBar::GlyphFontHandle(HDC hdc) const { return CreateFontFor(*glyphFont_, hdc); }
+UniqueFont SkinMenuBar::PopupFontHandle(HDC dc) const { return CreateFontFor(*popupFont_, dc); }
+UniqueFont SkinMenuBar::GlyphFontHandle(HDC dc) const { return CreateFontFor(*glyphFont_, dc); }
 
-void SkinMenuBar::StoreItemRecord(int r, HMENU menu, int position, const MENUITEMINFOW& info, const wchar_t* text) {
-    ItemRecord& rec = records_[r - 1];
-    rec.menu = menu;
-    rec.position = position;
-    rec.info = info;
-    rec.info.dwTypeData = nullptr;
-    const int count = static_cast<int>(info.cch < 127 ? info.cch : 127);
-    rec.text = (count > 0 && text) ? std::wstring(text, wcsnlen(text, count)) : std::wstring();
-    const size_t tab = rec.text.find(L'\t');
+void SkinMenuBar::StoreItemRecord(int record, HMENU menu, int position, const MENUITEMINFOW& info,
+                                  const wchar_t* text) {
+    ItemRecord& stored = records_[record - 1];
+    stored.menu = menu;
+    stored.position = position;
+    stored.info = info;
+    stored.info.dwTypeData = nullptr;
+    const int length = static_cast<int>(info.cch < 127 ? info.cch : 127);
+    stored.text = (length > 0 && text) ? std::wstring(text, wcsnlen(text, length)) : std::wstring();
+    const size_t tab = stored.text.find(L'\t');
     if (tab != std::wstring::npos) {
-        rec.caption = rec.text.substr(0, tab);
-        rec.shortcut = rec.text.substr(tab + 1);
+        stored.caption = stored.text.substr(0, tab);
+        stored.shortcut = stored.text.substr(tab + 1);
     } else {
-        rec.caption = rec.text;
-        rec.shortcut.clear();
+        stored.caption = stored.text;
+        stored.shortcut.clear();
     }
-    wchar_t letter = 0;
-    if (AcceleratorOf(rec.caption, letter)) rec.accelerator.assign(1, letter);
+    if (const wchar_t letter = AcceleratorOf(stored.caption)) stored.accelerator.assign(1, letter);
 }
 
 int SkinMenuBar::AddItemRecord(HMENU menu, int position, const MENUITEMINFOW& info, const wchar_t* text) {
     records_.emplace_back();
-    const int r = static_cast<int>(records_.size());
-    StoreItemRecord(r, menu, position, info, text);
-    return r;
+    const int record = static_cast<int>(records_.size());
+    StoreItemRecord(record, menu, position, info, text);
+    return record;
 }
 
 int SkinMenuBar::FindItemRecord(HMENU menu, int position) const {
@@ -355,201 +374,203 @@ int SkinMenuBar::ItemRecordFromId(UINT id, ULONG_PTR data) const {
 }
 
 namespace {
-void MakeOwnerDrawn(HMENU menu, int position, UINT type, int r) {
-    MENUITEMINFOW mii{};
-    mii.cbSize = sizeof(mii);
-    mii.fMask = MIIM_TYPE | MIIM_DATA;
-    mii.fType = type | MFT_OWNERDRAW;
-    mii.dwItemData = static_cast<ULONG_PTR>(r);
-    mii.dwTypeData = reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(r));
-    SetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &mii);
+// Turns the item at position into an owner-drawn one whose item data is its record's number.
+void MakeOwnerDrawn(HMENU menu, int position, UINT type, int record) {
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_TYPE | MIIM_DATA;
+    info.fType = type | MFT_OWNERDRAW;
+    info.dwItemData = static_cast<ULONG_PTR>(record);
+    info.dwTypeData = reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(record));
+    SetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &info);
 }
 }  // namespace
 
-void SkinMenuBar::OwnerDrawPopup(HMENU hPopup) {
-    if (!hPopup) return;
+void SkinMenuBar::OwnerDrawPopup(HMENU popup) {
+    if (!popup) return;
     bool seen = false;
-    for (HMENU h : convertedPopups_) seen = seen || h == hPopup;
-    if (!seen) convertedPopups_.push_back(hPopup);
+    for (HMENU converted : convertedPopups_) seen = seen || converted == popup;
+    if (!seen) convertedPopups_.push_back(popup);
 
     if (surface_.Width() < 1) surface_.SetWidth(1);
     if (surface_.Height() < 1) surface_.SetHeight(1);
-    HDC s = surface_.hdc();
-    UniqueFont font = PopupFontHandle(s);
-    SelectGuard keep(s, font.get());
+    HDC surface = surface_.hdc();
+    UniqueFont font = PopupFontHandle(surface);
+    SelectGuard keep(surface, font.get());
     RECT measure{0, 0, 0, 0};
     int widestCaption = 0, widestShortcut = 0;
 
-    const int count = GetMenuItemCount(hPopup);
-    for (int p = 0; p < count; ++p) {
-        int r = 0;
+    const int count = GetMenuItemCount(popup);
+    for (int position = 0; position < count; ++position) {
+        int record = 0;
         wchar_t buffer[128] = {};
-        MENUITEMINFOW mii{};
-        mii.cbSize = sizeof(mii);
-        mii.dwTypeData = buffer;
-        mii.cch = 127;
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof(info);
+        info.dwTypeData = buffer;
+        info.cch = 127;
         if (!seen) {
-            mii.fMask = MIIM_ID | MIIM_TYPE | MIIM_DATA;
-            if (!GetMenuItemInfoW(hPopup, static_cast<UINT>(p), TRUE, &mii)) continue;
-            r = AddItemRecord(hPopup, p, mii, buffer);
-            if ((mii.fType & MFT_OWNERDRAW) == 0) MakeOwnerDrawn(hPopup, p, mii.fType, r);
+            info.fMask = MIIM_ID | MIIM_TYPE | MIIM_DATA;
+            if (!GetMenuItemInfoW(popup, static_cast<UINT>(position), TRUE, &info)) continue;
+            record = AddItemRecord(popup, position, info, buffer);
+            if ((info.fType & MFT_OWNERDRAW) == 0) MakeOwnerDrawn(popup, position, info.fType, record);
         } else {
-            mii.fMask = MIIM_TYPE | MIIM_DATA;
-            if (!GetMenuItemInfoW(hPopup, static_cast<UINT>(p), TRUE, &mii)) continue;
-            if (mii.fType & MFT_OWNERDRAW) {
-                r = static_cast<int>(mii.dwItemData);
+            info.fMask = MIIM_TYPE | MIIM_DATA;
+            if (!GetMenuItemInfoW(popup, static_cast<UINT>(position), TRUE, &info)) continue;
+            if (info.fType & MFT_OWNERDRAW) {
+                record = static_cast<int>(info.dwItemData);
             } else {
-                r = FindItemRecord(hPopup, p);
-                if (r > 0) {
+                // Put back meanwhile (the menu loop ended and a new one began): read it afresh.
+                record = FindItemRecord(popup, position);
+                if (record > 0) {
                     wchar_t again[128] = {};
                     MENUITEMINFOW fresh{};
                     fresh.cbSize = sizeof(fresh);
                     fresh.fMask = MIIM_ID | MIIM_TYPE | MIIM_DATA;
                     fresh.dwTypeData = again;
                     fresh.cch = 127;
-                    GetMenuItemInfoW(hPopup, static_cast<UINT>(p), TRUE, &fresh);
-                    StoreItemRecord(r, hPopup, p, fresh, again);
-                    MakeOwnerDrawn(hPopup, p, fresh.fType, r);
+                    GetMenuItemInfoW(popup, static_cast<UINT>(position), TRUE, &fresh);
+                    StoreItemRecord(record, popup, position, fresh, again);
+                    MakeOwnerDrawn(popup, position, fresh.fType, record);
                 }
             }
         }
-        if (r >= 1 && r <= static_cast<int>(records_.size())) {
-            const ItemRecord& rec = records_[r - 1];
-            if (!rec.caption.empty()) {
-                DrawTextW(s, rec.caption.c_str(), -1, &measure, DT_CALCRECT | DT_SINGLELINE);
+        if (record >= 1 && record <= static_cast<int>(records_.size())) {
+            const ItemRecord& stored = records_[record - 1];
+            if (!stored.caption.empty()) {
+                DrawTextW(surface, stored.caption.c_str(), -1, &measure, DT_CALCRECT | DT_SINGLELINE);
                 if (measure.right - measure.left + 1 > widestCaption) widestCaption = measure.right - measure.left + 1;
                 itemTextHeight_ = measure.bottom - measure.top + 1;
             }
-            if (!rec.shortcut.empty()) {
-                DrawTextW(s, rec.shortcut.c_str(), -1, &measure, DT_CALCRECT | DT_SINGLELINE);
+            if (!stored.shortcut.empty()) {
+                DrawTextW(surface, stored.shortcut.c_str(), -1, &measure, DT_CALCRECT | DT_SINGLELINE);
                 if (measure.right - measure.left + 1 > widestShortcut) widestShortcut = measure.right - measure.left + 1;
                 itemTextHeight_ = measure.bottom - measure.top + 1;
             }
         }
     }
-    for (ItemRecord& rec : records_) {
-        if (rec.menu != hPopup) continue;
-        rec.captionWidth = widestCaption;
-        rec.shortcutWidth = widestShortcut;
+    for (ItemRecord& stored : records_) {
+        if (stored.menu != popup) continue;
+        stored.captionWidth = widestCaption;
+        stored.shortcutWidth = widestShortcut;
     }
 }
 
 void SkinMenuBar::RestoreOwnerDraw() {
-    for (ItemRecord& rec : records_) {
-        MENUITEMINFOW mii = rec.info;
-        mii.dwTypeData = const_cast<wchar_t*>(rec.text.c_str());
-        mii.cch = static_cast<UINT>(rec.text.size());
-        SetMenuItemInfoW(rec.menu, static_cast<UINT>(rec.position), TRUE, &mii);
+    for (ItemRecord& stored : records_) {
+        MENUITEMINFOW info = stored.info;
+        info.dwTypeData = const_cast<wchar_t*>(stored.text.c_str());
+        info.cch = static_cast<UINT>(stored.text.size());
+        SetMenuItemInfoW(stored.menu, static_cast<UINT>(stored.position), TRUE, &info);
     }
     records_.clear();
     convertedPopups_.clear();
 }
 
-LRESULT SkinMenuBar::MeasureItem(WPARAM wParam, LPARAM lParam) {
-    auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-    if (!mis || mis->CtlType != ODT_MENU) return subclassing::CallOldWindowProc(window_, WM_MEASUREITEM, wParam, lParam);
-    MEASUREITEMSTRUCT m = *mis;
-    const int r = ItemRecordFromId(m.itemID, m.itemData);
-    if (r == 0) return 0;
-    const ItemRecord& rec = records_[r - 1];
-    m.itemWidth = static_cast<UINT>(rec.captionWidth + 30);
-    if (rec.shortcutWidth > 0) m.itemWidth = static_cast<UINT>(rec.captionWidth + rec.shortcutWidth + 38);
-    m.itemHeight = (rec.info.fType & MFT_SEPARATOR) ? 6u : static_cast<UINT>(itemTextHeight_ + 8);
-    *mis = m;
-    return 0;
+// Caption, a gap and the shortcut, between the text margins of the skin; a separator is a thin line.
+void SkinMenuBar::MeasureItem(MEASUREITEMSTRUCT& item) const {
+    const int record = ItemRecordFromId(item.itemID, item.itemData);
+    if (record == 0) return;
+    const ItemRecord& stored = records_[record - 1];
+    const SkinMetrics& skin = metrics_;
+    int width = skin.popupTextLeft + stored.captionWidth + skin.popupTextRight;
+    if (stored.shortcutWidth > 0) width += skin.popupShortcutGap + stored.shortcutWidth;
+    item.itemWidth = static_cast<UINT>(width);
+    item.itemHeight = (stored.info.fType & MFT_SEPARATOR) ? static_cast<UINT>(skin.popupSeparatorHeight)
+                                                          : static_cast<UINT>(itemTextHeight_ + skin.popupItemPadding);
 }
 
-void SkinMenuBar::DrawItemText(HDC hdc, const std::wstring& text, RECT rect, bool disabled, UINT format) const {
+void SkinMenuBar::DrawItemText(HDC dc, const std::wstring& text, RECT rect, bool disabled, UINT format) const {
     if (disabled) {
-        SetTextColor(hdc, TranslateColor(0x80000014u));  // 3-D highlight, one pixel down and right
+        SetTextColor(dc, TranslateColor(0x80000014u));  // 3-D highlight, one pixel down and right
         RECT moved = rect;
         OffsetRect(&moved, 1, 1);
-        DrawTextW(hdc, text.c_str(), -1, &moved, format);
-        SetTextColor(hdc, TranslateColor(0x80000010u));  // button shadow
+        DrawTextW(dc, text.c_str(), -1, &moved, format);
+        SetTextColor(dc, TranslateColor(0x80000010u));  // button shadow
     }
-    DrawTextW(hdc, text.c_str(), -1, &rect, format);
+    DrawTextW(dc, text.c_str(), -1, &rect, format);
 }
 
-LRESULT SkinMenuBar::DrawItem(WPARAM wParam, LPARAM lParam) {
-    auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
-    if (!dis || dis->CtlType != ODT_MENU) return subclassing::CallOldWindowProc(window_, WM_DRAWITEM, wParam, lParam);
-    const DRAWITEMSTRUCT d = *dis;
-    const int w = d.rcItem.right - d.rcItem.left, h = d.rcItem.bottom - d.rcItem.top;
-    if (w <= 0 || h <= 0) return 0;
-    surface_.SetWidth(w + 1);
-    surface_.SetHeight(h + 1);
-    HDC s = surface_.hdc();
-    if (!s) return 0;
-    UniqueFont popupFont = PopupFontHandle(s);
-    SelectGuard keep(s, popupFont.get());
-    const RECT rc{0, 0, w, h};
+void SkinMenuBar::DrawItem(const DRAWITEMSTRUCT& item) {
+    const SkinMetrics& skin = metrics_;
+    const int width = item.rcItem.right - item.rcItem.left, height = item.rcItem.bottom - item.rcItem.top;
+    if (width <= 0 || height <= 0) return;
+    // One column and one row more than the item, in the background colour as well.
+    surface_.SetWidth(width + 1);
+    surface_.SetHeight(height + 1);
+    HDC surface = surface_.hdc();
+    if (!surface) return;
+    UniqueFont popupFont = PopupFontHandle(surface);
+    SelectGuard keep(surface, popupFont.get());
+    const RECT itemArea{0, 0, width, height};
     {
         const RECT all{0, 0, surface_.Width(), surface_.Height()};
         UniqueBrush background(CreateSolidBrush(TranslateColor(colorBackground_)));
-        FillRect(s, &all, background.get());
+        FillRect(surface, &all, background.get());
     }
-    SetBkMode(s, TRANSPARENT);
+    SetBkMode(surface, TRANSPARENT);
 
     // The item as it is now; by position when the item data names its record, else by command.
-    const HMENU menu = reinterpret_cast<HMENU>(d.hwndItem);
-    MENUITEMINFOW mii{};
-    mii.cbSize = sizeof(mii);
-    mii.fMask = MIIM_STATE | MIIM_TYPE | MIIM_DATA;
-    const ULONG_PTR data = d.itemData;
+    const HMENU menu = reinterpret_cast<HMENU>(item.hwndItem);
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_STATE | MIIM_TYPE | MIIM_DATA;
+    const ULONG_PTR data = item.itemData;
     bool read = false;
     if (data >= 1 && data <= records_.size() && records_[data - 1].menu == menu) {
-        read = GetMenuItemInfoW(menu, static_cast<UINT>(records_[data - 1].position), TRUE, &mii) != FALSE;
+        read = GetMenuItemInfoW(menu, static_cast<UINT>(records_[data - 1].position), TRUE, &info) != FALSE;
     }
-    if (!read) GetMenuItemInfoW(menu, d.itemID, FALSE, &mii);
+    if (!read) GetMenuItemInfoW(menu, item.itemID, FALSE, &info);
 
-    if (mii.fType & MFT_SEPARATOR) {
-        RECT line = rc;
-        line.top = (h - 2) / 2;
-        line.bottom = line.top + 2;
-        line.left += 8;
-        line.right -= 8;
-        DrawEdge(s, &line, BDR_SUNKENOUTER, BF_TOP | BF_BOTTOM);
+    if (info.fType & MFT_SEPARATOR) {
+        RECT line = itemArea;
+        line.top = (height - skin.popupSeparatorThickness) / 2;
+        line.bottom = line.top + skin.popupSeparatorThickness;
+        line.left += skin.popupSeparatorInset;
+        line.right -= skin.popupSeparatorInset;
+        DrawEdge(surface, &line, BDR_SUNKENOUTER, BF_TOP | BF_BOTTOM);
     } else {
-        const bool radio = (mii.fType & MFT_RADIOCHECK) != 0;
+        const bool radio = (info.fType & MFT_RADIOCHECK) != 0;
         // MF_GRAYED alone (what EnableMenuItem and AppendMenu store) is as greyed as MFS_GRAYED.
-        const bool disabled = (mii.fState & MF_GRAYED) != 0;
-        const bool checked = (mii.fState & MFS_CHECKED) != 0;
-        const bool highlighted = (mii.fState & MFS_HILITE) != 0;
-        SetTextColor(s, TranslateColor(highlighted ? colorOver_ : colorNormal_));
+        const bool disabled = (info.fState & MF_GRAYED) != 0;
+        const bool checked = (info.fState & MFS_CHECKED) != 0;
+        const bool highlighted = (info.fState & MFS_HILITE) != 0;
+        SetTextColor(surface, TranslateColor(highlighted ? colorOver_ : colorNormal_));
         if (checked) {
-            RECT box = rc;
-            InflateRect(&box, -4, -4);
-            box.left += 2;
+            // A sunken square box with Marlett's radio or check mark.
+            RECT box = itemArea;
+            InflateRect(&box, -skin.popupCheckInset, -skin.popupCheckInset);
+            box.left += skin.popupCheckShift;
             box.right = box.left + (box.bottom - box.top + 1);
-            DrawEdge(s, &box, BDR_SUNKENOUTER, BF_RECT);
-            UniqueFont glyph = GlyphFontHandle(s);
-            SelectGuard glyphSelected(s, glyph.get());
-            DrawItemText(s, radio ? L"h" : L"b", box, disabled, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            DrawEdge(surface, &box, BDR_SUNKENOUTER, BF_RECT);
+            UniqueFont glyph = GlyphFontHandle(surface);
+            SelectGuard glyphSelected(surface, glyph.get());
+            DrawItemText(surface, radio ? L"h" : L"b", box, disabled, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         }
-        const auto r = static_cast<ULONG_PTR>(mii.dwItemData);
-        if (r >= 1 && r <= records_.size()) {
-            const ItemRecord& rec = records_[r - 1];
-            DrawItemText(s, rec.caption, RECT{24, 0, w, h}, disabled, DT_SINGLELINE | DT_VCENTER);
-            if (!rec.shortcut.empty()) {
-                DrawItemText(s, rec.shortcut, RECT{24 + rec.captionWidth + 8, 0, w, h}, disabled,
+        const auto record = static_cast<ULONG_PTR>(info.dwItemData);
+        if (record >= 1 && record <= records_.size()) {
+            const ItemRecord& stored = records_[record - 1];
+            DrawItemText(surface, stored.caption, RECT{skin.popupTextLeft, 0, width, height}, disabled,
+                         DT_SINGLELINE | DT_VCENTER);
+            if (!stored.shortcut.empty()) {
+                const int shortcutLeft = skin.popupTextLeft + stored.captionWidth + skin.popupShortcutGap;
+                DrawItemText(surface, stored.shortcut, RECT{shortcutLeft, 0, width, height}, disabled,
                              DT_SINGLELINE | DT_VCENTER);
             }
         }
         if (highlighted && !disabled) {
-            RECT edge = rc;
-            edge.left += 2;
-            edge.right -= 2;
-            DrawEdge(s, &edge, BDR_RAISEDINNER, BF_RECT);
+            RECT edge = itemArea;
+            edge.left += skin.popupHighlightInset;
+            edge.right -= skin.popupHighlightInset;
+            DrawEdge(surface, &edge, BDR_RAISEDINNER, BF_RECT);
         }
     }
-    BitBlt(d.hDC, d.rcItem.left, d.rcItem.top, w + 1, h + 1, s, 0, 0, SRCCOPY);
-    return 0;
+    BitBlt(item.hDC, item.rcItem.left, item.rcItem.top, width + 1, height + 1, surface, 0, 0, SRCCOPY);
 }
 
-LRESULT SkinMenuBar::MenuCharItem(HMENU hMenu, int charCode) const {
-    const std::wstring letter(1, static_cast<wchar_t>(std::towupper(static_cast<wint_t>(charCode))));
-    for (const ItemRecord& rec : records_) {
-        if (rec.menu == hMenu && rec.accelerator == letter) return static_cast<LRESULT>(rec.position) + 0x20000;
+LRESULT SkinMenuBar::MenuCharItem(HMENU popup, int character) const {
+    const std::wstring letter(1, static_cast<wchar_t>(std::towupper(static_cast<wint_t>(character))));
+    for (const ItemRecord& stored : records_) {
+        if (stored.menu == popup && stored.accelerator == letter) return static_cast<LRESULT>(stored.position) + 0x20000;
     }
     return 0;
 }

@@ -4,10 +4,11 @@
 // the caption strip, raises the item under the pointer, presses a clicked one and opens its popup
 // through the tracker, and opens a popup on Alt and its accelerator letter. Its second half
 // owner-draws the popup menus in the skin's colours and puts every item back as it was when the
-// menu loop ends.
+// menu loop ends. Its measurements are those of the SkinMetrics table it is made with.
 
 #include "runtime/FontObject.h"
 #include "runtime/Handles.h"
+#include "skin/SkinMetrics.h"
 #include "winmsg/Lifetime.h"
 #include "winmsg/MessageMap.h"
 #include "winmsg/OffscreenSurface.h"
@@ -39,47 +40,58 @@ public:
         int shortcutWidth = 0;
     };
 
-    SkinMenuBar();
+    explicit SkinMenuBar(const SkinMetrics& metrics = SkinMetrics{});
     ~SkinMenuBar() override;
     SkinMenuBar(const SkinMenuBar&) = delete;
     SkinMenuBar& operator=(const SkinMenuBar&) = delete;
 
-    void Attach(HWND lhWnd);
+    void Attach(HWND window);
     void Detach();
 
+    const SkinMetrics& Metrics() const { return metrics_; }
     HMENU hMenu() const { return menu_; }
-    void SetHMenu(HMENU hTheMenu) { menu_ = hTheMenu; }
-    int CaptionHeight() const { return captionHeight_; }
-    void SetCaptionHeight(int lHeight) { captionHeight_ = lHeight; }
-    void Render(HFONT hFnt, HDC lhDC, int lLeft, int lTop, int lWidth, int lHeight, int lYoffset);
+    void SetHMenu(HMENU menu) { menu_ = menu; }
+    // Draws the bar's items into area of dc (window coordinates of the caption strip), over the
+    // caption already painted there. The items' rectangles are kept in the bar frame: x as in the
+    // window, y moved by itemYOffset.
+    void Render(HFONT font, HDC dc, const RECT& area, int itemYOffset);
 
-    void SetPopupFont(const FontObjectRef& iFnt) { popupFont_ = iFnt ? iFnt : NewFontObject(); }
+    void SetPopupFont(const FontObjectRef& font) { popupFont_ = font ? font : NewFontObject(); }
     const FontObjectRef& PopupFont() const { return popupFont_; }
     const FontObjectRef& GlyphFont() const { return glyphFont_; }
-    void SetMenuColors(uint32_t normal, uint32_t over, uint32_t inactive, uint32_t background);
-    bool HandleAltKey(int vKey);
+    // The item text, the text of the hot or pressed item (and of the highlighted popup item), and
+    // the popups' background.
+    void SetMenuColors(uint32_t normal, uint32_t over, uint32_t background);
+    // An Alt+key press (the virtual-key code): opens the popup whose title has that accelerator
+    // letter; true when one opened.
+    bool HandleAltKey(int key);
 
-    // For the tracker.
+    // For the tracker. Items count from 1.
     int ItemCount() const { return static_cast<int>(items_.size()); }
-    int ItemFromPoint(POINT pt) const;
+    // The item under a point on the screen, 0 for none.
+    int ItemFromPoint(POINT screen) const;
     HMENU ItemSubMenu(int index) const;
-    void PressItem(int index, bool state);
-    void ItemScreenRect(int index, RECT& rect) const;
+    void PressItem(int index, bool pressed);
+    // The item's rectangle on the screen; empty for an index that names no item.
+    RECT ItemScreenRect(int index) const;
     int PressedItem() const { return pressed_; }
     int HotItem() const { return hot_; }
     void SetHotItem(int index);
-    // The item rectangle in the bar frame (x window-relative, y window-relative minus CaptionHeight).
+    // The item rectangle in the bar frame (x window-relative, y window-relative minus the caption
+    // height); empty for an index that names no item.
     RECT ItemRect(int index) const;
     HWND Window() const { return window_; }
     MenuBarTracker* Tracker() const { return tracker_.get(); }
     long HoverInterval() const;
 
     // Owner-drawn popups.
-    void OwnerDrawPopup(HMENU hPopup);
+    void OwnerDrawPopup(HMENU popup);
     void RestoreOwnerDraw();
-    LRESULT MeasureItem(WPARAM wParam, LPARAM lParam);
-    LRESULT DrawItem(WPARAM wParam, LPARAM lParam);
-    LRESULT MenuCharItem(HMENU hMenu, int charCode) const;
+    // WM_MEASUREITEM and WM_DRAWITEM of a menu item.
+    void MeasureItem(MEASUREITEMSTRUCT& item) const;
+    void DrawItem(const DRAWITEMSTRUCT& item);
+    // The WM_MENUCHAR answer for a letter typed in popup: the item with that accelerator, 0 for none.
+    LRESULT MenuCharItem(HMENU popup, int character) const;
     const std::vector<ItemRecord>& ItemRecords() const { return records_; }
     int ItemTextHeight() const { return itemTextHeight_; }
 
@@ -93,10 +105,13 @@ private:
     };
 
     // The pointer's moves and presses reach the window first; the bar follows them afterwards.
-    LRESULT OnMouseMove(const WindowMessage& m);
-    LRESULT OnLButtonDown(const WindowMessage& m);
+    LRESULT OnMouseMove(const WindowMessage& msg);
+    LRESULT OnLButtonDown(const WindowMessage& msg);
+    // Owner-drawn menu items; other controls' items go on to the window's procedure.
+    LRESULT OnMeasureItem(const WindowMessage& msg);
+    LRESULT OnDrawItem(const WindowMessage& msg);
     // An accelerator letter typed in one of the bar's popups; others go to the window.
-    LRESULT OnMenuChar(const WindowMessage& m, wchar_t letter, bool systemMenu, HMENU menu);
+    LRESULT OnMenuChar(const WindowMessage& msg, wchar_t letter, bool systemMenu, HMENU menu);
     void Repaint();
     int ItemUnderCursor() const;
     void TrackHover();
@@ -107,25 +122,26 @@ private:
     // True while a menu of this thread is open, one of the bar's popups or any other.
     bool MenuOpen() const;
 
+    // Records count from 1; the item data of an owner-drawn item is its record's number.
     int AddItemRecord(HMENU menu, int position, const MENUITEMINFOW& info, const wchar_t* text);
-    void StoreItemRecord(int r, HMENU menu, int position, const MENUITEMINFOW& info, const wchar_t* text);
+    void StoreItemRecord(int record, HMENU menu, int position, const MENUITEMINFOW& info, const wchar_t* text);
     int FindItemRecord(HMENU menu, int position) const;
     int ItemRecordFromId(UINT id, ULONG_PTR data) const;
-    void DrawItemText(HDC hdc, const std::wstring& text, RECT rect, bool disabled, UINT format) const;
-    UniqueFont PopupFontHandle(HDC hdc) const;
-    UniqueFont GlyphFontHandle(HDC hdc) const;
+    void DrawItemText(HDC dc, const std::wstring& text, RECT rect, bool disabled, UINT format) const;
+    UniqueFont PopupFontHandle(HDC dc) const;
+    UniqueFont GlyphFontHandle(HDC dc) const;
 
+    SkinMetrics metrics_;
     HWND window_ = nullptr;
     HMENU menu_ = nullptr;
-    int captionHeight_ = 0;
     std::vector<BarItem> items_;
     int pressed_ = 0;
     int hot_ = 0;
-    uint32_t colorNormal_ = 0, colorOver_ = 0, colorInactive_ = 0x808080, colorBackground_ = 0xFFFFFF;
+    uint32_t colorNormal_ = 0, colorOver_ = 0, colorBackground_ = 0xFFFFFF;
     FontObjectRef popupFont_;
     FontObjectRef glyphFont_;
     OffscreenSurface surface_;
-    std::shared_ptr<ThreadTimer> m_cTmr;
+    std::shared_ptr<ThreadTimer> hoverTimer_;
     std::unique_ptr<MenuBarTracker> tracker_;
 
     std::vector<ItemRecord> records_;

@@ -2,7 +2,7 @@
 // The message table of a subclass client: one row per message the client takes, naming the
 // message, when the previous window procedure runs relative to the client, and the handler that
 // unpacks the message's parameters and calls the client's typed member. The client's registrations
-// with the dispatcher, its MsgResponse and its WindowProc are all read from that one table.
+// with the dispatcher, its OldProcFor and its WindowProc are all read from that one table.
 //
 // Use: derive T from MessageMapClient<T> and give it
 //     static MessageRows<T> MessageMap();
@@ -29,16 +29,11 @@ struct WindowMessage {
     LRESULT CallPrevious() const { return subclassing::CallOldWindowProc(hwnd, message, wParam, lParam); }
 };
 
-// Typed views of packed parameters.
-inline POINT PointFromLParam(LPARAM lParam) {
-    return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-}
-
 template <typename T>
 struct MessageRow {
     UINT message;
-    EMsgResponse response;
-    LRESULT (*handler)(T& client, const WindowMessage& m);
+    OldProc oldProc;
+    LRESULT (*handler)(T& client, const WindowMessage& msg);
     // Null: always registered. Otherwise asked at attach (and detach) whether the client takes
     // this message on its window.
     bool (*registeredIf)(const T& client) = nullptr;
@@ -60,18 +55,18 @@ private:
 template <typename T>
 class MessageMapClient : public ISubclassClient {
 public:
-    EMsgResponse MsgResponse() override {
-        const MessageRow<T>* row = Find(subclassing::CurrentMessage());
-        return row ? row->response : MsgResponseOwn;
+    OldProc OldProcFor(UINT message) override {
+        const MessageRow<T>* row = Find(message);
+        return row ? row->oldProc : OldProc::Skip;
     }
 
     // A failing handler ends the client's part with 0; the dispatcher goes on as after any handler.
-    LRESULT WindowProc(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam) override {
-        const MessageRow<T>* row = Find(iMsg);
+    LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override {
+        const MessageRow<T>* row = Find(message);
         if (!row) return 0;
         return Guarded(
             L"MessageMapClient::WindowProc",
-            [&] { return row->handler(Self(), WindowMessage{hwnd, iMsg, wParam, lParam}); },
+            [&] { return row->handler(Self(), WindowMessage{hwnd, message, wParam, lParam}); },
             [] { return LRESULT{0}; });
     }
 

@@ -11,23 +11,23 @@ OffscreenSurface::~OffscreenSurface() { ReleaseSurface(); }
 
 HDC OffscreenSurface::hdc() const { return dc_.get(); }
 
-void OffscreenSurface::SetWidth(int lW) {
-    if (lW > width_) CreateSurface(lW, height_);
+void OffscreenSurface::SetWidth(int width) {
+    if (width > width_) CreateSurface(width, height_);
 }
 
-void OffscreenSurface::SetHeight(int lH) {
-    if (lH > height_) CreateSurface(width_, lH);
+void OffscreenSurface::SetHeight(int height) {
+    if (height > height_) CreateSurface(width_, height);
 }
 
-void OffscreenSurface::CreateSurface(int w, int h) {
+void OffscreenSurface::CreateSurface(int width, int height) {
     ReleaseSurface();
     UniqueMemoryDC display = DisplayDC();
     dc_.reset(::CreateCompatibleDC(display.get()));
-    bitmap_.reset(::CreateCompatibleBitmap(display.get(), w, h));
+    bitmap_.reset(::CreateCompatibleBitmap(display.get(), width, height));
     if (dc_ && bitmap_) selected_.emplace(dc_.get(), bitmap_.get());
     if (selected_ && selected_->previous()) {
-        width_ = w;
-        height_ = h;
+        width_ = width;
+        height_ = height;
     } else {
         ReleaseSurface();
     }
@@ -41,18 +41,18 @@ void OffscreenSurface::ReleaseSurface() {
     dc_.reset();
 }
 
-void OffscreenSurface::CreateFromPicture(const Picture& sPic) { CreateFromPicture(sPic.Handle()); }
+void OffscreenSurface::CreateFromPicture(const Picture& picture) { CreateFromPicture(picture.Handle()); }
 
 void OffscreenSurface::CreateFromPicture(HBITMAP bitmap) {
-    BITMAP bm{};
-    if (!bitmap || !::GetObjectW(bitmap, sizeof(bm), &bm)) return;
-    SetWidth(bm.bmWidth);
-    SetHeight(bm.bmHeight);
+    BITMAP info{};
+    if (!bitmap || !::GetObjectW(bitmap, sizeof(info), &info)) return;
+    SetWidth(info.bmWidth);
+    SetHeight(info.bmHeight);
     if (!dc_) return;
     UniqueMemoryDC display = DisplayDC();
     UniqueMemoryDC source(::CreateCompatibleDC(display.get()));
     SelectGuard select(source.get(), bitmap);
-    ::BitBlt(dc_.get(), 0, 0, bm.bmWidth, bm.bmHeight, source.get(), 0, 0, SRCCOPY);
+    ::BitBlt(dc_.get(), 0, 0, info.bmWidth, info.bmHeight, source.get(), 0, 0, SRCCOPY);
 }
 
 }  // namespace tvx

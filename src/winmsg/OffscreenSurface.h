@@ -1,6 +1,6 @@
 #pragma once
-// OffscreenSurface: an off-screen drawing surface, a memory DC compatible with the display with a bitmap
-// selected. It only ever grows.
+// OffscreenSurface: an off-screen drawing surface, a memory DC compatible with the display with a
+// bitmap selected. It only ever grows.
 
 #include "runtime/Handles.h"
 #include "runtime/Picture.h"
@@ -22,14 +22,14 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     // A larger value makes the surface anew (content lost); a smaller or equal one does nothing.
-    void SetWidth(int lW);
-    void SetHeight(int lH);
+    void SetWidth(int width);
+    void SetHeight(int height);
     // Grows the surface to hold the picture and copies it into the top-left corner.
-    void CreateFromPicture(const Picture& sPic);
+    void CreateFromPicture(const Picture& picture);
     void CreateFromPicture(HBITMAP bitmap);
 
 private:
-    void CreateSurface(int w, int h);
+    void CreateSurface(int width, int height);
     void ReleaseSurface();
 
     UniqueMemoryDC dc_;

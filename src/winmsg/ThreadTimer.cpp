@@ -4,11 +4,12 @@
 #include "winmsg/ComponentError.h"
 
 #include <array>
+#include <string>
 
 namespace tvx {
 namespace {
 
-constexpr int kSlots = 100;
+using thread_timers::kTimerSlots;
 
 // A running timer. The owning reference keeps a timer made with make_shared alive while it runs;
 // a timer owned otherwise (a member, say) is held by address only and stops itself when destroyed.
@@ -18,8 +19,8 @@ struct Slot {
 };
 
 struct TimerTable {
-    std::array<Slot, kSlots + 1> slots;  // 1 .. 100; slot 0 unused
-    short top = 0;                       // highest slot ever filled; never decreases
+    std::array<Slot, kTimerSlots + 1> slots;  // 1 .. kTimerSlots; slot 0 unused
+    int top = 0;                              // highest slot ever filled; never decreases
 };
 
 // Made once and never destroyed: at exit no timer is destroyed into a table that is half gone
@@ -34,77 +35,77 @@ TimerTable& Table() {
 // Stopping never throws: it only kills the system timer and frees the slot.
 ThreadTimer::~ThreadTimer() { SetInterval(0); }
 
-void ThreadTimer::SetInterval(long iIntervalA) {
+void ThreadTimer::SetInterval(long milliseconds) {
     // Stopping may drop the table's reference; keep this object alive to the end of the write.
-    std::shared_ptr<ThreadTimer> self = weak_from_this().lock();
-    if (iIntervalA <= 0) {
+    const std::shared_ptr<ThreadTimer> self = weak_from_this().lock();
+    if (milliseconds <= 0) {
         if (interval_ > 0) {
             interval_ = 0;
-            thread_timers::StopSystemTimer(*this);
+            StopSystemTimer();
         }
         return;
     }
-    if (iIntervalA == interval_) return;
-    if (interval_ != 0) thread_timers::StopSystemTimer(*this);
-    interval_ = iIntervalA;
-    if (!thread_timers::StartSystemTimer(*this)) throw ComponentError(13652, L"Can't create system timer");
+    if (milliseconds == interval_) return;
+    if (interval_ != 0) StopSystemTimer();
+    interval_ = milliseconds;
+    if (!StartSystemTimer()) throw ComponentError(13652, L"Can't create system timer");
 }
 
-void ThreadTimer::PulseTimer() {
+void ThreadTimer::Pulse() {
     // A copy: the handler may destroy this timer.
-    std::function<void()> handler = ThatTime;
+    const std::function<void()> handler = tickHandler_;
     if (handler) handler();
 }
 
-namespace thread_timers {
-
-bool StartSystemTimer(ThreadTimer& timer) {
-    UINT_PTR id = ::SetTimer(nullptr, 0, static_cast<UINT>(timer.Interval()), &TimerCallback);
-    timer.TimerId = id;
+bool ThreadTimer::StartSystemTimer() {
+    const UINT_PTR id = ::SetTimer(nullptr, 0, static_cast<UINT>(interval_), &thread_timers::TimerCallback);
+    systemId_ = id;
     if (id == 0) {
-        timer.SetInterval(0);  // nothing to stop: only Interval goes back to 0
+        SetInterval(0);  // nothing to stop: only the interval goes back to 0
         return false;
     }
     TimerTable& table = Table();
     int free = 0;
-    for (int n = 1; n <= kSlots && free == 0; ++n)
-        if (!table.slots[n].timer) free = n;
+    for (int slot = 1; slot <= kTimerSlots && free == 0; ++slot)
+        if (!table.slots[slot].timer) free = slot;
     if (free == 0) {
         // Without a slot the timer would tick into nothing for ever, and Interval would claim a
         // running timer that a write of the same value could never start again.
         ::KillTimer(nullptr, id);
-        timer.TimerId = 0;
-        timer.SetInterval(0);
-        throw ComponentError(13651, L"No more than 10 timers allowed per class");
+        systemId_ = 0;
+        SetInterval(0);
+        throw ComponentError(13651, L"No more than " + std::to_wstring(kTimerSlots) + L" timers allowed");
     }
-    table.slots[free].timer = &timer;
-    table.slots[free].owner = timer.weak_from_this().lock();
-    if (free > table.top) table.top = static_cast<short>(free);
+    table.slots[free].timer = this;
+    table.slots[free].owner = weak_from_this().lock();
+    if (free > table.top) table.top = free;
     return true;
 }
 
-bool StopSystemTimer(ThreadTimer& timer) {
+void ThreadTimer::StopSystemTimer() {
     TimerTable& table = Table();
-    for (int n = 1; n <= table.top; ++n) {
-        Slot& slot = table.slots[n];
-        if (slot.timer && slot.timer->TimerId == timer.TimerId) {
-            ::KillTimer(nullptr, timer.TimerId);
-            std::shared_ptr<ThreadTimer> released = std::move(slot.owner);
+    for (int index = 1; index <= table.top; ++index) {
+        Slot& slot = table.slots[index];
+        if (slot.timer && slot.timer->systemId_ == systemId_) {
+            ::KillTimer(nullptr, systemId_);
+            // The table's reference goes last: it may be the one that keeps this timer alive.
+            const std::shared_ptr<ThreadTimer> lastReference = std::move(slot.owner);
             slot.timer = nullptr;
-            return true;
+            return;
         }
     }
-    return false;
 }
 
-void CALLBACK TimerCallback(HWND, UINT, UINT_PTR idEvent, DWORD) {
+namespace thread_timers {
+
+void CALLBACK TimerCallback(HWND, UINT, UINT_PTR systemId, DWORD) {
     TimerTable& table = Table();
-    for (int n = 1; n <= table.top; ++n) {
-        Slot& slot = table.slots[n];
-        if (slot.timer && slot.timer->TimerId == idEvent) {
+    for (int index = 1; index <= table.top; ++index) {
+        Slot& slot = table.slots[index];
+        if (slot.timer && slot.timer->SystemId() == systemId) {
             // Held for the tick: a handler may stop the timer and drop the table's reference.
-            std::shared_ptr<ThreadTimer> keep = slot.owner;
-            Guarded(L"thread_timers::TimerCallback", [&] { slot.timer->PulseTimer(); }, [] {});
+            const std::shared_ptr<ThreadTimer> keep = slot.owner;
+            Guarded(L"thread_timers::TimerCallback", [&] { slot.timer->Pulse(); }, [] {});
             return;
         }
     }
@@ -113,9 +114,9 @@ void CALLBACK TimerCallback(HWND, UINT, UINT_PTR idEvent, DWORD) {
 int TimerTableTop() { return Table().top; }
 
 int SlotOf(const ThreadTimer& timer) {
-    TimerTable& table = Table();
-    for (int n = 1; n <= table.top; ++n)
-        if (table.slots[n].timer == &timer) return n;
+    const TimerTable& table = Table();
+    for (int slot = 1; slot <= table.top; ++slot)
+        if (table.slots[slot].timer == &timer) return slot;
     return 0;
 }
 

@@ -27,40 +27,11 @@
 namespace tvx {
 namespace {
 
+using test::Canvas;
+using test::SkinnedWindow;
+
 constexpr DWORD kSysMenuOnly = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kAllBoxes = kSysMenuOnly | WS_MAXIMIZEBOX | WS_MINIMIZEBOX;
-
-// A 32-bit top-down surface whose pixels the test reads directly (0x00RRGGBB).
-class Canvas {
-public:
-    Canvas(int w, int h) : w_(w), h_(h), dc_(CreateCompatibleDC(nullptr)) {
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-        bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = -h;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        bitmap_.reset(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-        bits_ = static_cast<const uint32_t*>(bits);
-        select_ = std::make_unique<SelectGuard>(dc_.get(), bitmap_.get());
-    }
-    HDC dc() const { return dc_.get(); }
-    int width() const { return w_; }
-    int height() const { return h_; }
-    uint32_t at(int x, int y) const {
-        GdiFlush();
-        return bits_[static_cast<size_t>(y) * w_ + x] & 0xFFFFFF;
-    }
-
-private:
-    int w_, h_;
-    UniqueMemoryDC dc_;
-    UniqueBitmap bitmap_;
-    const uint32_t* bits_ = nullptr;
-    std::unique_ptr<SelectGuard> select_;
-};
 
 // A bitmap resource, readable pixel by pixel.
 const Canvas* PictureCanvas(int id) {
@@ -96,35 +67,6 @@ std::string CompareBlock(const Canvas& got, int x, int y, const Canvas& want, in
     return {};
 }
 
-// A hidden top-level window of the given style and width (200 high), skinned with the shipped skin.
-struct SkinnedWindow {
-    SkinnedWindow(DWORD style, int width, const wchar_t* title = L"") {
-        hwnd = CreateWindowExW(0, test::PlainWindowClass(), title, style & ~WS_MAXIMIZE, 50, 50, width, 200, nullptr, nullptr,
-                               GetModuleHandleW(nullptr), nullptr);
-        // Set afterwards, so the window keeps its size and counts as maximised by its style alone.
-        if (style & WS_MAXIMIZE) SetWindowLongPtrW(hwnd, GWL_STYLE, GetWindowLongPtrW(hwnd, GWL_STYLE) | WS_MAXIMIZE);
-        painter = std::make_unique<CaptionPainter>();
-        AttachSkin(hwnd, *painter);
-        Drain();
-    }
-    ~SkinnedWindow() {
-        painter.reset();
-        DestroyWindow(hwnd);
-    }
-    void SetActive(bool active) { SendMessageW(hwnd, WM_NCACTIVATE, active ? TRUE : FALSE, 0); }
-    void Paint(const Canvas& c) { painter->NCPaint(c.dc(), 0, 0, c.width(), c.height()); }
-    // The WM_SYSCOMMAND codes posted to the window since the last call.
-    std::vector<WPARAM> Drain() {
-        std::vector<WPARAM> codes;
-        MSG m;
-        while (PeekMessageW(&m, hwnd, WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE)) codes.push_back(m.wParam);
-        return codes;
-    }
-
-    HWND hwnd = nullptr;
-    std::unique_ptr<CaptionPainter> painter;
-};
-
 TEST(CaptionPaint, ThreeHundredPixelsWideActiveWindowIsCutFromTheBitmaps) {
     SkinnedWindow w(kSysMenuOnly, 300);
     w.SetActive(true);
@@ -154,11 +96,11 @@ TEST(CaptionPaint, ThreeHundredPixelsWideActiveWindowIsCutFromTheBitmaps) {
 
     const auto& render = w.painter->LastMenuBarRender();
     EXPECT_TRUE(render.made);
-    EXPECT_EQ(90, render.lLeft);
-    EXPECT_EQ(24, render.lTop);
-    EXPECT_EQ(110, render.lWidth);
-    EXPECT_EQ(24, render.lHeight);
-    EXPECT_EQ(-22, render.lYoffset);
+    EXPECT_EQ(90, render.area.left);
+    EXPECT_EQ(24, render.area.top);
+    EXPECT_EQ(110, render.area.right - render.area.left);
+    EXPECT_EQ(24, render.area.bottom - render.area.top);
+    EXPECT_EQ(-22, render.itemYOffset);
 
     // Edges: the side tiles down to the bottom edge, the bottom edge tile by tile with its corners.
     for (int y = 48; y + 10 <= 190; y += 10) {
@@ -232,7 +174,7 @@ TEST(CaptionPaint, TitleStaysInItsRectangleWithAnEllipsisAndTheStateColour) {
     EXPECT_GT(activeShort.pixels, inactiveShort.pixels) << "bold while active, the font's own weight otherwise";
 
     // A system-colour reference is drawn as that system colour.
-    w.painter->SetInActiveCaptionColor(0x80000000u | COLOR_HIGHLIGHT);
+    w.painter->SetInactiveCaptionColor(0x80000000u | COLOR_HIGHLIGHT);
     const uint32_t highlight = GetSysColor(COLOR_HIGHLIGHT);
     const uint32_t highlightRgb = ((highlight & 0xFF) << 16) | (highlight & 0xFF00) | ((highlight >> 16) & 0xFF);
     EXPECT_TRUE(PaintTitle(w, L"Solmira").hasExact(highlightRgb));
@@ -290,7 +232,7 @@ TEST(CaptionButtons, LayoutAndImagesFollowTheWindowStyle) {
             EXPECT_EQ(20, r.right - r.left);
             EXPECT_EQ(20, r.bottom - r.top);
             EXPECT_EQ("", CompareBlock(c, r.left, 5, src, k.imageX[i], 0, 19, 20)) << "button " << i;
-            w.painter->HitTest(r.left + 10, 15, code);
+            code = w.painter->HitTest(POINT{r.left + 10, 15}, code);
             EXPECT_EQ(HTSYSMENU, code) << "button " << i;
         }
         // Only the buttons drawn: the slot left of the last one shows the right piece.
@@ -299,9 +241,9 @@ TEST(CaptionButtons, LayoutAndImagesFollowTheWindowStyle) {
             if (k.present[i]) leftmost = std::min<int>(leftmost, w.painter->ButtonRect(static_cast<CaptionPainter::Button>(i)).left);
         EXPECT_EQ("", CompareBlock(c, 200, 5, src, 140, 5, leftmost - 200, 20));
         int code = HTCAPTION;
-        w.painter->HitTest(150, 15, code);
+        code = w.painter->HitTest(POINT{150, 15}, code);
         EXPECT_EQ(HTCAPTION, code) << "the caption between title and buttons keeps the engine's code";
-        w.painter->HitTest(20, 20, code);
+        code = w.painter->HitTest(POINT{20, 20}, code);
         EXPECT_EQ(HTSYSMENU, code) << "system-menu area";
     }
 }
@@ -332,16 +274,14 @@ TEST(CaptionButtons, PressAndReleaseSendsTheCommandOnlyOnTheSameButton) {
         w.Paint(c);
         w.Drain();
 
-        bool handled = false;
-        w.painter->NCMouseDown(k.press.x, k.press.y, handled, c.dc(), 0, 0, 300, 200);
+        const bool handled = w.painter->NCMouseDown(k.press, c.dc());
         EXPECT_EQ(k.handled, handled);
         if (k.press.x == 280) {
             EXPECT_TRUE(w.painter->ButtonPressed(CaptionPainter::Close));
             EXPECT_EQ("", CompareBlock(c, 275, 5, src, 241, 20, 19, 20)) << "pressed image";
         }
-        int code = HTCAPTION;
-        w.painter->HitTest(k.release.x, k.release.y, code);  // the pointer moves to the release point
-        w.painter->NCMouseUp(k.release.x, k.release.y, c.dc(), 0, 0, 300, 200);
+        w.painter->HitTest(k.release, HTCAPTION);  // the pointer moves to the release point
+        w.painter->NCMouseUp(k.release, c.dc());
         EXPECT_EQ(k.sent, w.Drain());
         for (int i = 0; i < 3; ++i) EXPECT_FALSE(w.painter->ButtonPressed(static_cast<CaptionPainter::Button>(i)));
         EXPECT_EQ("", CompareBlock(c, 275, 5, src, 241, 0, 19, 20)) << "close back to normal";
@@ -394,67 +334,7 @@ TEST(CaptionPaint, NarrowWindowKeepsTheRightPieceWholeAndDropsTheTitle) {
     EXPECT_EQ("", CompareBlock(c, 0, 0, src, 0, 0, 90, 48));
     EXPECT_EQ("", CompareBlock(c, 90, 0, src, 91, 0, 11, 48)) << "one middle tile up to the right piece, no title";
     EXPECT_EQ("", CompareBlock(c, 101, 0, src, 140, 0, 49, 48)) << "right piece, no title over it";
-    EXPECT_EQ(11, w.painter->LastMenuBarRender().lWidth);
-}
-
-TEST(SkinAttachment, SetsTheSkinValuesAndTheFrameMargins) {
-    COLORREF back = 0;
-    auto painter = std::make_unique<CaptionPainter>();
-    HWND hwnd = CreateWindowExW(0, L"STATIC", L"t", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 100, 100, 400, 300,
-                                nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    AttachSkin(hwnd, *painter, [&](COLORREF c) { back = c; });
-    EXPECT_EQ(0x00FFFFFFu, painter->ActiveCaptionColor());
-    EXPECT_EQ(0x00C0C0C0u, painter->InActiveCaptionColor());
-    EXPECT_EQ(0u, painter->ActiveMenuColor());
-    EXPECT_EQ(0u, painter->ActiveMenuColorOver());
-    EXPECT_EQ(0u, painter->InActiveMenuColor());
-    EXPECT_EQ(0x00CFCBCFu, painter->MenuBackgroundColor());
-    EXPECT_EQ(L"宋体", painter->CaptionFont()->Name);
-    EXPECT_EQ(9.0, painter->CaptionFont()->Size);
-    EXPECT_EQ(L"宋体", painter->MenuFont()->Name);
-    EXPECT_EQ(painter->MenuFont(), painter->MenuBar()->PopupFont()) << "the menu bar shares the menu font";
-    EXPECT_EQ(0x00CFCBCFu, back);
-    EXPECT_EQ(48, painter->CaptionHeight());
-    EXPECT_EQ(10, painter->BorderTile());
-
-    // The client area starts 48 below the top and 10 in from the other edges.
-    RECT wr{}, cr{};
-    GetWindowRect(hwnd, &wr);
-    GetClientRect(hwnd, &cr);
-    MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&cr), 2);
-    EXPECT_EQ(wr.left + 10, cr.left);
-    EXPECT_EQ(wr.top + 48, cr.top);
-    EXPECT_EQ(wr.right - 10, cr.right);
-    EXPECT_EQ(wr.bottom - 10, cr.bottom);
-    painter.reset();
-    DestroyWindow(hwnd);
-}
-
-TEST(SkinAttachment, PopupsShownByTheFormAreOwnerDrawnUntilTheMenuLoopEnds) {
-    SkinnedWindow w(kSysMenuOnly, 300);
-    UniqueMenu popup(CreatePopupMenu());
-    AppendMenuW(popup.get(), MF_STRING, 101, L"设置自启动");
-    AppendMenuW(popup.get(), MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(popup.get(), MF_STRING, 102, L"退出程序");
-    auto ownerDrawn = [&] {
-        int n = 0;
-        for (int p = 0; p < GetMenuItemCount(popup.get()); ++p) {
-            MENUITEMINFOW mii{};
-            mii.cbSize = sizeof(mii);
-            mii.fMask = MIIM_FTYPE;
-            GetMenuItemInfoW(popup.get(), p, TRUE, &mii);
-            n += (mii.fType & MFT_OWNERDRAW) ? 1 : 0;
-        }
-        return n;
-    };
-    // As the system sends them around a popup the form shows from its own window.
-    SendMessageW(w.hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup.get()), 0);
-    EXPECT_EQ(3, ownerDrawn());
-    SendMessageW(w.hwnd, WM_EXITMENULOOP, TRUE, 0);
-    EXPECT_EQ(0, ownerDrawn());
-    wchar_t text[32] = {};
-    GetMenuStringW(popup.get(), 2, text, 32, MF_BYPOSITION);
-    EXPECT_STREQ(L"退出程序", text);
+    EXPECT_EQ(11, w.painter->LastMenuBarRender().area.right - w.painter->LastMenuBarRender().area.left);
 }
 
 TEST(CaptionFont, FaceNameIsCutToThirtyOneAnsiBytesAndTheSizeRoundsHalfToEven) {
@@ -509,7 +389,7 @@ TEST(CaptionPaint, RepeatedPaintsActivationsAndMenusLeaveNoHandleBehind) {
     ShowWindow(w.hwnd, SW_SHOWNOACTIVATE);
     Canvas c(640, 400);
     w.Paint(c);  // surfaces and fonts of the first paint are made once
-    w.painter->InitMenuPopup(reinterpret_cast<WPARAM>(popup), 0);
+    w.painter->InitMenuPopup(popup);
     w.painter->ExitMenuLoop();
 
     long before[static_cast<int>(HandleKind::Count)];
@@ -517,15 +397,13 @@ TEST(CaptionPaint, RepeatedPaintsActivationsAndMenusLeaveNoHandleBehind) {
     for (int i = 0; i < 10000; ++i) w.Paint(c);
     for (int i = 0; i < 1000; ++i) w.SetActive(i % 2 == 0);
     for (int i = 0; i < 1000; ++i) {
-        w.painter->InitMenuPopup(reinterpret_cast<WPARAM>(popup), 0);
+        w.painter->InitMenuPopup(popup);
         w.painter->ExitMenuLoop();
     }
     for (int i = 0; i < 1000; ++i) {
-        bool handled = false;
-        w.painter->NCMouseDown(620, 10, handled, c.dc(), 0, 0, 640, 400);
-        int code = 0;
-        w.painter->HitTest(100, 100, code);
-        w.painter->NCMouseUp(100, 100, c.dc(), 0, 0, 640, 400);
+        w.painter->NCMouseDown(POINT{620, 10}, c.dc());
+        w.painter->HitTest(POINT{100, 100}, 0);
+        w.painter->NCMouseUp(POINT{100, 100}, c.dc());
     }
     for (int k = 0; k < static_cast<int>(HandleKind::Count); ++k)
         EXPECT_EQ(before[k], handle_count::Live(static_cast<HandleKind>(k))) << "handle kind " << k;

@@ -1,4 +1,4 @@
-// The non-client engine on real windows in the virtual desktop.
+// The frame engine on real windows in the virtual desktop.
 
 #include "SkinFixture.h"
 #include "support/Pump.h"
@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <thread>
 
 using namespace tvx;
@@ -15,12 +16,12 @@ namespace {
 
 struct EngineTest : ::testing::Test {
     TestWindow window;
-    TestModifier modifier{window.hwnd};
+    TestPainter painter{window.hwnd};
     FrameEngine engine;
 
     void SetUp() override {
-        modifier.engine = &engine;
-        engine.Attach(&modifier);
+        painter.engine = &engine;
+        engine.Attach(&painter);
         engine.Display(window.hwnd);
         SetWindowPos(window.hwnd, nullptr, 100, 100, 400, 300, SWP_NOZORDER | SWP_NOACTIVATE);
         // As the caption painter does after attaching: the frame learns that it is active.
@@ -50,7 +51,7 @@ struct EngineTest : ::testing::Test {
     }
 };
 
-TEST_F(EngineTest, ModifierMarginsMakeTheClientRectangle) {
+TEST_F(EngineTest, PainterMarginsMakeTheClientRectangle) {
     RECT client{};
     GetClientRect(window.hwnd, &client);
     MapWindowPoints(window.hwnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
@@ -59,7 +60,7 @@ TEST_F(EngineTest, ModifierMarginsMakeTheClientRectangle) {
     EXPECT_EQ(client.right, 490);
     EXPECT_EQ(client.bottom, 390);
 
-    modifier.marginCalls.clear();
+    painter.marginCalls.clear();
     WINDOWPOS pos{window.hwnd, nullptr, 100, 100, 400, 300, 0};
     NCCALCSIZE_PARAMS params{};
     params.rgrc[0] = RECT{0, 0, 1, 1};  // whatever the system proposes, the engine starts from lppos
@@ -71,7 +72,7 @@ TEST_F(EngineTest, ModifierMarginsMakeTheClientRectangle) {
     EXPECT_EQ(params.rgrc[0].bottom, 390);
     EXPECT_TRUE(EqualRect(&params.rgrc[0], &params.rgrc[1]));
     EXPECT_EQ(params.lppos, &pos);
-    EXPECT_EQ(modifier.marginCalls, "LTRB");
+    EXPECT_EQ(painter.marginCalls, "LTRB");
 }
 
 TEST_F(EngineTest, HitTestTable) {
@@ -102,38 +103,38 @@ TEST_F(EngineTest, HitTestTable) {
     }
 }
 
-TEST_F(EngineTest, MenuCodeFromTheModifierIsAnsweredAsClient) {
+TEST_F(EngineTest, MenuCodeFromThePainterIsAnsweredAsClient) {
     std::vector<int> seenCodes;
-    modifier.onHitTest = [&](int, int, int& code) {
-        seenCodes.push_back(code);
-        code = HTMENU;
+    painter.onHitTest = [&](POINT, int engineCode) {
+        seenCodes.push_back(engineCode);
+        return HTMENU;
     };
     EXPECT_EQ(HitAt(200, 150), HTCLIENT);
     EXPECT_EQ(engine.LastHitTest(), HTMENU);
     ASSERT_FALSE(seenCodes.empty());
-    for (int code : seenCodes) EXPECT_EQ(code, HTCLIENT) << "the modifier gets the engine's code";
+    for (int code : seenCodes) EXPECT_EQ(code, HTCLIENT) << "the painter gets the engine's code";
 }
 
 TEST_F(EngineTest, HiddenWindowPaintsNothing) {
-    const int before = modifier.paints;
+    const int before = painter.paints;
     EXPECT_EQ(SendMessageW(window.hwnd, WM_NCPAINT, 1, 0), 0);
-    EXPECT_EQ(modifier.paints, before + 1);
+    EXPECT_EQ(painter.paints, before + 1);
     ShowWindow(window.hwnd, SW_HIDE);
-    const int hidden = modifier.paints;
+    const int hidden = painter.paints;
     EXPECT_EQ(SendMessageW(window.hwnd, WM_NCPAINT, 1, 0), 0);
-    EXPECT_EQ(modifier.paints, hidden);
+    EXPECT_EQ(painter.paints, hidden);
 }
 
 TEST_F(EngineTest, HandledPressIsNotPassedOn) {
     HitAt(200, 297);  // bottom border: not the caption
-    const int paints = modifier.paints;
-    modifier.handlePress = true;
+    const int paints = painter.paints;
+    painter.handlePress = true;
     SendMessageW(window.hwnd, WM_NCLBUTTONDOWN, HTBOTTOM, 0);
-    EXPECT_EQ(modifier.mouseDowns, 1);
+    EXPECT_EQ(painter.mouseDowns, 1);
     EXPECT_EQ(window.Count(WM_NCLBUTTONDOWN), 0);
-    EXPECT_EQ(modifier.paints, paints) << "a handled press causes no frame repaint";
+    EXPECT_EQ(painter.paints, paints) << "a handled press causes no frame repaint";
 
-    modifier.handlePress = false;
+    painter.handlePress = false;
     HitAt(200, 297);
     SendMessageW(window.hwnd, WM_NCLBUTTONDOWN, HTCLIENT, 0);
     ASSERT_EQ(window.Count(WM_NCLBUTTONDOWN), 1);
@@ -142,26 +143,26 @@ TEST_F(EngineTest, HandledPressIsNotPassedOn) {
             EXPECT_EQ(m.wParam, static_cast<WPARAM>(HTBOTTOM)) << "passed on with the engine's own code";
         }
     }
-    EXPECT_GT(modifier.paints, paints);
+    EXPECT_GT(painter.paints, paints);
 }
 
-TEST_F(EngineTest, WindowMenuPopupsDoNotReachTheModifier) {
+TEST_F(EngineTest, WindowMenuPopupsDoNotReachThePainter) {
     HMENU popup = CreatePopupMenu();
     AppendMenuW(popup, MF_STRING, 1, L"x");
     SendMessageW(window.hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), MAKELPARAM(0, TRUE));
-    EXPECT_TRUE(modifier.popups.empty());
+    EXPECT_TRUE(painter.popups.empty());
     SendMessageW(window.hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), MAKELPARAM(0, FALSE));
-    EXPECT_EQ(modifier.popups, std::vector<HMENU>{popup});
+    EXPECT_EQ(painter.popups, std::vector<HMENU>{popup});
     DestroyMenu(popup);
 }
 
 TEST_F(EngineTest, DetachUndoesAttachAndIsHarmlessTwice) {
-    EXPECT_EQ(GetPropW(window.hwnd, FrameEngine::kImplementationProperty), static_cast<HANDLE>(&modifier));
+    EXPECT_EQ(GetPropW(window.hwnd, FrameEngine::kPainterProperty), static_cast<HANDLE>(&painter));
     EXPECT_EQ(menu_key_hooks::EngineCount(), 1);
     EXPECT_NE(menu_key_hooks::KeyboardHookHandle(), nullptr);
     engine.Detach();
     engine.Detach();
-    EXPECT_EQ(GetPropW(window.hwnd, FrameEngine::kImplementationProperty), nullptr);
+    EXPECT_EQ(GetPropW(window.hwnd, FrameEngine::kPainterProperty), nullptr);
     EXPECT_EQ(menu_key_hooks::EngineCount(), 0);
     EXPECT_EQ(menu_key_hooks::KeyboardHookHandle(), nullptr);
     EXPECT_EQ(engine.Window(), nullptr);
@@ -242,7 +243,44 @@ TEST_F(EngineTest, PressOnTheCaptionOfAnInactiveWindowActivatesIt) {
     EXPECT_EQ(GetForegroundWindow(), window.hwnd);
 }
 
-// A maximised MDI child keeps the system's frame; the modifier is not asked.
+// The keyboard hook reaches the painter through the engine of the active window only.
+TEST_F(EngineTest, AltKeysReachThePainterWhileTheWindowIsActive) {
+    ASSERT_TRUE(engine.WindowActive());
+    EXPECT_EQ(menu_key_hooks::FindActiveEngine(), &engine);
+    painter.swallowKey = 'F';
+    EXPECT_TRUE(engine.ForwardAltKey('F'));
+    EXPECT_FALSE(engine.ForwardAltKey('G'));
+    EXPECT_EQ(painter.altKeys, (std::vector<int>{'F', 'G'}));
+    SendMessageW(window.hwnd, WM_NCACTIVATE, FALSE, 0);
+    EXPECT_FALSE(engine.WindowActive());
+    EXPECT_EQ(menu_key_hooks::FindActiveEngine(), nullptr);
+}
+
+std::array<long, static_cast<int>(HandleKind::Count)> LiveCounts() {
+    std::array<long, static_cast<int>(HandleKind::Count)> counts{};
+    for (int kind = 0; kind < static_cast<int>(HandleKind::Count); ++kind)
+        counts[kind] = handle_count::Live(static_cast<HandleKind>(kind));
+    return counts;
+}
+
+TEST(SkinLeaks, ThousandEngineAttachDetachCycles) {
+    TestWindow window;
+    TestPainter painter(window.hwnd);
+    const auto proc = GetWindowLongPtrW(window.hwnd, GWLP_WNDPROC);
+    const auto before = LiveCounts();
+    FrameEngine engine;
+    for (int i = 0; i < 1000; ++i) {
+        engine.Attach(&painter);
+        if (i % 100 == 0) SendMessageW(window.hwnd, WM_NCPAINT, 1, 0);
+        engine.Detach();
+    }
+    EXPECT_EQ(LiveCounts(), before);
+    EXPECT_EQ(GetWindowLongPtrW(window.hwnd, GWLP_WNDPROC), proc);
+    EXPECT_EQ(GetPropW(window.hwnd, FrameEngine::kPainterProperty), nullptr);
+    EXPECT_EQ(menu_key_hooks::KeyboardHookHandle(), nullptr);
+}
+
+// A maximised MDI child keeps the system's frame; the painter is not asked.
 LRESULT CALLBACK ChildProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefMDIChildProcW(h, m, w, l); }
 HWND g_client = nullptr;
 LRESULT CALLBACK FrameProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefFrameProcW(h, g_client, m, w, l); }
@@ -269,17 +307,17 @@ TEST(EngineMdi, MaximisedChildKeepsTheSystemFrame) {
     RECT before{};
     GetClientRect(child, &before);
 
-    TestModifier modifier(child);
+    TestPainter painter(child);
     {
         FrameEngine engine;
-        engine.Attach(&modifier);
+        engine.Attach(&painter);
         engine.Display(child);
         PumpFor(20);
         EXPECT_TRUE(engine.MaximisedMDIChild());
-        EXPECT_EQ(modifier.marginCalls, "");
-        const int paints = modifier.paints;
+        EXPECT_EQ(painter.marginCalls, "");
+        const int paints = painter.paints;
         SendMessageW(child, WM_NCPAINT, 1, 0);
-        EXPECT_EQ(modifier.paints, paints) << "the system paints the frame";
+        EXPECT_EQ(painter.paints, paints) << "the system paints the frame";
         RECT after{};
         GetClientRect(child, &after);
         EXPECT_EQ(after.right - after.left, before.right - before.left);

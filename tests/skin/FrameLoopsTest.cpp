@@ -50,9 +50,8 @@ struct SkinForm {
 
     POINT OnScreen(int x, int y) const { return POINT{100 + x, 100 + y}; }
     POINT TitleOnScreen(int item) const {
-        RECT r{};
-        painter->MenuBar()->ItemScreenRect(item, r);
-        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        const RECT title = painter->MenuBar()->ItemScreenRect(item);
+        return POINT{(title.left + title.right) / 2, (title.top + title.bottom) / 2};
     }
 
     static const wchar_t* ClassName() {

@@ -31,7 +31,7 @@ HMENU FourMenus(HMENU& nested) {
 
 struct TrackingTest : ::testing::Test {
     HMENU nested = nullptr;
-    SkinnedWindow w{FourMenus(nested)};
+    MenuBarWindow w{FourMenus(nested)};
 
     HMENU Popup(int item) { return GetSubMenu(w.menu.get(), item - 1); }
 
@@ -43,7 +43,7 @@ struct TrackingTest : ::testing::Test {
 
     bool WaitForPopups(int n) {
         for (int i = 0; i < 300; ++i) {
-            if (w.modifier.popupCount.load() >= n) {
+            if (w.painter.popupCount.load() >= n) {
                 Sleep(60);  // let the popup settle before the next input
                 return true;
             }
@@ -77,16 +77,16 @@ TEST_F(TrackingTest, ArrowKeysMoveToTheNeighbourRoundTheEnds) {
         int expected;
     };
     for (const Case c : {Case{2, VK_RIGHT, 3}, Case{4, VK_RIGHT, 1}, Case{1, VK_LEFT, 4}}) {
-        w.modifier.popups.clear();
-        w.modifier.popupCount = 0;
+        w.painter.popups.clear();
+        w.painter.popupCount = 0;
         Track(c.start, [&] {
             WaitForPopups(1);
             TapKey(c.key);
             WaitForPopups(2);
         });
-        ASSERT_GE(w.modifier.popups.size(), 2u) << "from " << c.start;
-        EXPECT_EQ(w.modifier.popups[0], Popup(c.start));
-        EXPECT_EQ(w.modifier.popups[1], Popup(c.expected)) << "from " << c.start;
+        ASSERT_GE(w.painter.popups.size(), 2u) << "from " << c.start;
+        EXPECT_EQ(w.painter.popups[0], Popup(c.start));
+        EXPECT_EQ(w.painter.popups[1], Popup(c.expected)) << "from " << c.start;
         EXPECT_EQ(w.bar.Tracker()->InTracking(), false);
         EXPECT_EQ(menu_key_hooks::MenuFilterHookHandle(), nullptr) << "the filter goes with the popup";
         EXPECT_EQ(w.bar.HotItem(), -1);
@@ -103,10 +103,10 @@ TEST_F(TrackingTest, ArrowsInsideSubmenusAreLeftToTheMenuLoop) {
         TapKey(VK_LEFT);   // closes the submenu, not a move to title 4
         Sleep(200);
     });
-    ASSERT_GE(w.modifier.popups.size(), 2u);
-    EXPECT_EQ(w.modifier.popups[0], Popup(1));
-    EXPECT_EQ(w.modifier.popups[1], nested);
-    for (HMENU p : w.modifier.popups) EXPECT_NE(p, Popup(4));
+    ASSERT_GE(w.painter.popups.size(), 2u);
+    EXPECT_EQ(w.painter.popups[0], Popup(1));
+    EXPECT_EQ(w.painter.popups[1], nested);
+    for (HMENU p : w.painter.popups) EXPECT_NE(p, Popup(4));
 }
 
 TEST_F(TrackingTest, PointerOverAnotherTitleSwitchesAndAPressOnTheOpenTitleKeepsIt) {
@@ -130,7 +130,7 @@ TEST_F(TrackingTest, PointerOverAnotherTitleSwitchesAndAPressOnTheOpenTitleKeeps
         MouseButton(false);
         Sleep(200);
         stillOpen = VisiblePopupWindow() != nullptr;
-        countAfterIdleMoves = w.modifier.popupCount.load();
+        countAfterIdleMoves = w.painter.popupCount.load();
         MoveMouseTo(t2.x, t2.y);
         WaitForPopups(2);
         done = true;
@@ -150,9 +150,9 @@ TEST_F(TrackingTest, PointerOverAnotherTitleSwitchesAndAPressOnTheOpenTitleKeeps
     PumpFor(50);
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(countAfterIdleMoves, 1);
-    ASSERT_GE(w.modifier.popups.size(), 2u);
-    EXPECT_EQ(w.modifier.popups[0], Popup(1));
-    EXPECT_EQ(w.modifier.popups[1], Popup(2));
+    ASSERT_GE(w.painter.popups.size(), 2u);
+    EXPECT_EQ(w.painter.popups[0], Popup(1));
+    EXPECT_EQ(w.painter.popups[1], Popup(2));
     EXPECT_FALSE(w.bar.Tracker()->InTracking());
 }
 
@@ -174,28 +174,9 @@ TEST_F(TrackingTest, AChosenCommandArrivesAsWmCommand) {
 
 TEST_F(TrackingTest, NothingIsShownForAMissingItemOrASecondTracking) {
     EXPECT_EQ(w.bar.Tracker()->TrackPopup(9), 0);
-    EXPECT_TRUE(w.modifier.popups.empty());
+    EXPECT_TRUE(w.painter.popups.empty());
     MenuBarTracker detached;
     EXPECT_EQ(detached.TrackPopup(1), 0);
-}
-
-TEST(MenuFilter, UnusedMessagesPassOnUnchanged) {
-    TestWindow window;
-    MenuBarTracker tracker;
-    menu_key_hooks::InstallMenuFilter(&tracker);
-    ASSERT_NE(menu_key_hooks::MenuFilterHookHandle(), nullptr);
-    EXPECT_EQ(menu_key_hooks::MenuFilterOwner(), &tracker);
-    MSG msg{};
-    msg.hwnd = window.hwnd;
-    msg.message = WM_KEYDOWN;
-    msg.wParam = VK_DOWN;
-    msg.lParam = 0x00500001;
-    const MSG copy = msg;
-    EXPECT_EQ(menu_key_hooks::MenuFilter(MSGF_MENU, 0, reinterpret_cast<LPARAM>(&msg)), 0);
-    EXPECT_EQ(memcmp(&msg, &copy, sizeof(MSG)), 0);
-    menu_key_hooks::RemoveMenuFilter();
-    EXPECT_EQ(menu_key_hooks::MenuFilterHookHandle(), nullptr);
-    EXPECT_EQ(menu_key_hooks::MenuFilterOwner(), nullptr) << "no address is left behind";
 }
 
 }  // namespace

@@ -1,28 +1,27 @@
 #include "SkinFixture.h"
 
+#include "skin/AttachSkin.h"
 #include "support/Pump.h"
 
 namespace tvx::test {
 
-void TestModifier::NCPaint(HDC hdc, int lLeft, int lTop, int lRight, int lBottom) {
+void TestPainter::NCPaint(HDC dc, const RECT& window) {
     ++paints;
     if (!bar) return;
-    const int H = 48;
-    work.SetWidth(lRight - lLeft + 1);
-    work.SetHeight(H);
-    const RECT strip{0, 0, work.Width(), H};
+    const int stripHeight = 48;
+    work.SetWidth(window.right - window.left + 1);
+    work.SetHeight(stripHeight);
+    const RECT strip{0, 0, work.Width(), stripHeight};
     UniqueBrush ground(CreateSolidBrush(kCaptionGround));
     FillRect(work.hdc(), &strip, ground.get());
     if (engine) bar->SetHMenu(engine->hMenu());
-    FontObject f;
-    f.Name = L"宋体";
-    f.Size = 9;
-    UniqueFont font = CreateFontFor(f, work.hdc());
-    const int width = lRight - 10 - 90;
-    bar->Render(font.get(), work.hdc(), 90, H / 2, width, H / 2, 2 - H / 2);
-    BitBlt(hdc, 0, 0, work.Width(), H, work.hdc(), 0, 0, SRCCOPY);
-    (void)lTop;
-    (void)lBottom;
+    FontObject fontObject;
+    fontObject.Name = L"宋体";
+    fontObject.Size = 9;
+    UniqueFont font = CreateFontFor(fontObject, work.hdc());
+    const RECT area{90, stripHeight / 2, window.right - 10, stripHeight / 2 + stripHeight / 2};
+    bar->Render(font.get(), work.hdc(), area, 2 - stripHeight / 2);
+    BitBlt(dc, 0, 0, work.Width(), stripHeight, work.hdc(), 0, 0, SRCCOPY);
 }
 
 namespace {
@@ -202,13 +201,12 @@ HWND VisiblePopupWindow() {
 
 namespace tvx::test {
 
-SkinnedWindow::SkinnedWindow(HMENU m) : menu(m), window(m), modifier(window.hwnd) {
+MenuBarWindow::MenuBarWindow(HMENU barMenu) : menu(barMenu), window(barMenu), painter(window.hwnd) {
     bar.Attach(window.hwnd);
-    bar.SetCaptionHeight(48);
-    bar.SetMenuColors(0x000000, 0x0000FF, 0x808080, RGB(207, 203, 207));
-    modifier.bar = &bar;
-    modifier.engine = &engine;
-    engine.Attach(&modifier);
+    bar.SetMenuColors(0x000000, 0x0000FF, RGB(207, 203, 207));
+    painter.bar = &bar;
+    painter.engine = &engine;
+    engine.Attach(&painter);
     SetMenu(window.hwnd, nullptr);  // the skin draws the menu; the engine keeps its handle
     engine.Display(window.hwnd);
     SetWindowPos(window.hwnd, HWND_TOP, 100, 100, 400, 300, 0);
@@ -217,21 +215,61 @@ SkinnedWindow::SkinnedWindow(HMENU m) : menu(m), window(m), modifier(window.hwnd
     PumpFor(30);
 }
 
-SkinnedWindow::~SkinnedWindow() {
+MenuBarWindow::~MenuBarWindow() {
     engine.Detach();
     bar.Detach();
 }
 
-RECT SkinnedWindow::ItemInWindow(int i) const {
-    RECT r = bar.ItemRect(i);
-    OffsetRect(&r, 0, bar.CaptionHeight());
-    return r;
+RECT MenuBarWindow::ItemInWindow(int index) const {
+    RECT rect = bar.ItemRect(index);
+    OffsetRect(&rect, 0, bar.Metrics().captionHeight);
+    return rect;
 }
 
-POINT SkinnedWindow::ItemCenterOnScreen(int i) const {
-    RECT r{};
-    bar.ItemScreenRect(i, r);
-    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+POINT MenuBarWindow::ItemCenterOnScreen(int index) const {
+    const RECT rect = bar.ItemScreenRect(index);
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+Canvas::Canvas(int width, int height) : width_(width), height_(height), dc_(CreateCompatibleDC(nullptr)) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    bitmap_.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    bits_ = static_cast<const uint32_t*>(bits);
+    select_ = std::make_unique<SelectGuard>(dc_.get(), bitmap_.get());
+}
+
+uint32_t Canvas::at(int x, int y) const {
+    GdiFlush();
+    return bits_[static_cast<size_t>(y) * width_ + x] & 0xFFFFFF;
+}
+
+SkinnedWindow::SkinnedWindow(DWORD style, int width, const wchar_t* title) {
+    hwnd = CreateWindowExW(0, PlainWindowClass(), title, style & ~WS_MAXIMIZE, 50, 50, width, 200, nullptr, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+    // Set afterwards, so the window keeps its size and counts as maximised by its style alone.
+    if (style & WS_MAXIMIZE) SetWindowLongPtrW(hwnd, GWL_STYLE, GetWindowLongPtrW(hwnd, GWL_STYLE) | WS_MAXIMIZE);
+    painter = std::make_unique<CaptionPainter>();
+    AttachSkin(hwnd, *painter);
+    Drain();
+}
+
+SkinnedWindow::~SkinnedWindow() {
+    painter.reset();
+    DestroyWindow(hwnd);
+}
+
+std::vector<WPARAM> SkinnedWindow::Drain() {
+    std::vector<WPARAM> codes;
+    MSG msg;
+    while (PeekMessageW(&msg, hwnd, WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE)) codes.push_back(msg.wParam);
+    return codes;
 }
 
 HMENU MakePopup(std::initializer_list<const wchar_t*> texts, UINT first) {

@@ -1,18 +1,22 @@
 #pragma once
-// Shared pieces of the skin tests: a recording modifier, a test window whose own procedure records
-// what reaches it, input through SendInput, and pixel helpers.
+// Shared pieces of the skin tests: a recording painter, a test window whose own procedure records
+// what reaches it, a window with a menu bar wired to the test painter, a window in the shipped
+// skin, input through SendInput, and pixel helpers.
 
 #include "runtime/FontObject.h"
 #include "runtime/Handles.h"
+#include "skin/CaptionPainter.h"
+#include "skin/FrameEngine.h"
 #include "skin/FramePainter.h"
 #include "skin/SkinMenuBar.h"
-#include "skin/FrameEngine.h"
 #include "winmsg/OffscreenSurface.h"
 
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,43 +24,55 @@ namespace tvx::test {
 
 constexpr COLORREF kCaptionGround = RGB(192, 220, 192);
 
-// A modifier with margins 10/48/10/10 that records what the engine asks of it. With a bar it
+// A painter with margins 10/48/10/10 that records what the engine asks of it. With a bar it
 // composes the caption strip in its own surface as the caption painter does (menu bar from
 // x 90 in the lower half of a 48-pixel strip) and owner-draws the popups through the bar.
-class TestModifier : public IFramePainter {
+class TestPainter : public IFramePainter {
 public:
-    explicit TestModifier(HWND hwnd) : hwnd_(hwnd) {}
+    explicit TestPainter(HWND window) : hwnd(window) {}
 
-    HWND hWnd() override { return hwnd_; }
-    void GetTopMarginHeight(int& cy) override { marginCalls += 'T'; cy = 48; }
-    void GetLeftMarginWidth(int& cx) override { marginCalls += 'L'; cx = 10; }
-    void GetRightMarginWidth(int& cx) override { marginCalls += 'R'; cx = 10; }
-    void GetBottomMarginHeight(int& cy) override { marginCalls += 'B'; cy = 10; }
-    void NCPaint(HDC hdc, int lLeft, int lTop, int lRight, int lBottom) override;
-    void HitTest(int x, int y, int& eHitTest) override {
-        if (onHitTest) onHitTest(x, y, eHitTest);
+    HWND Window() override { return hwnd; }
+    int LeftMarginWidth() override {
+        marginCalls += 'L';
+        return 10;
     }
-    void NCMouseDown(int, int, bool& bHandled, HDC, int, int, int, int) override {
+    int TopMarginHeight() override {
+        marginCalls += 'T';
+        return 48;
+    }
+    int RightMarginWidth() override {
+        marginCalls += 'R';
+        return 10;
+    }
+    int BottomMarginHeight() override {
+        marginCalls += 'B';
+        return 10;
+    }
+    void NCPaint(HDC dc, const RECT& window) override;
+    int HitTest(POINT point, int engineCode) override {
+        return onHitTest ? onHitTest(point, engineCode) : engineCode;
+    }
+    bool NCMouseDown(POINT, HDC) override {
         ++mouseDowns;
-        bHandled = handlePress;
+        return handlePress;
     }
-    void NCMouseUp(int, int, HDC, int, int, int, int) override { ++mouseUps; }
-    void InitMenuPopup(WPARAM wParam, LPARAM) override {
-        popups.push_back(reinterpret_cast<HMENU>(wParam));
-        if (bar) bar->OwnerDrawPopup(reinterpret_cast<HMENU>(wParam));
+    void NCMouseUp(POINT, HDC) override { ++mouseUps; }
+    void InitMenuPopup(HMENU popup) override {
+        popups.push_back(popup);
+        if (bar) bar->OwnerDrawPopup(popup);
         ++popupCount;
     }
     void ExitMenuLoop() override {
         ++exitLoops;
         if (bar) bar->RestoreOwnerDraw();
     }
-    bool AltKeyAccelerator(int vKey) override {
-        altKeys.push_back(vKey);
-        if (bar) return bar->HandleAltKey(vKey);
-        return swallowKey != 0 && vKey == swallowKey;
+    bool AltKeyAccelerator(int key) override {
+        altKeys.push_back(key);
+        if (bar) return bar->HandleAltKey(key);
+        return swallowKey != 0 && key == swallowKey;
     }
 
-    HWND hwnd_;
+    HWND hwnd;
     FrameEngine* engine = nullptr;
     SkinMenuBar* bar = nullptr;
     std::string marginCalls;
@@ -64,7 +80,8 @@ public:
     int mouseDowns = 0, mouseUps = 0, exitLoops = 0;
     bool handlePress = false;
     int swallowKey = 0;
-    std::function<void(int, int, int&)> onHitTest;
+    // Answers the hit test in place of the painter: the point and the engine's code in, the code out.
+    std::function<int(POINT, int)> onHitTest;
     std::vector<HMENU> popups;
     std::atomic<int> popupCount{0};
     std::vector<int> altKeys;
@@ -131,21 +148,57 @@ HWND VisiblePopupWindow();
 
 namespace tvx::test {
 
-// A window with a menu, skinned by the test modifier with an engine and a menu bar wired as the
-// caption painter wires them (the menu bar drawn from x 90 in the lower half of a 48-pixel strip).
-struct SkinnedWindow {
-    explicit SkinnedWindow(HMENU menu);
-    ~SkinnedWindow();
+// A window with a menu, skinned by the test painter with an engine and a menu bar wired as the
+// caption painter wires them (the menu bar drawn from x 90 in the lower half of a 48-pixel strip,
+// the bar with the skin's measurements).
+struct MenuBarWindow {
+    explicit MenuBarWindow(HMENU menu);
+    ~MenuBarWindow();
 
-    // The rectangle of bar item i in window coordinates.
-    RECT ItemInWindow(int i) const;
-    POINT ItemCenterOnScreen(int i) const;
+    // The rectangle of bar item index in window coordinates.
+    RECT ItemInWindow(int index) const;
+    POINT ItemCenterOnScreen(int index) const;
 
     UniqueMenu menu;
     TestWindow window;
-    TestModifier modifier;
+    TestPainter painter;
     SkinMenuBar bar;
     FrameEngine engine;
+};
+
+// A 32-bit top-down surface whose pixels the test reads directly (0x00RRGGBB).
+class Canvas {
+public:
+    Canvas(int width, int height);
+    HDC dc() const { return dc_.get(); }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    uint32_t at(int x, int y) const;
+
+private:
+    int width_, height_;
+    UniqueMemoryDC dc_;
+    UniqueBitmap bitmap_;
+    const uint32_t* bits_ = nullptr;
+    std::unique_ptr<SelectGuard> select_;
+};
+
+// A hidden top-level window of the given style and width (200 high), in the shipped skin
+// (AttachSkin with a caption painter of its own).
+struct SkinnedWindow {
+    SkinnedWindow(DWORD style, int width, const wchar_t* title = L"");
+    ~SkinnedWindow();
+    SkinnedWindow(const SkinnedWindow&) = delete;
+    SkinnedWindow& operator=(const SkinnedWindow&) = delete;
+
+    void SetActive(bool active) { SendMessageW(hwnd, WM_NCACTIVATE, active ? TRUE : FALSE, 0); }
+    // The whole frame painted into the canvas, as large as the canvas.
+    void Paint(const Canvas& canvas) { painter->NCPaint(canvas.dc(), RECT{0, 0, canvas.width(), canvas.height()}); }
+    // The WM_SYSCOMMAND codes posted to the window since the last call.
+    std::vector<WPARAM> Drain();
+
+    HWND hwnd = nullptr;
+    std::unique_ptr<CaptionPainter> painter;
 };
 
 // A popup with the given item texts (ids first, first + 1, ...).

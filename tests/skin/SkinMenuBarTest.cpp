@@ -22,7 +22,7 @@ constexpr COLORREF kNormalText = RGB(0, 0, 0);
 constexpr COLORREF kOverText = RGB(255, 0, 0);
 
 TEST(MenuBar, ItemGeometryOfTheMainMenu) {
-    SkinnedWindow w(MainMenu());
+    MenuBarWindow w(MainMenu());
     ASSERT_EQ(w.bar.ItemCount(), 2);
     const RECT r1 = w.ItemInWindow(1), r2 = w.ItemInWindow(2);
     // The item rectangle is the text rectangle grown by 2: the text starts at (90 + 8, 48 / 2 + 4).
@@ -31,7 +31,7 @@ TEST(MenuBar, ItemGeometryOfTheMainMenu) {
     EXPECT_EQ(r2.left, r1.right + 7) << "texts 11 pixels apart, rectangles 7";
     EXPECT_EQ(r2.top, r1.top);
 
-    HDC s = w.modifier.work.hdc();
+    HDC s = w.painter.work.hdc();
     RECT text = r1;
     InflateRect(&text, -2, -2);
     const RECT ink = InkBox(s, r1, kCaptionGround);
@@ -43,23 +43,22 @@ TEST(MenuBar, ItemGeometryOfTheMainMenu) {
     EXPECT_TRUE(HasColor(s, text, kNormalText));
     EXPECT_FALSE(HasColor(s, text, kOverText));
 
-    RECT wr{}, sr{};
+    RECT wr{};
     GetWindowRect(w.window.hwnd, &wr);
-    w.bar.ItemScreenRect(1, sr);
+    const RECT sr = w.bar.ItemScreenRect(1);
     EXPECT_EQ(sr.left, wr.left + r1.left);
     EXPECT_EQ(sr.top, wr.top + r1.top);
     EXPECT_EQ(w.bar.ItemFromPoint(POINT{sr.left, sr.top}), 1);
     EXPECT_EQ(w.bar.ItemFromPoint(POINT{sr.left - 2, sr.top}), 0);
     EXPECT_EQ(w.bar.ItemSubMenu(2), GetSubMenu(w.menu.get(), 1));
     EXPECT_EQ(w.bar.ItemSubMenu(3), nullptr);
-    RECT untouched{1, 2, 3, 4};
-    w.bar.ItemScreenRect(0, untouched);
-    EXPECT_EQ(untouched.left, 1);
+    const RECT none = w.bar.ItemScreenRect(0);
+    EXPECT_TRUE(IsRectEmpty(&none)) << "no rectangle for an index that names no item";
 }
 
 TEST(MenuBar, HotAndPressedLooks) {
-    SkinnedWindow w(MainMenu());
-    HDC s = w.modifier.work.hdc();
+    MenuBarWindow w(MainMenu());
+    HDC s = w.painter.work.hdc();
     const RECT r = w.ItemInWindow(1);
     const int midY = (r.top + r.bottom) / 2;
     RECT inner = r;
@@ -98,22 +97,22 @@ TEST(MenuBar, ItemsWithoutPopupAreNeitherDrawnNorCounted) {
     HMENU m = CreateMenu();
     AppendMenuW(m, MF_STRING, 7, L"命令");
     AppendMenuW(m, MF_POPUP, reinterpret_cast<UINT_PTR>(MakePopup({L"a"}, 301)), L"设置(&S)");
-    SkinnedWindow w(m);
+    MenuBarWindow w(m);
     ASSERT_EQ(w.bar.ItemCount(), 1);
     EXPECT_EQ(w.ItemInWindow(1).left + 2, 98) << "the first popup title takes the first place";
     EXPECT_EQ(w.bar.ItemSubMenu(1), GetSubMenu(m, 1));
 
     HMENU commands = CreateMenu();
     AppendMenuW(commands, MF_STRING, 7, L"命令");
-    SkinnedWindow none(commands);
+    MenuBarWindow none(commands);
     EXPECT_EQ(none.bar.ItemCount(), 0);
     const RECT strip{90, 24, 390, 48};
-    const RECT ink = InkBox(none.modifier.work.hdc(), strip, kCaptionGround);
+    const RECT ink = InkBox(none.painter.work.hdc(), strip, kCaptionGround);
     EXPECT_TRUE(IsRectEmpty(&ink));
 }
 
 TEST(MenuBar, HotItemFollowsThePointerAndClearsAfterItLeaves) {
-    SkinnedWindow w(MainMenu());
+    MenuBarWindow w(MainMenu());
     const POINT c = w.ItemCenterOnScreen(1);
     MoveMouseTo(c.x, c.y);
     ASSERT_TRUE(PumpUntil([&] { return w.bar.HotItem() == 1; }, 1000));
@@ -161,7 +160,7 @@ struct PopupProbe {
 PopupProbe* PopupProbe::current = nullptr;
 
 TEST(MenuBar, AltLetterOpensItsPopup) {
-    SkinnedWindow w(MainMenu());
+    MenuBarWindow w(MainMenu());
     HMENU first = GetSubMenu(w.menu.get(), 0);
     const auto before = Snapshot(first);
     {
@@ -175,13 +174,13 @@ TEST(MenuBar, AltLetterOpensItsPopup) {
     EXPECT_EQ(Snapshot(first), before) << "every item is put back after the loop";
     EXPECT_TRUE(w.bar.ItemRecords().empty());
 
-    const size_t opened = w.modifier.popups.size();
+    const size_t opened = w.painter.popups.size();
     EXPECT_FALSE(w.bar.HandleAltKey('X'));
-    EXPECT_EQ(w.modifier.popups.size(), opened);
+    EXPECT_EQ(w.painter.popups.size(), opened);
 }
 
 TEST(MenuBar, AltLetterThroughTheKeyboardHook) {
-    SkinnedWindow w(MainMenu());
+    MenuBarWindow w(MainMenu());
     PopupProbe probe(&w.bar);
     SendKey(VK_MENU, false);
     SendKey('B', false);

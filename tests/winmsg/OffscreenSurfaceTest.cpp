@@ -35,7 +35,7 @@ struct LiveCounts {
     bool operator==(const LiveCounts& o) const { return dcs == o.dcs && objects == o.objects; }
 };
 
-TEST(MemDC, SizeWritesOnlyEverGrowTheSurface) {
+TEST(OffscreenSurface, SizeWritesOnlyEverGrowTheSurface) {
     OffscreenSurface surface;
     EXPECT_EQ(nullptr, surface.hdc());
     surface.SetWidth(100);
@@ -70,7 +70,7 @@ TEST(MemDC, SizeWritesOnlyEverGrowTheSurface) {
 
 // A picture goes into the top-left corner of a 700 x 60 surface. One that fits leaves the rest of the
 // surface as it was; one larger in a direction grows the surface that way (old content lost).
-TEST(MemDC, PictureGoesIntoTheCornerAndGrowsTheSurfaceOnlyWhereNeeded) {
+TEST(OffscreenSurface, PictureGoesIntoTheCornerAndGrowsTheSurfaceOnlyWhereNeeded) {
     struct Case {
         SIZE picture, surface;
         std::vector<POINT> blue, red;
@@ -97,7 +97,7 @@ TEST(MemDC, PictureGoesIntoTheCornerAndGrowsTheSurfaceOnlyWhereNeeded) {
     }
 }
 
-TEST(MemDC, ResourcePicturesAreCopiedPixelForPixel) {
+TEST(OffscreenSurface, ResourcePicturesAreCopiedPixelForPixel) {
     for (int id : {IDB_TVX_CAPTION, IDB_TVX_BORDER}) {
         Picture picture = Picture::FromResource(id);
         ASSERT_TRUE(picture) << id;
@@ -117,7 +117,7 @@ TEST(MemDC, ResourcePicturesAreCopiedPixelForPixel) {
     }
 }
 
-TEST(MemDC, FailedSurfaceLeavesTheObjectEmptyAndHoldsNothing) {
+TEST(OffscreenSurface, FailedSurfaceLeavesTheObjectEmptyAndHoldsNothing) {
     const LiveCounts before;
     OffscreenSurface surface;
     surface.SetWidth(100);
@@ -133,7 +133,7 @@ TEST(MemDC, FailedSurfaceLeavesTheObjectEmptyAndHoldsNothing) {
     EXPECT_NE(nullptr, surface.hdc());
 }
 
-TEST(MemDC, ThousandSurfacesFreeEveryHandleTheyMake) {
+TEST(OffscreenSurface, ThousandSurfacesFreeEveryHandleTheyMake) {
     Picture picture = SolidPicture(64, 16, kBlue);
     const LiveCounts before;
     for (int i = 0; i < 1000; ++i) {

@@ -32,55 +32,56 @@ LRESULT CALLBACK OriginalProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 class Client : public ISubclassClient {
 public:
-    Client(std::string name, EMsgResponse response, LRESULT result) : name_(std::move(name)), response_(response), result_(result) {}
+    Client(std::string name, OldProc oldProc, LRESULT result) : name_(std::move(name)), oldProc_(oldProc), result_(result) {}
 
-    EMsgResponse MsgResponse() override {
+    OldProc OldProcFor(UINT) override {
         if (gone) touchedWhenGone = true;
-        seenInResponse = subclassing::CurrentMessage();
-        return response_;
+        seenInOldProcFor = subclassing::CurrentMessage();
+        return oldProc_;
     }
-    LRESULT WindowProc(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam) override {
+    LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override {
         if (gone) touchedWhenGone = true;
         g_log.push_back(name_);
         seenInProc = subclassing::CurrentMessage();
-        if (action) return action(hwnd, iMsg, wParam, lParam);
+        if (action) return action(hwnd, message, wParam, lParam);
         return result_;
     }
 
     std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)> action;
     bool gone = false;  // set by a test once the client counts as destroyed
     bool touchedWhenGone = false;
-    UINT seenInResponse = 0;
+    UINT seenInOldProcFor = 0;
     UINT seenInProc = 0;
 
 private:
     std::string name_;
-    EMsgResponse response_;
+    OldProc oldProc_;
     LRESULT result_;
 };
 
-std::wstring Dec(HWND hwnd) {
-    return std::to_wstring(static_cast<int32_t>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hwnd))));
-}
+std::wstring Decimal(HWND hwnd) { return std::to_wstring(HandleToLong(hwnd)); }
+
+// A count as a window property holds it.
+HANDLE CountValue(LONG_PTR count) { return reinterpret_cast<HANDLE>(count); }
 
 BOOL CALLBACK CollectProp(HWND hwnd, LPWSTR name, HANDLE data, ULONG_PTR param) {
     if (IS_INTRESOURCE(name)) return TRUE;
     // The dispatcher's names start with the window's decimal handle or with "C" and it; the
     // system keeps properties of its own on windows too.
-    const std::wstring h = Dec(hwnd), key = name;
-    if (key.rfind(h, 0) == 0 || key.rfind(L"C" + h, 0) == 0)
-        (*reinterpret_cast<std::map<std::wstring, intptr_t>*>(param))[key] = reinterpret_cast<intptr_t>(data);
+    const std::wstring window = Decimal(hwnd), key = name;
+    if (key.rfind(window, 0) == 0 || key.rfind(L"C" + window, 0) == 0)
+        (*reinterpret_cast<std::map<std::wstring, HANDLE>*>(param))[key] = data;
     return TRUE;
 }
 
 // The window's properties that the dispatcher may have set, by name.
-std::map<std::wstring, intptr_t> Props(HWND hwnd) {
-    std::map<std::wstring, intptr_t> props;
+std::map<std::wstring, HANDLE> Props(HWND hwnd) {
+    std::map<std::wstring, HANDLE> props;
     ::EnumPropsExW(hwnd, &CollectProp, reinterpret_cast<LPARAM>(&props));
     return props;
 }
 
-class Subclass : public ::testing::Test {
+class SubclassDispatcherTest : public ::testing::Test {
 protected:
     void SetUp() override {
         WNDCLASSEXW wc{};
@@ -119,44 +120,45 @@ ComponentError Raised(F f) {
     return ComponentError(0, L"");
 }
 
-TEST_F(Subclass, StateLivesInNamedPropertiesAndLastDetachRestoresTheOriginalProcedure) {
-    Client a("A", MsgResponseOwn, 1), b("B", MsgResponseOwn, 2);
-    GSubclass g;
-    g.AttachMessage(&a, hwnd, kMsg);
+TEST_F(SubclassDispatcherTest, StateLivesInNamedPropertiesAndLastDetachRestoresTheOriginalProcedure) {
+    Client a("A", OldProc::Skip, 1), b("B", OldProc::Skip, 2);
+    subclassing::AttachMessage(&a, hwnd, kMsg);
     EXPECT_EQ(reinterpret_cast<WNDPROC>(&subclassing::DispatchWindowProc), Proc());
-    g.AttachMessage(&b, hwnd, kMsg);
-    g.AttachMessage(&a, hwnd, kOther);
+    subclassing::AttachMessage(&b, hwnd, kMsg);
+    subclassing::AttachMessage(&a, hwnd, kOther);
 
-    const std::wstring h = Dec(hwnd), m = std::to_wstring(kMsg), o = std::to_wstring(kOther);
-    std::map<std::wstring, intptr_t> expected = {
-        {h, reinterpret_cast<intptr_t>(&OriginalProc)},
-        {L"C" + h, 3},
-        {h + L"#" + m + L"C", 2},
-        {h + L"#" + m + L"#1", reinterpret_cast<intptr_t>(&a)},
-        {h + L"#" + m + L"#2", reinterpret_cast<intptr_t>(&b)},
-        {h + L"#" + o + L"C", 1},
-        {h + L"#" + o + L"#1", reinterpret_cast<intptr_t>(&a)},
+    const std::wstring window = Decimal(hwnd), msg = std::to_wstring(kMsg), other = std::to_wstring(kOther);
+    ISubclassClient* clientA = &a;
+    ISubclassClient* clientB = &b;
+    std::map<std::wstring, HANDLE> expected = {
+        {window, reinterpret_cast<HANDLE>(&OriginalProc)},
+        {L"C" + window, CountValue(3)},
+        {window + L"#" + msg + L"C", CountValue(2)},
+        {window + L"#" + msg + L"#1", clientA},
+        {window + L"#" + msg + L"#2", clientB},
+        {window + L"#" + other + L"C", CountValue(1)},
+        {window + L"#" + other + L"#1", clientA},
     };
     EXPECT_EQ(expected, Props(hwnd));
 
-    g.DetachMessage(&a, hwnd, kMsg);
-    g.DetachMessage(&a, hwnd, kOther);
+    subclassing::DetachMessage(&a, hwnd, kMsg);
+    subclassing::DetachMessage(&a, hwnd, kOther);
     EXPECT_EQ(reinterpret_cast<WNDPROC>(&subclassing::DispatchWindowProc), Proc());
-    g.DetachMessage(&b, hwnd, kMsg);
+    subclassing::DetachMessage(&b, hwnd, kMsg);
     EXPECT_EQ(reinterpret_cast<WNDPROC>(&OriginalProc), Proc());
     EXPECT_TRUE(Props(hwnd).empty());
     EXPECT_EQ(kOldResult, Send(kMsg));
     EXPECT_EQ(std::vector<std::string>{"old"}, g_log);
 
     // The window can be subclassed again afterwards.
-    g.AttachMessage(&a, hwnd, kMsg);
+    subclassing::AttachMessage(&a, hwnd, kMsg);
     EXPECT_EQ(1, Send(kMsg));
-    g.DetachMessage(&a, hwnd, kMsg);
+    subclassing::DetachMessage(&a, hwnd, kMsg);
     EXPECT_TRUE(Props(hwnd).empty());
 }
 
-TEST_F(Subclass, AttachingTheSameClientTwiceFailsAndChangesNothing) {
-    Client a("A", MsgResponseOwn, 1);
+TEST_F(SubclassDispatcherTest, AttachingTheSameClientTwiceFailsAndChangesNothing) {
+    Client a("A", OldProc::Skip, 1);
     subclassing::AttachMessage(&a, hwnd, kMsg);
     auto before = Props(hwnd);
     ComponentError e = Raised([&] { subclassing::AttachMessage(&a, hwnd, kMsg); });
@@ -172,8 +174,8 @@ TEST_F(Subclass, AttachingTheSameClientTwiceFailsAndChangesNothing) {
     EXPECT_TRUE(Props(hwnd).empty());
 }
 
-TEST_F(Subclass, RefusesNonWindowsAndWindowsOfOtherProcesses) {
-    Client a("A", MsgResponseOwn, 1);
+TEST_F(SubclassDispatcherTest, RefusesNonWindowsAndWindowsOfOtherProcesses) {
+    Client a("A", OldProc::Skip, 1);
     HWND destroyed = ::CreateWindowExW(0, L"TvxSubclassTarget", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     ::DestroyWindow(destroyed);
     for (HWND bad : {HWND(nullptr), destroyed, reinterpret_cast<HWND>(static_cast<uintptr_t>(0x7FFF0))}) {
@@ -198,8 +200,8 @@ TEST_F(Subclass, RefusesNonWindowsAndWindowsOfOtherProcesses) {
     EXPECT_EQ(foreignProc, reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(foreign, GWLP_WNDPROC)));
 }
 
-TEST_F(Subclass, ClientsRunInAttachOrderAndMoveDownWhenOneLeaves) {
-    Client a("A", MsgResponseOwn, 1), b("B", MsgResponseOwn, 2), stranger("S", MsgResponseOwn, 3);
+TEST_F(SubclassDispatcherTest, ClientsRunInAttachOrderAndMoveDownWhenOneLeaves) {
+    Client a("A", OldProc::Skip, 1), b("B", OldProc::Skip, 2), stranger("S", OldProc::Skip, 3);
     subclassing::AttachMessage(&a, hwnd, kMsg);
     subclassing::AttachMessage(&b, hwnd, kMsg);
     EXPECT_EQ(2, Send(kMsg));
@@ -221,8 +223,8 @@ TEST_F(Subclass, ClientsRunInAttachOrderAndMoveDownWhenOneLeaves) {
     subclassing::DetachMessage(&b, hwnd, kMsg);
 }
 
-TEST_F(Subclass, MessagesWithoutClientsGoStraightToThePreviousProcedure) {
-    Client a("A", MsgResponseOwn, 1);
+TEST_F(SubclassDispatcherTest, MessagesWithoutClientsGoStraightToThePreviousProcedure) {
+    Client a("A", OldProc::Skip, 1);
     subclassing::AttachMessage(&a, hwnd, kMsg);
     EXPECT_EQ(kOldResult, Send(kOther));
     EXPECT_EQ(std::vector<std::string>{"old"}, g_log);
@@ -236,26 +238,26 @@ TEST_F(Subclass, MessagesWithoutClientsGoStraightToThePreviousProcedure) {
 
 // The first client decides about the previous procedure before the clients, the last one about it
 // after them; the result is the last client's, or the previous procedure's when it ran after.
-TEST_F(Subclass, FirstAndLastClientDecideWhereThePreviousProcedureRuns) {
+TEST_F(SubclassDispatcherTest, FirstAndLastClientDecideWhereThePreviousProcedureRuns) {
     struct Case {
-        std::vector<EMsgResponse> responses;
+        std::vector<OldProc> oldProcs;
         std::vector<std::string> log;
         LRESULT result;
     };
     const Case cases[] = {
-        {{MsgResponseOwn}, {"A"}, 100},
-        {{MsgResponseCallOldAfter}, {"A", "old"}, kOldResult},
-        {{MsgResponseCallOldBefore}, {"old", "A"}, 100},
-        {{MsgResponseCallOldBefore, MsgResponseCallOldAfter}, {"old", "A", "B"}, 101},
-        {{MsgResponseOwn, MsgResponseCallOldAfter}, {"A", "B", "old"}, kOldResult},
-        {{MsgResponseCallOldAfter, MsgResponseOwn}, {"A", "B"}, 101},
-        {{MsgResponseOwn, MsgResponseCallOldBefore}, {"A", "B"}, 101},
-        {{MsgResponseOwn, MsgResponseCallOldBefore, MsgResponseCallOldAfter}, {"A", "B", "C", "old"}, kOldResult},
+        {{OldProc::Skip}, {"A"}, 100},
+        {{OldProc::CallAfter}, {"A", "old"}, kOldResult},
+        {{OldProc::CallBefore}, {"old", "A"}, 100},
+        {{OldProc::CallBefore, OldProc::CallAfter}, {"old", "A", "B"}, 101},
+        {{OldProc::Skip, OldProc::CallAfter}, {"A", "B", "old"}, kOldResult},
+        {{OldProc::CallAfter, OldProc::Skip}, {"A", "B"}, 101},
+        {{OldProc::Skip, OldProc::CallBefore}, {"A", "B"}, 101},
+        {{OldProc::Skip, OldProc::CallBefore, OldProc::CallAfter}, {"A", "B", "C", "old"}, kOldResult},
     };
     for (const Case& c : cases) {
         std::vector<std::unique_ptr<Client>> clients;
-        for (size_t i = 0; i < c.responses.size(); ++i) {
-            clients.push_back(std::make_unique<Client>(std::string(1, static_cast<char>('A' + i)), c.responses[i],
+        for (size_t i = 0; i < c.oldProcs.size(); ++i) {
+            clients.push_back(std::make_unique<Client>(std::string(1, static_cast<char>('A' + i)), c.oldProcs[i],
                                                        100 + static_cast<LRESULT>(i)));
             subclassing::AttachMessage(clients.back().get(), hwnd, kMsg);
         }
@@ -269,18 +271,18 @@ TEST_F(Subclass, FirstAndLastClientDecideWhereThePreviousProcedureRuns) {
     }
 }
 
-TEST_F(Subclass, ClientCallsThePreviousProcedureItself) {
-    Client a("A", MsgResponseOwn, 0);
+TEST_F(SubclassDispatcherTest, ClientCallsThePreviousProcedureItself) {
+    Client a("A", OldProc::Skip, 0);
     a.action = [](HWND h, UINT m, WPARAM w, LPARAM l) { return subclassing::CallOldWindowProc(h, m, w, l) + 1; };
     subclassing::AttachMessage(&a, hwnd, kMsg);
     EXPECT_EQ(kOldResult + 1, Send(kMsg));
     EXPECT_EQ((std::vector<std::string>{"A", "old"}), g_log);
-    EXPECT_EQ(kMsg, a.seenInResponse);
+    EXPECT_EQ(kMsg, a.seenInOldProcFor);
     subclassing::DetachMessage(&a, hwnd, kMsg);
 }
 
-TEST_F(Subclass, ClientThatThrowsDoesNotBreakTheDispatch) {
-    Client a("A", MsgResponseOwn, 0), b("B", MsgResponseOwn, 2);
+TEST_F(SubclassDispatcherTest, ClientThatThrowsDoesNotBreakTheDispatch) {
+    Client a("A", OldProc::Skip, 0), b("B", OldProc::Skip, 2);
     a.action = [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { throw std::runtime_error("client failure"); };
     subclassing::AttachMessage(&a, hwnd, kMsg);
     subclassing::AttachMessage(&b, hwnd, kMsg);
@@ -290,10 +292,10 @@ TEST_F(Subclass, ClientThatThrowsDoesNotBreakTheDispatch) {
     subclassing::DetachMessage(&b, hwnd, kMsg);
 }
 
-TEST_F(Subclass, ClientMayDetachItselfOrAnotherDuringItsOwnCall) {
+TEST_F(SubclassDispatcherTest, ClientMayDetachItselfOrAnotherDuringItsOwnCall) {
     // A leaves while it handles the message and counts as destroyed from then on. The list moves
     // down under the dispatch: the position it no longer reaches gets the previous procedure.
-    Client a("A", MsgResponseOwn, 1), b("B", MsgResponseOwn, 2), c("C", MsgResponseOwn, 3);
+    Client a("A", OldProc::Skip, 1), b("B", OldProc::Skip, 2), c("C", OldProc::Skip, 3);
     a.action = [&](HWND h, UINT m, WPARAM, LPARAM) -> LRESULT {
         subclassing::DetachMessage(&a, h, m);
         a.gone = true;
@@ -319,10 +321,10 @@ TEST_F(Subclass, ClientMayDetachItselfOrAnotherDuringItsOwnCall) {
     EXPECT_EQ(reinterpret_cast<WNDPROC>(&OriginalProc), Proc());
 }
 
-TEST_F(Subclass, LastClientLeavingDuringItsCallStillGetsThePreviousProcedureAfter) {
+TEST_F(SubclassDispatcherTest, LastClientLeavingDuringItsCallStillGetsThePreviousProcedureAfter) {
     // The only registration goes inside the call: the window's procedure is back at once, the
     // client is not asked again, and its earlier answer still has the previous procedure run.
-    Client a("A", MsgResponseCallOldAfter, 1);
+    Client a("A", OldProc::CallAfter, 1);
     a.action = [&](HWND h, UINT m, WPARAM, LPARAM) -> LRESULT {
         subclassing::DetachMessage(&a, h, m);
         a.gone = true;
@@ -340,8 +342,8 @@ LRESULT CALLBACK LaterSubclass(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     return ::CallWindowProcW(&subclassing::DispatchWindowProc, hwnd, msg, wParam, lParam);
 }
 
-TEST_F(Subclass, LastDetachPutsBackTheFirstProcedureWhateverIsInstalled) {
-    Client a("A", MsgResponseOwn, 1);
+TEST_F(SubclassDispatcherTest, LastDetachPutsBackTheFirstProcedureWhateverIsInstalled) {
+    Client a("A", OldProc::Skip, 1);
     subclassing::AttachMessage(&a, hwnd, kMsg);
     ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LaterSubclass));
     EXPECT_EQ(1, Send(kMsg));
@@ -349,8 +351,8 @@ TEST_F(Subclass, LastDetachPutsBackTheFirstProcedureWhateverIsInstalled) {
     EXPECT_EQ(reinterpret_cast<WNDPROC>(&OriginalProc), Proc());
 }
 
-TEST_F(Subclass, ThousandsOfAttachDetachCyclesLeaveNothingBehind) {
-    Client a("A", MsgResponseCallOldBefore, 1), b("B", MsgResponseOwn, 2);
+TEST_F(SubclassDispatcherTest, ThousandsOfAttachDetachCyclesLeaveNothingBehind) {
+    Client a("A", OldProc::CallBefore, 1), b("B", OldProc::Skip, 2);
     for (int i = 0; i < 1000; ++i) {
         const UINT msg = WM_APP + 100 + static_cast<UINT>(i);  // a new message every time
         subclassing::AttachMessage(&a, hwnd, msg);

@@ -14,7 +14,7 @@ namespace {
 // A timer that records the tick count of every tick.
 struct Ticking {
     Ticking() {
-        timer->ThatTime = [this] { ticks.push_back(::GetTickCount()); };
+        timer->SetTickHandler([this] { ticks.push_back(::GetTickCount()); });
     }
     ~Ticking() { timer->SetInterval(0); }
     std::shared_ptr<ThreadTimer> timer = std::make_shared<ThreadTimer>();
@@ -24,18 +24,18 @@ struct Ticking {
 // True when the system no longer knows the thread timer (KillTimer fails for it).
 bool SystemTimerGone(UINT_PTR id) { return !::KillTimer(nullptr, id); }
 
-TEST(Timer, StartsStopsAndIgnoresRepeatedOrNegativeWrites) {
+TEST(ThreadTimer, StartsStopsAndIgnoresRepeatedOrNegativeWrites) {
     Ticking t;
     EXPECT_EQ(0, t.timer->Interval());
-    EXPECT_EQ(0u, t.timer->TimerId);
+    EXPECT_EQ(0u, t.timer->SystemId());
 
     t.timer->SetInterval(30);
-    const UINT_PTR first = t.timer->TimerId;
+    const UINT_PTR first = t.timer->SystemId();
     const int slot = thread_timers::SlotOf(*t.timer);
     ASSERT_NE(0u, first);
     ASSERT_NE(0, slot);
     t.timer->SetInterval(30);  // the same value: the running system timer stays
-    EXPECT_EQ(first, t.timer->TimerId);
+    EXPECT_EQ(first, t.timer->SystemId());
     EXPECT_EQ(slot, thread_timers::SlotOf(*t.timer));
     EXPECT_TRUE(test::PumpUntil([&] { return t.ticks.size() >= 3; }, 2000));
 
@@ -52,16 +52,16 @@ TEST(Timer, StartsStopsAndIgnoresRepeatedOrNegativeWrites) {
     EXPECT_EQ(0, thread_timers::SlotOf(*t.timer));
 }
 
-TEST(Timer, NewIntervalReplacesTheSystemTimerAndTicksAtTheNewPeriod) {
+TEST(ThreadTimer, NewIntervalReplacesTheSystemTimerAndTicksAtTheNewPeriod) {
     Ticking t;
     t.timer->SetInterval(50);
-    const UINT_PTR first = t.timer->TimerId;
+    const UINT_PTR first = t.timer->SystemId();
     ASSERT_TRUE(test::PumpUntil([&] { return t.ticks.size() >= 2; }, 2000));
 
     t.timer->SetInterval(100);
     EXPECT_EQ(100, t.timer->Interval());
-    ASSERT_NE(0u, t.timer->TimerId);
-    if (t.timer->TimerId != first) {
+    ASSERT_NE(0u, t.timer->SystemId());
+    if (t.timer->SystemId() != first) {
         EXPECT_TRUE(SystemTimerGone(first));
     }
     t.ticks.clear();
@@ -74,21 +74,21 @@ TEST(Timer, NewIntervalReplacesTheSystemTimerAndTicksAtTheNewPeriod) {
     EXPECT_LE(average, 200u);
 }
 
-TEST(Timer, PulseRaisesTheEventAtOnceAndAFailingHandlerStaysInside) {
+TEST(ThreadTimer, PulseRaisesTheEventAtOnceAndAFailingHandlerStaysInside) {
     auto timer = std::make_shared<ThreadTimer>();
     int calls = 0;
-    timer->ThatTime = [&] {
+    timer->SetTickHandler([&] {
         ++calls;
         throw std::runtime_error("handler failure");
-    };
-    EXPECT_THROW(timer->PulseTimer(), std::runtime_error);  // direct calls see the handler's failure
+    });
+    EXPECT_THROW(timer->Pulse(), std::runtime_error);  // direct calls see the handler's failure
     EXPECT_EQ(1, calls);
     timer->SetInterval(20);
     EXPECT_TRUE(test::PumpUntil([&] { return calls >= 3; }, 2000));  // ticks go on regardless
     timer->SetInterval(0);
 }
 
-TEST(Timer, TableOfHundredTimersRefusesTheNextAndReusesTheLowestFreeSlot) {
+TEST(ThreadTimer, TableOfHundredTimersRefusesTheNextAndReusesTheLowestFreeSlot) {
     std::vector<std::unique_ptr<Ticking>> timers;
     for (int i = 0; i < 100; ++i) {
         timers.push_back(std::make_unique<Ticking>());
@@ -104,11 +104,11 @@ TEST(Timer, TableOfHundredTimersRefusesTheNextAndReusesTheLowestFreeSlot) {
     } catch (const ComponentError& e) {
         EXPECT_EQ(13651, e.Code());
         EXPECT_EQ(0x80043553u, e.Number());
-        EXPECT_EQ(L"No more than 10 timers allowed per class", e.Description());
+        EXPECT_EQ(L"No more than 100 timers allowed", e.Description());
     }
     // Nothing is left running for the refused timer.
     EXPECT_EQ(0, extra.timer->Interval());
-    EXPECT_EQ(0u, extra.timer->TimerId);
+    EXPECT_EQ(0u, extra.timer->SystemId());
     test::PumpFor(100);
     EXPECT_TRUE(extra.ticks.empty());
 
@@ -126,10 +126,10 @@ TEST(Timer, TableOfHundredTimersRefusesTheNextAndReusesTheLowestFreeSlot) {
     EXPECT_EQ(100, thread_timers::TimerTableTop());
 }
 
-TEST(Timer, TickOfAStoppedTimerIsIgnored) {
+TEST(ThreadTimer, TickOfAStoppedTimerIsIgnored) {
     Ticking t;
     t.timer->SetInterval(10);
-    const UINT_PTR id = t.timer->TimerId;
+    const UINT_PTR id = t.timer->SystemId();
     ASSERT_NE(0u, id) << "the timer never ran";
     ::Sleep(60);  // a tick is due and waits in the queue
     t.timer->SetInterval(0);
@@ -138,15 +138,15 @@ TEST(Timer, TickOfAStoppedTimerIsIgnored) {
     EXPECT_TRUE(t.ticks.empty());
 }
 
-TEST(Timer, RunningTimerOutlivesItsOwnerUntilItStopsItself) {
+TEST(ThreadTimer, RunningTimerOutlivesItsOwnerUntilItStopsItself) {
     std::weak_ptr<ThreadTimer> watch;
     int ticks = 0;
     {
         auto timer = std::make_shared<ThreadTimer>();
         ThreadTimer* raw = timer.get();
-        timer->ThatTime = [&ticks, raw] {
+        timer->SetTickHandler([&ticks, raw] {
             if (++ticks == 3) raw->SetInterval(0);  // drops the table's reference: the last one
-        };
+        });
         timer->SetInterval(15);
         watch = timer;
     }
@@ -156,14 +156,14 @@ TEST(Timer, RunningTimerOutlivesItsOwnerUntilItStopsItself) {
     EXPECT_EQ(3, ticks);
 }
 
-TEST(Timer, DestroyingARunningTimerOwnedByValueStopsIt) {
+TEST(ThreadTimer, DestroyingARunningTimerOwnedByValueStopsIt) {
     int ticks = 0;
     UINT_PTR id = 0;
     {
         ThreadTimer member;  // not shared: the table holds it by address only
-        member.ThatTime = [&] { ++ticks; };
+        member.SetTickHandler([&] { ++ticks; });
         member.SetInterval(10);
-        id = member.TimerId;
+        id = member.SystemId();
         ASSERT_TRUE(test::PumpUntil([&] { return ticks >= 1; }, 2000));
     }
     const int seen = ticks;

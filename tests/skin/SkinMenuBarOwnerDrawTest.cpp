@@ -1,10 +1,12 @@
-// Owner-drawn popup items: sizes, looks, accelerators and the exact restore.
+// The menu bar's owner-drawn popup items: sizes, looks, accelerators and the exact restore.
 
 #include "SkinFixture.h"
 #include "runtime/Colors.h"
 #include "support/Pump.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 using namespace tvx;
 using namespace tvx::test;
@@ -24,7 +26,7 @@ struct OwnerDrawTest : ::testing::Test {
 
     void SetUp() override {
         bar.Attach(window.hwnd);
-        bar.SetMenuColors(kText, kOver, 0x808080, kGround);
+        bar.SetMenuColors(kText, kOver, kGround);
         HDC screen = GetDC(nullptr);
         bitmap.reset(CreateCompatibleBitmap(screen, 300, 40));
         ReleaseDC(nullptr, screen);
@@ -60,7 +62,7 @@ struct OwnerDrawTest : ::testing::Test {
         m.itemData = DataOf(menu, pos);
         m.itemWidth = 1;
         m.itemHeight = 1;
-        bar.MeasureItem(0, reinterpret_cast<LPARAM>(&m));
+        bar.MeasureItem(m);
         return m;
     }
 
@@ -75,7 +77,7 @@ struct OwnerDrawTest : ::testing::Test {
         d.hDC = dc.get();
         d.rcItem = RECT{0, 0, 150, 22};
         d.itemData = DataOf(menu, pos);
-        bar.DrawItem(0, reinterpret_cast<LPARAM>(&d));
+        bar.DrawItem(d);
     }
 };
 
@@ -272,6 +274,55 @@ TEST_F(OwnerDrawTest, OtherControlsOwnerDrawGoesToTheWindow) {
     SendMessageW(window.hwnd, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&m));
     EXPECT_EQ(m.itemWidth, 77u);
     EXPECT_EQ(window.Count(WM_MEASUREITEM), 1);
+}
+
+std::array<long, static_cast<int>(HandleKind::Count)> LiveCounts() {
+    std::array<long, static_cast<int>(HandleKind::Count)> counts{};
+    for (int kind = 0; kind < static_cast<int>(HandleKind::Count); ++kind)
+        counts[kind] = handle_count::Live(static_cast<HandleKind>(kind));
+    return counts;
+}
+
+TEST(SkinLeaks, ThousandPopupConversionsAndRestores) {
+    TestWindow window;
+    SkinMenuBar bar;
+    bar.Attach(window.hwnd);
+    HMENU p = CreatePopupMenu();
+    AppendMenuW(p, MF_STRING | MF_CHECKED, 1, L"甲(&A)\tCtrl+A");
+    AppendMenuW(p, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(p, MF_STRING | MF_GRAYED, 2, L"乙");
+    const auto menuBefore = Snapshot(p);
+    UniqueMemoryDC dc(CreateCompatibleDC(nullptr));
+    bar.OwnerDrawPopup(p);  // the bar's drawing surface is made once and kept
+    bar.RestoreOwnerDraw();
+    const auto before = LiveCounts();
+    for (int i = 0; i < 1000; ++i) {
+        bar.OwnerDrawPopup(p);
+        for (int pos = 0; pos < 3; ++pos) {
+            MENUITEMINFOW mii{};
+            mii.cbSize = sizeof(mii);
+            mii.fMask = MIIM_DATA;
+            GetMenuItemInfoW(p, static_cast<UINT>(pos), TRUE, &mii);
+            MEASUREITEMSTRUCT m{};
+            m.CtlType = ODT_MENU;
+            m.itemID = GetMenuItemID(p, pos);
+            m.itemData = mii.dwItemData;
+            bar.MeasureItem(m);
+            DRAWITEMSTRUCT d{};
+            d.CtlType = ODT_MENU;
+            d.itemID = m.itemID;
+            d.hwndItem = reinterpret_cast<HWND>(p);
+            d.hDC = dc.get();
+            d.rcItem = RECT{0, 0, 120, 20};
+            d.itemData = mii.dwItemData;
+            bar.DrawItem(d);
+        }
+        bar.RestoreOwnerDraw();
+    }
+    EXPECT_EQ(LiveCounts(), before);
+    EXPECT_EQ(Snapshot(p), menuBefore);
+    bar.Detach();
+    DestroyMenu(p);
 }
 
 }  // namespace
