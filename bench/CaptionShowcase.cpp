@@ -88,11 +88,11 @@ int RunShowcase() {
         [] { Stage("tray-menu"); },
         [] { Tap(VK_ESCAPE); },
         [&] { settings = SettingsDialog::Open(mainWindow, mainWindow.hwnd()); },
-        [] { Stage("pei-page-0"); },
+        [] { Stage("settings-page-0"); },
         [&] { ShowSettingsPage(settings, 1); },
-        [] { Stage("pei-page-1"); },
+        [] { Stage("settings-page-1"); },
         [&] { ShowSettingsPage(settings, 2); },
-        [] { Stage("pei-page-2"); },
+        [] { Stage("settings-page-2"); },
         [&] {
             SetWindowPos(mainWindow.hwnd(), HWND_TOP, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
             SetForegroundWindow(settings->hwnd());

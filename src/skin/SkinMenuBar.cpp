@@ -139,8 +139,8 @@ int SkinMenuBar::ItemFromPoint(POINT screen) const {
     RECT windowRect{};
     GetWindowRect(window_, &windowRect);
     const POINT local{screen.x - windowRect.left, screen.y - windowRect.top - metrics_.captionHeight};
-    for (size_t i = 0; i < items_.size(); ++i) {
-        if (PtInRect(&items_[i].rect, local)) return static_cast<int>(i) + 1;
+    for (size_t index = 0; index < items_.size(); ++index) {
+        if (PtInRect(&items_[index].rect, local)) return static_cast<int>(index) + 1;
     }
     return 0;
 }
@@ -357,8 +357,8 @@ int SkinMenuBar::AddItemRecord(HMENU menu, int position, const MENUITEMINFOW& in
 }
 
 int SkinMenuBar::FindItemRecord(HMENU menu, int position) const {
-    for (size_t i = 0; i < records_.size(); ++i) {
-        if (records_[i].menu == menu && records_[i].position == position) return static_cast<int>(i) + 1;
+    for (size_t index = 0; index < records_.size(); ++index) {
+        if (records_[index].menu == menu && records_[index].position == position) return static_cast<int>(index) + 1;
     }
     return 0;
 }
@@ -367,8 +367,8 @@ int SkinMenuBar::ItemRecordFromId(UINT id, ULONG_PTR data) const {
     // The item data names the record exactly; the command id alone is ambiguous when ids repeat
     // (separators, equal ids in different popups), so it is only the fallback.
     if (data >= 1 && data <= records_.size() && records_[data - 1].info.wID == id) return static_cast<int>(data);
-    for (size_t i = 0; i < records_.size(); ++i) {
-        if (records_[i].info.wID == id) return static_cast<int>(i) + 1;
+    for (size_t index = 0; index < records_.size(); ++index) {
+        if (records_[index].info.wID == id) return static_cast<int>(index) + 1;
     }
     return 0;
 }

@@ -19,22 +19,22 @@ std::atomic<size_t> g_next{0};  // next free page offset in the region
 std::atomic<long> g_allocated{0}, g_freed{0};
 char* g_region = nullptr;
 
+bool InRegion(const void* pointer) {
+    const auto* address = static_cast<const char*>(pointer);
+    return g_region && address >= g_region && address < g_region + kRegion;
+}
+
 LONG CALLBACK ReportFreedAccess(EXCEPTION_POINTERS* info) {
-    const EXCEPTION_RECORD* r = info->ExceptionRecord;
-    if (r->ExceptionCode != EXCEPTION_ACCESS_VIOLATION || r->NumberParameters < 2) return EXCEPTION_CONTINUE_SEARCH;
-    const auto address = static_cast<uintptr_t>(r->ExceptionInformation[1]);
-    const auto base = reinterpret_cast<uintptr_t>(g_region);
-    if (!g_region || address < base || address >= base + kRegion) return EXCEPTION_CONTINUE_SEARCH;
+    const EXCEPTION_RECORD* record = info->ExceptionRecord;
+    if (record->ExceptionCode != EXCEPTION_ACCESS_VIOLATION || record->NumberParameters < 2) return EXCEPTION_CONTINUE_SEARCH;
+    // The address the faulting instruction touched, as the system reports it.
+    const void* address = reinterpret_cast<const void*>(record->ExceptionInformation[1]);
+    if (!InRegion(address)) return EXCEPTION_CONTINUE_SEARCH;
     std::fprintf(stderr, "\nUSE AFTER FREE: %s of freed memory at %p (instruction at %p)\n",
-                 r->ExceptionInformation[0] ? "write" : "read", reinterpret_cast<void*>(address), r->ExceptionAddress);
+                 record->ExceptionInformation[0] ? "write" : "read", address, record->ExceptionAddress);
     std::fflush(stderr);
     ::TerminateProcess(::GetCurrentProcess(), 99);
     return EXCEPTION_CONTINUE_SEARCH;
-}
-
-bool InRegion(const void* p) {
-    const auto* c = static_cast<const char*>(p);
-    return g_region && c >= g_region && c < g_region + kRegion;
 }
 
 void* GuardedAllocate(size_t size) {
