@@ -25,7 +25,7 @@ TEST(SkinAttachment, SetsTheSkinValuesAndTheFrameMargins) {
     auto painter = std::make_unique<CaptionPainter>();
     HWND hwnd = CreateWindowExW(0, L"STATIC", L"t", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 100, 100, 400, 300,
                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    AttachSkin(hwnd, *painter, [&](COLORREF c) { back = c; });
+    AttachSkin(hwnd, *painter, [&](COLORREF color) { back = color; });
     EXPECT_EQ(0x00FFFFFFu, painter->ActiveCaptionColor());
     EXPECT_EQ(0x00C0C0C0u, painter->InactiveCaptionColor());
     EXPECT_EQ(0u, painter->ActiveMenuColor());
@@ -53,26 +53,26 @@ TEST(SkinAttachment, SetsTheSkinValuesAndTheFrameMargins) {
 }
 
 TEST(SkinAttachment, PopupsShownByTheFormAreOwnerDrawnUntilTheMenuLoopEnds) {
-    SkinnedWindow w(kSysMenuOnly, 300);
+    SkinnedWindow window(kSysMenuOnly, 300);
     UniqueMenu popup(CreatePopupMenu());
     AppendMenuW(popup.get(), MF_STRING, 101, L"设置自启动");
     AppendMenuW(popup.get(), MF_SEPARATOR, 0, nullptr);
     AppendMenuW(popup.get(), MF_STRING, 102, L"退出程序");
     auto ownerDrawn = [&] {
-        int n = 0;
-        for (int p = 0; p < GetMenuItemCount(popup.get()); ++p) {
+        int count = 0;
+        for (int position = 0; position < GetMenuItemCount(popup.get()); ++position) {
             MENUITEMINFOW mii{};
             mii.cbSize = sizeof(mii);
             mii.fMask = MIIM_FTYPE;
-            GetMenuItemInfoW(popup.get(), p, TRUE, &mii);
-            n += (mii.fType & MFT_OWNERDRAW) ? 1 : 0;
+            GetMenuItemInfoW(popup.get(), position, TRUE, &mii);
+            count += (mii.fType & MFT_OWNERDRAW) ? 1 : 0;
         }
-        return n;
+        return count;
     };
     // As the system sends them around a popup the form shows from its own window.
-    SendMessageW(w.hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup.get()), 0);
+    SendMessageW(window.hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup.get()), 0);
     EXPECT_EQ(3, ownerDrawn());
-    SendMessageW(w.hwnd, WM_EXITMENULOOP, TRUE, 0);
+    SendMessageW(window.hwnd, WM_EXITMENULOOP, TRUE, 0);
     EXPECT_EQ(0, ownerDrawn());
     wchar_t text[32] = {};
     GetMenuStringW(popup.get(), 2, text, 32, MF_BYPOSITION);

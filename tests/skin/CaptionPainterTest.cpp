@@ -35,13 +35,13 @@ constexpr DWORD kAllBoxes = kSysMenuOnly | WS_MAXIMIZEBOX | WS_MINIMIZEBOX;
 
 // A bitmap resource, readable pixel by pixel.
 const Canvas* PictureCanvas(int id) {
-    const Picture pic = Picture::FromResource(id);
-    const SIZE size = pic.Size();
-    auto* c = new Canvas(size.cx, size.cy);
-    UniqueMemoryDC src(CreateCompatibleDC(nullptr));
-    SelectGuard keep(src.get(), pic.Handle());
-    BitBlt(c->dc(), 0, 0, size.cx, size.cy, src.get(), 0, 0, SRCCOPY);
-    return c;
+    const Picture picture = Picture::FromResource(id);
+    const SIZE size = picture.Size();
+    auto* canvas = new Canvas(size.cx, size.cy);
+    UniqueMemoryDC source(CreateCompatibleDC(nullptr));
+    SelectGuard keep(source.get(), picture.Handle());
+    BitBlt(canvas->dc(), 0, 0, size.cx, size.cy, source.get(), 0, 0, SRCCOPY);
+    return canvas;
 }
 const Canvas& CaptionSource() {
     static const Canvas* source = PictureCanvas(IDB_TVX_CAPTION);
@@ -54,47 +54,47 @@ const Canvas& BorderSource() {
 
 // Empty when the w x h block of `got` at (x, y) equals the block of `want` at (sx, sy); otherwise
 // the first difference.
-std::string CompareBlock(const Canvas& got, int x, int y, const Canvas& want, int sx, int sy, int w, int h) {
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i)
-            if (got.at(x + i, y + j) != want.at(sx + i, sy + j)) {
-                std::ostringstream s;
-                s << "window (" << x + i << ", " << y + j << ") is " << std::hex << got.at(x + i, y + j)
-                  << ", source (" << std::dec << sx + i << ", " << sy + j << ") is " << std::hex
-                  << want.at(sx + i, sy + j);
-                return s.str();
+std::string CompareBlock(const Canvas& got, int x, int y, const Canvas& want, int sx, int sy, int width, int height) {
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            if (got.at(x + column, y + row) != want.at(sx + column, sy + row)) {
+                std::ostringstream message;
+                message << "window (" << x + column << ", " << y + row << ") is " << std::hex
+                        << got.at(x + column, y + row) << ", source (" << std::dec << sx + column << ", " << sy + row
+                        << ") is " << std::hex << want.at(sx + column, sy + row);
+                return message.str();
             }
     return {};
 }
 
 TEST(CaptionPaint, ThreeHundredPixelsWideActiveWindowIsCutFromTheBitmaps) {
-    SkinnedWindow w(kSysMenuOnly, 300);
-    w.SetActive(true);
-    ASSERT_TRUE(w.painter->Engine()->WindowActive());
-    Canvas c(300, 200);
-    w.Paint(c);
-    const Canvas& src = CaptionSource();
+    SkinnedWindow window(kSysMenuOnly, 300);
+    window.SetActive(true);
+    ASSERT_TRUE(window.painter->Engine()->WindowActive());
+    Canvas canvas(300, 200);
+    window.Paint(canvas);
+    const Canvas& source = CaptionSource();
     const Canvas& border = BorderSource();
 
-    EXPECT_EQ("", CompareBlock(c, 0, 0, src, 0, 0, 90, 48)) << "left piece";
-    EXPECT_EQ("", CompareBlock(c, 90, 0, src, 91, 0, 52, 48)) << "first middle tile";
-    EXPECT_EQ("", CompareBlock(c, 142, 0, src, 91, 0, 52, 48)) << "second middle tile";
-    EXPECT_EQ("", CompareBlock(c, 194, 0, src, 91, 0, 6, 48)) << "last middle tile, 6 wide";
+    EXPECT_EQ("", CompareBlock(canvas, 0, 0, source, 0, 0, 90, 48)) << "left piece";
+    EXPECT_EQ("", CompareBlock(canvas, 90, 0, source, 91, 0, 52, 48)) << "first middle tile";
+    EXPECT_EQ("", CompareBlock(canvas, 142, 0, source, 91, 0, 52, 48)) << "second middle tile";
+    EXPECT_EQ("", CompareBlock(canvas, 194, 0, source, 91, 0, 6, 48)) << "last middle tile, 6 wide";
     // The right piece from x 200, except where the close button sits on it.
-    EXPECT_EQ("", CompareBlock(c, 200, 0, src, 140, 0, 75, 48)) << "right piece";
-    EXPECT_EQ("", CompareBlock(c, 200, 25, src, 140, 25, 100, 23)) << "right piece below the button";
+    EXPECT_EQ("", CompareBlock(canvas, 200, 0, source, 140, 0, 75, 48)) << "right piece";
+    EXPECT_EQ("", CompareBlock(canvas, 200, 25, source, 140, 25, 100, 23)) << "right piece below the button";
 
-    EXPECT_TRUE(w.painter->ButtonPresent(CaptionPainter::Close));
-    EXPECT_FALSE(w.painter->ButtonPresent(CaptionPainter::MaxRestore));
-    EXPECT_FALSE(w.painter->ButtonPresent(CaptionPainter::Minimise));
-    const RECT close = w.painter->ButtonRect(CaptionPainter::Close);
+    EXPECT_TRUE(window.painter->ButtonPresent(CaptionPainter::Close));
+    EXPECT_FALSE(window.painter->ButtonPresent(CaptionPainter::MaxRestore));
+    EXPECT_FALSE(window.painter->ButtonPresent(CaptionPainter::Minimise));
+    const RECT close = window.painter->ButtonRect(CaptionPainter::Close);
     EXPECT_EQ(275, close.left);
     EXPECT_EQ(5, close.top);
     EXPECT_EQ(295, close.right);
     EXPECT_EQ(25, close.bottom);
-    EXPECT_EQ("", CompareBlock(c, 275, 5, src, 241, 0, 19, 20)) << "close image";
+    EXPECT_EQ("", CompareBlock(canvas, 275, 5, source, 241, 0, 19, 20)) << "close image";
 
-    const auto& render = w.painter->LastMenuBarRender();
+    const auto& render = window.painter->LastMenuBarRender();
     EXPECT_TRUE(render.made);
     EXPECT_EQ(90, render.area.left);
     EXPECT_EQ(24, render.area.top);
@@ -104,20 +104,20 @@ TEST(CaptionPaint, ThreeHundredPixelsWideActiveWindowIsCutFromTheBitmaps) {
 
     // Edges: the side tiles down to the bottom edge, the bottom edge tile by tile with its corners.
     for (int y = 48; y + 10 <= 190; y += 10) {
-        EXPECT_EQ("", CompareBlock(c, 0, y, border, 0, 0, 10, 10)) << "left edge at y " << y;
-        EXPECT_EQ("", CompareBlock(c, 290, y, border, 40, 0, 10, 10)) << "right edge at y " << y;
+        EXPECT_EQ("", CompareBlock(canvas, 0, y, border, 0, 0, 10, 10)) << "left edge at y " << y;
+        EXPECT_EQ("", CompareBlock(canvas, 290, y, border, 40, 0, 10, 10)) << "right edge at y " << y;
     }
-    EXPECT_EQ("", CompareBlock(c, 0, 190, border, 20, 0, 10, 10)) << "bottom-left corner";
-    for (int x = 10; x < 290; x += 10) EXPECT_EQ("", CompareBlock(c, x, 190, border, 30, 0, 10, 10)) << "bottom at x " << x;
-    EXPECT_EQ("", CompareBlock(c, 290, 190, border, 60, 0, 10, 10)) << "bottom-right corner";
+    EXPECT_EQ("", CompareBlock(canvas, 0, 190, border, 20, 0, 10, 10)) << "bottom-left corner";
+    for (int x = 10; x < 290; x += 10) EXPECT_EQ("", CompareBlock(canvas, x, 190, border, 30, 0, 10, 10)) << "bottom at x " << x;
+    EXPECT_EQ("", CompareBlock(canvas, 290, 190, border, 60, 0, 10, 10)) << "bottom-right corner";
 }
 
 // Bounding box of the pixels where a and b differ within r.
-RECT DiffBox(const Canvas& a, const Canvas& b, const RECT& r) {
+RECT DiffBox(const Canvas& first, const Canvas& second, const RECT& area) {
     RECT box{LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x)
-            if (a.at(x, y) != b.at(x, y)) {
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (first.at(x, y) != second.at(x, y)) {
                 box.left = std::min<LONG>(box.left, x);
                 box.top = std::min<LONG>(box.top, y);
                 box.right = std::max<LONG>(box.right, x + 1);
@@ -134,12 +134,12 @@ struct TitleInk {
 };
 
 // Paints the window once without and once with a title and describes where and how the title drew.
-TitleInk PaintTitle(SkinnedWindow& w, const wchar_t* title) {
+TitleInk PaintTitle(SkinnedWindow& window, const wchar_t* title) {
     Canvas bare(300, 200), titled(300, 200);
-    SetWindowTextW(w.hwnd, L"");
-    w.Paint(bare);
-    SetWindowTextW(w.hwnd, title);
-    w.Paint(titled);
+    SetWindowTextW(window.hwnd, L"");
+    window.Paint(bare);
+    SetWindowTextW(window.hwnd, title);
+    window.Paint(titled);
     TitleInk ink{DiffBox(bare, titled, RECT{0, 0, 300, 48}), 0, {}};
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 300; ++x)
@@ -151,10 +151,10 @@ TitleInk PaintTitle(SkinnedWindow& w, const wchar_t* title) {
 }
 
 TEST(CaptionPaint, TitleStaysInItsRectangleWithAnEllipsisAndTheStateColour) {
-    SkinnedWindow w(kSysMenuOnly, 300);
-    w.SetActive(true);
+    SkinnedWindow window(kSysMenuOnly, 300);
+    window.SetActive(true);
     const wchar_t* kLong = L"     Solmira－Praxilon 快捷键启动 &File with a very long tail that cannot fit";
-    const TitleInk active = PaintTitle(w, kLong);
+    const TitleInk active = PaintTitle(window, kLong);
     // Rectangle (92, 11, 204, 29); the ellipsis runs close to its right edge.
     EXPECT_GE(active.box.left, 92);
     EXPECT_GE(active.box.top, 11);
@@ -163,39 +163,39 @@ TEST(CaptionPaint, TitleStaysInItsRectangleWithAnEllipsisAndTheStateColour) {
     EXPECT_GT(active.box.right, 190);
     EXPECT_TRUE(active.hasExact(0xFFFFFF)) << "active title in white";
 
-    w.SetActive(false);
-    const TitleInk inactive = PaintTitle(w, kLong);
+    window.SetActive(false);
+    const TitleInk inactive = PaintTitle(window, kLong);
     EXPECT_TRUE(inactive.hasExact(0xC0C0C0)) << "inactive title in RGB(192, 192, 192)";
     EXPECT_FALSE(inactive.hasExact(0xFFFFFF));
-    w.SetActive(true);
-    const TitleInk activeShort = PaintTitle(w, L"Solmira");
-    w.SetActive(false);
-    const TitleInk inactiveShort = PaintTitle(w, L"Solmira");
+    window.SetActive(true);
+    const TitleInk activeShort = PaintTitle(window, L"Solmira");
+    window.SetActive(false);
+    const TitleInk inactiveShort = PaintTitle(window, L"Solmira");
     EXPECT_GT(activeShort.pixels, inactiveShort.pixels) << "bold while active, the font's own weight otherwise";
 
     // A system-colour reference is drawn as that system colour.
-    w.painter->SetInactiveCaptionColor(0x80000000u | COLOR_HIGHLIGHT);
+    window.painter->SetInactiveCaptionColor(0x80000000u | COLOR_HIGHLIGHT);
     const uint32_t highlight = GetSysColor(COLOR_HIGHLIGHT);
     const uint32_t highlightRgb = ((highlight & 0xFF) << 16) | (highlight & 0xFF00) | ((highlight >> 16) & 0xFF);
-    EXPECT_TRUE(PaintTitle(w, L"Solmira").hasExact(highlightRgb));
+    EXPECT_TRUE(PaintTitle(window, L"Solmira").hasExact(highlightRgb));
 }
 
 TEST(CaptionPaint, InactiveWindowTakesEveryPieceFromTheInactiveCopy) {
-    SkinnedWindow w(kAllBoxes, 300);
-    w.SetActive(false);
-    ASSERT_FALSE(w.painter->Engine()->WindowActive());
-    Canvas c(300, 200);
-    w.Paint(c);
-    const Canvas& src = CaptionSource();
-    EXPECT_EQ("", CompareBlock(c, 0, 0, src, 400, 0, 90, 48)) << "left piece";
-    EXPECT_EQ("", CompareBlock(c, 90, 0, src, 491, 0, 52, 48)) << "middle tile";
-    EXPECT_EQ("", CompareBlock(c, 194, 0, src, 491, 0, 6, 48)) << "last middle tile";
-    EXPECT_EQ("", CompareBlock(c, 200, 0, src, 540, 0, 35, 48)) << "right piece left of the buttons";
-    EXPECT_EQ("", CompareBlock(c, 200, 25, src, 540, 25, 100, 23)) << "right piece below the buttons";
+    SkinnedWindow window(kAllBoxes, 300);
+    window.SetActive(false);
+    ASSERT_FALSE(window.painter->Engine()->WindowActive());
+    Canvas canvas(300, 200);
+    window.Paint(canvas);
+    const Canvas& source = CaptionSource();
+    EXPECT_EQ("", CompareBlock(canvas, 0, 0, source, 400, 0, 90, 48)) << "left piece";
+    EXPECT_EQ("", CompareBlock(canvas, 90, 0, source, 491, 0, 52, 48)) << "middle tile";
+    EXPECT_EQ("", CompareBlock(canvas, 194, 0, source, 491, 0, 6, 48)) << "last middle tile";
+    EXPECT_EQ("", CompareBlock(canvas, 200, 0, source, 540, 0, 35, 48)) << "right piece left of the buttons";
+    EXPECT_EQ("", CompareBlock(canvas, 200, 25, source, 540, 25, 100, 23)) << "right piece below the buttons";
     // The buttons have no inactive copy.
-    EXPECT_EQ("", CompareBlock(c, 275, 5, src, 241, 0, 19, 20));
-    EXPECT_EQ("", CompareBlock(c, 255, 5, src, 278, 0, 19, 20));
-    EXPECT_EQ("", CompareBlock(c, 235, 5, src, 297, 0, 19, 20));
+    EXPECT_EQ("", CompareBlock(canvas, 275, 5, source, 241, 0, 19, 20));
+    EXPECT_EQ("", CompareBlock(canvas, 255, 5, source, 278, 0, 19, 20));
+    EXPECT_EQ("", CompareBlock(canvas, 235, 5, source, 297, 0, 19, 20));
 }
 
 struct ButtonCase {
@@ -214,36 +214,36 @@ TEST(CaptionButtons, LayoutAndImagesFollowTheWindowStyle) {
         {"no close: maximise takes the rightmost slot", WS_OVERLAPPED | WS_MAXIMIZEBOX | WS_MINIMIZEBOX,
          {false, true, true}, {0, 275, 255}, {0, 278, 297}},
     };
-    const Canvas& src = CaptionSource();
-    for (const ButtonCase& k : cases) {
-        SCOPED_TRACE(k.name);
-        SkinnedWindow w(k.style, 300);
-        w.SetActive(true);
-        Canvas c(300, 200);
-        w.Paint(c);
-        for (int i = 0; i < 3; ++i) {
-            const auto b = static_cast<CaptionPainter::Button>(i);
-            EXPECT_EQ(k.present[i], w.painter->ButtonPresent(b)) << "button " << i;
+    const Canvas& source = CaptionSource();
+    for (const ButtonCase& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        SkinnedWindow window(testCase.style, 300);
+        window.SetActive(true);
+        Canvas canvas(300, 200);
+        window.Paint(canvas);
+        for (int index = 0; index < 3; ++index) {
+            const auto button = static_cast<CaptionPainter::Button>(index);
+            EXPECT_EQ(testCase.present[index], window.painter->ButtonPresent(button)) << "button " << index;
             int code = HTCAPTION;
-            if (!k.present[i]) continue;
-            const RECT r = w.painter->ButtonRect(b);
-            EXPECT_EQ(k.left[i], r.left) << "button " << i;
-            EXPECT_EQ(5, r.top);
-            EXPECT_EQ(20, r.right - r.left);
-            EXPECT_EQ(20, r.bottom - r.top);
-            EXPECT_EQ("", CompareBlock(c, r.left, 5, src, k.imageX[i], 0, 19, 20)) << "button " << i;
-            code = w.painter->HitTest(POINT{r.left + 10, 15}, code);
-            EXPECT_EQ(HTSYSMENU, code) << "button " << i;
+            if (!testCase.present[index]) continue;
+            const RECT rect = window.painter->ButtonRect(button);
+            EXPECT_EQ(testCase.left[index], rect.left) << "button " << index;
+            EXPECT_EQ(5, rect.top);
+            EXPECT_EQ(20, rect.right - rect.left);
+            EXPECT_EQ(20, rect.bottom - rect.top);
+            EXPECT_EQ("", CompareBlock(canvas, rect.left, 5, source, testCase.imageX[index], 0, 19, 20)) << "button " << index;
+            code = window.painter->HitTest(POINT{rect.left + 10, 15}, code);
+            EXPECT_EQ(HTSYSMENU, code) << "button " << index;
         }
         // Only the buttons drawn: the slot left of the last one shows the right piece.
         int leftmost = 300;
-        for (int i = 0; i < 3; ++i)
-            if (k.present[i]) leftmost = std::min<int>(leftmost, w.painter->ButtonRect(static_cast<CaptionPainter::Button>(i)).left);
-        EXPECT_EQ("", CompareBlock(c, 200, 5, src, 140, 5, leftmost - 200, 20));
+        for (int index = 0; index < 3; ++index)
+            if (testCase.present[index]) leftmost = std::min<int>(leftmost, window.painter->ButtonRect(static_cast<CaptionPainter::Button>(index)).left);
+        EXPECT_EQ("", CompareBlock(canvas, 200, 5, source, 140, 5, leftmost - 200, 20));
         int code = HTCAPTION;
-        code = w.painter->HitTest(POINT{150, 15}, code);
+        code = window.painter->HitTest(POINT{150, 15}, code);
         EXPECT_EQ(HTCAPTION, code) << "the caption between title and buttons keeps the engine's code";
-        code = w.painter->HitTest(POINT{20, 20}, code);
+        code = window.painter->HitTest(POINT{20, 20}, code);
         EXPECT_EQ(HTSYSMENU, code) << "system-menu area";
     }
 }
@@ -265,28 +265,28 @@ TEST(CaptionButtons, PressAndReleaseSendsTheCommandOnlyOnTheSameButton) {
         {"close, released on another button", kAllBoxes, {280, 10}, {260, 10}, true, {}},
         {"pressed beside the buttons", kAllBoxes, {150, 10}, {150, 10}, false, {}},
     };
-    const Canvas& src = CaptionSource();
-    for (const Click& k : clicks) {
-        SCOPED_TRACE(k.name);
-        SkinnedWindow w(k.style, 300);
-        w.SetActive(true);
-        Canvas c(300, 200);
-        w.Paint(c);
-        w.Drain();
+    const Canvas& source = CaptionSource();
+    for (const Click& testCase : clicks) {
+        SCOPED_TRACE(testCase.name);
+        SkinnedWindow window(testCase.style, 300);
+        window.SetActive(true);
+        Canvas canvas(300, 200);
+        window.Paint(canvas);
+        window.Drain();
 
-        const bool handled = w.painter->NCMouseDown(k.press, c.dc());
-        EXPECT_EQ(k.handled, handled);
-        if (k.press.x == 280) {
-            EXPECT_TRUE(w.painter->ButtonPressed(CaptionPainter::Close));
-            EXPECT_EQ("", CompareBlock(c, 275, 5, src, 241, 20, 19, 20)) << "pressed image";
+        const bool handled = window.painter->NCMouseDown(testCase.press, canvas.dc());
+        EXPECT_EQ(testCase.handled, handled);
+        if (testCase.press.x == 280) {
+            EXPECT_TRUE(window.painter->ButtonPressed(CaptionPainter::Close));
+            EXPECT_EQ("", CompareBlock(canvas, 275, 5, source, 241, 20, 19, 20)) << "pressed image";
         }
-        w.painter->HitTest(k.release, HTCAPTION);  // the pointer moves to the release point
-        w.painter->NCMouseUp(k.release, c.dc());
-        EXPECT_EQ(k.sent, w.Drain());
-        for (int i = 0; i < 3; ++i) EXPECT_FALSE(w.painter->ButtonPressed(static_cast<CaptionPainter::Button>(i)));
-        EXPECT_EQ("", CompareBlock(c, 275, 5, src, 241, 0, 19, 20)) << "close back to normal";
-        EXPECT_EQ("", CompareBlock(c, 255, 5, src, (k.style & WS_MAXIMIZE) ? 259 : 278, 0, 19, 20));
-        EXPECT_EQ("", CompareBlock(c, 235, 5, src, 297, 0, 19, 20));
+        window.painter->HitTest(testCase.release, HTCAPTION);  // the pointer moves to the release point
+        window.painter->NCMouseUp(testCase.release, canvas.dc());
+        EXPECT_EQ(testCase.sent, window.Drain());
+        for (int index = 0; index < 3; ++index) EXPECT_FALSE(window.painter->ButtonPressed(static_cast<CaptionPainter::Button>(index)));
+        EXPECT_EQ("", CompareBlock(canvas, 275, 5, source, 241, 0, 19, 20)) << "close back to normal";
+        EXPECT_EQ("", CompareBlock(canvas, 255, 5, source, (testCase.style & WS_MAXIMIZE) ? 259 : 278, 0, 19, 20));
+        EXPECT_EQ("", CompareBlock(canvas, 235, 5, source, 297, 0, 19, 20));
     }
 }
 
@@ -304,50 +304,50 @@ TEST(CaptionButtons, DoubleClickOnAButtonIsAPressAndClosesNothing) {
         {"close", {280, 10}, CaptionPainter::Close, true},
         {"system-menu area, left to the system", {20, 20}, CaptionPainter::ButtonCount, false},
     };
-    for (const auto& k : cases) {
-        SCOPED_TRACE(k.name);
-        SkinnedWindow w(kAllBoxes, 300);
-        w.SetActive(true);
-        Canvas c(300, 200);
-        w.Paint(c);  // the button rectangles of a 300 x 200 window
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        SkinnedWindow window(kAllBoxes, 300);
+        window.SetActive(true);
+        Canvas canvas(300, 200);
+        window.Paint(canvas);  // the button rectangles of a 300 x 200 window
         RECT outer{};
-        GetWindowRect(w.hwnd, &outer);
+        GetWindowRect(window.hwnd, &outer);
         ASSERT_EQ(300, outer.right - outer.left);
-        const POINT screen{outer.left + k.at.x, outer.top + k.at.y};
+        const POINT screen{outer.left + testCase.at.x, outer.top + testCase.at.y};
         SetCursorPos(screen.x, screen.y);
-        SendMessageW(w.hwnd, WM_NCLBUTTONDBLCLK, HTSYSMENU, MAKELPARAM(screen.x, screen.y));
-        EXPECT_EQ(k.stillOpen, IsWindow(w.hwnd) != FALSE);
-        if (k.stillOpen) {
-            EXPECT_TRUE(w.painter->ButtonPressed(k.pressed));
-            EXPECT_EQ(std::vector<WPARAM>{}, w.Drain()) << "nothing runs before the release";
+        SendMessageW(window.hwnd, WM_NCLBUTTONDBLCLK, HTSYSMENU, MAKELPARAM(screen.x, screen.y));
+        EXPECT_EQ(testCase.stillOpen, IsWindow(window.hwnd) != FALSE);
+        if (testCase.stillOpen) {
+            EXPECT_TRUE(window.painter->ButtonPressed(testCase.pressed));
+            EXPECT_EQ(std::vector<WPARAM>{}, window.Drain()) << "nothing runs before the release";
         }
     }
 }
 
 TEST(CaptionPaint, NarrowWindowKeepsTheRightPieceWholeAndDropsTheTitle) {
-    SkinnedWindow w(kSysMenuOnly, 150, L"Solmira");
-    w.SetActive(true);
-    Canvas c(150, 200);
-    w.Paint(c);
-    const Canvas& src = CaptionSource();
+    SkinnedWindow window(kSysMenuOnly, 150, L"Solmira");
+    window.SetActive(true);
+    Canvas canvas(150, 200);
+    window.Paint(canvas);
+    const Canvas& source = CaptionSource();
     // rx would be 50, left of 101: the right piece goes to 101 and runs past the window's edge.
-    EXPECT_EQ("", CompareBlock(c, 0, 0, src, 0, 0, 90, 48));
-    EXPECT_EQ("", CompareBlock(c, 90, 0, src, 91, 0, 11, 48)) << "one middle tile up to the right piece, no title";
-    EXPECT_EQ("", CompareBlock(c, 101, 0, src, 140, 0, 49, 48)) << "right piece, no title over it";
-    EXPECT_EQ(11, w.painter->LastMenuBarRender().area.right - w.painter->LastMenuBarRender().area.left);
+    EXPECT_EQ("", CompareBlock(canvas, 0, 0, source, 0, 0, 90, 48));
+    EXPECT_EQ("", CompareBlock(canvas, 90, 0, source, 91, 0, 11, 48)) << "one middle tile up to the right piece, no title";
+    EXPECT_EQ("", CompareBlock(canvas, 101, 0, source, 140, 0, 49, 48)) << "right piece, no title over it";
+    EXPECT_EQ(11, window.painter->LastMenuBarRender().area.right - window.painter->LastMenuBarRender().area.left);
 }
 
 TEST(CaptionFont, FaceNameIsCutToThirtyOneAnsiBytesAndTheSizeRoundsHalfToEven) {
-    FontObject f;
-    f.Name = std::wstring(40, L'A');
-    f.Size = 8.5;
-    f.Bold = true;
-    f.Italic = true;
-    f.Strikethrough = true;
-    f.Charset = GB2312_CHARSET;
+    FontObject font;
+    font.Name = std::wstring(40, L'A');
+    font.Size = 8.5;
+    font.Bold = true;
+    font.Italic = true;
+    font.Strikethrough = true;
+    font.Charset = GB2312_CHARSET;
     UniqueMemoryDC dc(CreateCompatibleDC(nullptr));
     const int dpi = GetDeviceCaps(dc.get(), LOGPIXELSY);
-    LOGFONTW lf = CaptionPainter::FontToLogFont(f, dc.get());
+    LOGFONTW lf = CaptionPainter::FontToLogFont(font, dc.get());
     EXPECT_EQ(std::wstring(31, L'A'), lf.lfFaceName);
     EXPECT_EQ(-MulDiv(8, dpi, 72), lf.lfHeight);
     EXPECT_EQ(700, lf.lfWeight);
@@ -362,18 +362,18 @@ TEST(CaptionFont, FaceNameIsCutToThirtyOneAnsiBytesAndTheSizeRoundsHalfToEven) {
         double points;
         int rounded;
     } sizes[] = {{9.5, 10}, {10.5, 10}, {9.4, 9}, {9.6, 10}};
-    for (const auto& s : sizes) {
-        f.Size = s.points;
-        EXPECT_EQ(-MulDiv(s.rounded, dpi, 72), CaptionPainter::FontToLogFont(f, dc.get()).lfHeight) << s.points;
+    for (const auto& size : sizes) {
+        font.Size = size.points;
+        EXPECT_EQ(-MulDiv(size.rounded, dpi, 72), CaptionPainter::FontToLogFont(font, dc.get()).lfHeight) << size.points;
     }
 
     // In a double-byte code page a character is never cut in half: 16 characters of two bytes
     // each keep 15 (30 bytes), and a leading "a" makes it 1 + 15 (31 bytes).
     if (GetACP() != 936) GTEST_SKIP() << "the double-byte case needs code page 936";
-    f.Name = std::wstring(16, L'宋');
-    EXPECT_EQ(std::wstring(15, L'宋'), CaptionPainter::FontToLogFont(f, dc.get()).lfFaceName);
-    f.Name = L"a" + std::wstring(16, L'宋');
-    EXPECT_EQ(L"a" + std::wstring(15, L'宋'), CaptionPainter::FontToLogFont(f, dc.get()).lfFaceName);
+    font.Name = std::wstring(16, L'宋');
+    EXPECT_EQ(std::wstring(15, L'宋'), CaptionPainter::FontToLogFont(font, dc.get()).lfFaceName);
+    font.Name = L"a" + std::wstring(16, L'宋');
+    EXPECT_EQ(L"a" + std::wstring(15, L'宋'), CaptionPainter::FontToLogFont(font, dc.get()).lfFaceName);
 }
 
 TEST(CaptionPaint, RepeatedPaintsActivationsAndMenusLeaveNoHandleBehind) {
@@ -383,32 +383,32 @@ TEST(CaptionPaint, RepeatedPaintsActivationsAndMenusLeaveNoHandleBehind) {
     AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(popup, MF_STRING | MF_CHECKED, 102, L"帮助(&B)\tF1");
     AppendMenuW(menu.get(), MF_POPUP, reinterpret_cast<UINT_PTR>(popup), L"设置(&S)");
-    SkinnedWindow w(kAllBoxes, 640, L"     Solmira－Praxilon");
-    SetMenu(w.hwnd, menu.get());
-    w.painter->Engine()->Attach(w.painter.get());  // the engine takes the menu it finds at attach
-    ShowWindow(w.hwnd, SW_SHOWNOACTIVATE);
-    Canvas c(640, 400);
-    w.Paint(c);  // surfaces and fonts of the first paint are made once
-    w.painter->InitMenuPopup(popup);
-    w.painter->ExitMenuLoop();
+    SkinnedWindow window(kAllBoxes, 640, L"     Solmira－Praxilon");
+    SetMenu(window.hwnd, menu.get());
+    window.painter->Engine()->Attach(window.painter.get());  // the engine takes the menu it finds at attach
+    ShowWindow(window.hwnd, SW_SHOWNOACTIVATE);
+    Canvas canvas(640, 400);
+    window.Paint(canvas);  // surfaces and fonts of the first paint are made once
+    window.painter->InitMenuPopup(popup);
+    window.painter->ExitMenuLoop();
 
     long before[static_cast<int>(HandleKind::Count)];
-    for (int k = 0; k < static_cast<int>(HandleKind::Count); ++k) before[k] = handle_count::Live(static_cast<HandleKind>(k));
-    for (int i = 0; i < 10000; ++i) w.Paint(c);
-    for (int i = 0; i < 1000; ++i) w.SetActive(i % 2 == 0);
-    for (int i = 0; i < 1000; ++i) {
-        w.painter->InitMenuPopup(popup);
-        w.painter->ExitMenuLoop();
+    for (int kind = 0; kind < static_cast<int>(HandleKind::Count); ++kind) before[kind] = handle_count::Live(static_cast<HandleKind>(kind));
+    for (int index = 0; index < 10000; ++index) window.Paint(canvas);
+    for (int index = 0; index < 1000; ++index) window.SetActive(index % 2 == 0);
+    for (int index = 0; index < 1000; ++index) {
+        window.painter->InitMenuPopup(popup);
+        window.painter->ExitMenuLoop();
     }
-    for (int i = 0; i < 1000; ++i) {
-        w.painter->NCMouseDown(POINT{620, 10}, c.dc());
-        w.painter->HitTest(POINT{100, 100}, 0);
-        w.painter->NCMouseUp(POINT{100, 100}, c.dc());
+    for (int index = 0; index < 1000; ++index) {
+        window.painter->NCMouseDown(POINT{620, 10}, canvas.dc());
+        window.painter->HitTest(POINT{100, 100}, 0);
+        window.painter->NCMouseUp(POINT{100, 100}, canvas.dc());
     }
-    for (int k = 0; k < static_cast<int>(HandleKind::Count); ++k)
-        EXPECT_EQ(before[k], handle_count::Live(static_cast<HandleKind>(k))) << "handle kind " << k;
-    w.painter.reset();  // gives the menu back to the window
-    SetMenu(w.hwnd, nullptr);
+    for (int kind = 0; kind < static_cast<int>(HandleKind::Count); ++kind)
+        EXPECT_EQ(before[kind], handle_count::Live(static_cast<HandleKind>(kind))) << "handle kind " << kind;
+    window.painter.reset();  // gives the menu back to the window
+    SetMenu(window.hwnd, nullptr);
 }
 
 // Closes whatever popup menu is open, by a posted Esc, from a thread timer inside the menu loop.
@@ -433,32 +433,32 @@ TEST(CaptionPaint, RealPaintsActivationsAndMenuLoopsLeaveNoHandleBehind) {
     AppendMenuW(popup, MF_STRING | MF_CHECKED, 102, L"快捷键设置...");
     AppendMenuW(menu.get(), MF_POPUP, reinterpret_cast<UINT_PTR>(popup), L"设置(&S)");
     SkinnedWindow other(kSysMenuOnly, 300);
-    SkinnedWindow w(kSysMenuOnly, 400, L"     Solmira－Praxilon");
-    SetMenu(w.hwnd, menu.get());
-    w.painter->Engine()->Attach(w.painter.get());  // the engine takes the menu it finds at attach
+    SkinnedWindow window(kSysMenuOnly, 400, L"     Solmira－Praxilon");
+    SetMenu(window.hwnd, menu.get());
+    window.painter->Engine()->Attach(window.painter.get());  // the engine takes the menu it finds at attach
     ShowWindow(other.hwnd, SW_SHOW);
-    ShowWindow(w.hwnd, SW_SHOW);
+    ShowWindow(window.hwnd, SW_SHOW);
     SetCursorPos(1000, 740);  // away from the bar, where hovering would switch popups
     const UINT_PTR timer = SetTimer(nullptr, 0, 10, EscapeOpenPopup);
     auto openAndClose = [&] {
         g_escapeSent = false;
-        w.painter->MenuBar()->Tracker()->TrackPopup(1);
+        window.painter->MenuBar()->Tracker()->TrackPopup(1);
     };
     openAndClose();  // the first opening makes the bar's surfaces, kept from then on
-    SendMessageW(w.hwnd, WM_NCPAINT, 1, 0);
+    SendMessageW(window.hwnd, WM_NCPAINT, 1, 0);
 
     long before[static_cast<int>(HandleKind::Count)];
-    for (int k = 0; k < static_cast<int>(HandleKind::Count); ++k) before[k] = handle_count::Live(static_cast<HandleKind>(k));
-    for (int i = 0; i < 10000; ++i) SendMessageW(w.hwnd, WM_NCPAINT, 1, 0);
-    for (int i = 0; i < 1000; ++i) SetActiveWindow(i % 2 == 0 ? other.hwnd : w.hwnd);
+    for (int kind = 0; kind < static_cast<int>(HandleKind::Count); ++kind) before[kind] = handle_count::Live(static_cast<HandleKind>(kind));
+    for (int index = 0; index < 10000; ++index) SendMessageW(window.hwnd, WM_NCPAINT, 1, 0);
+    for (int index = 0; index < 1000; ++index) SetActiveWindow(index % 2 == 0 ? other.hwnd : window.hwnd);
     g_popupsClosed = 0;
-    for (int i = 0; i < 1000; ++i) openAndClose();
+    for (int index = 0; index < 1000; ++index) openAndClose();
     KillTimer(nullptr, timer);
-    for (int k = 0; k < static_cast<int>(HandleKind::Count); ++k)
-        EXPECT_EQ(before[k], handle_count::Live(static_cast<HandleKind>(k))) << "handle kind " << k;
+    for (int kind = 0; kind < static_cast<int>(HandleKind::Count); ++kind)
+        EXPECT_EQ(before[kind], handle_count::Live(static_cast<HandleKind>(kind))) << "handle kind " << kind;
     EXPECT_EQ(1000, g_popupsClosed) << "every opening showed a popup that Esc closed";
-    w.painter.reset();
-    SetMenu(w.hwnd, nullptr);
+    window.painter.reset();
+    SetMenu(window.hwnd, nullptr);
 }
 
 }  // namespace

@@ -95,9 +95,10 @@ TEST_F(EngineTest, HitTestTable) {
         LONG_PTR style = GetWindowLongPtrW(window.hwnd, GWL_STYLE);
         style = sizable ? (style | WS_THICKFRAME) : (style & ~static_cast<LONG_PTR>(WS_THICKFRAME));
         SetWindowLongPtrW(window.hwnd, GWL_STYLE, style);
-        for (const Case& c : cases) {
-            const int expected = sizable ? c.sizable : c.fixed;
-            EXPECT_EQ(HitAt(c.x, c.y), expected) << "at " << c.x << "," << c.y << (sizable ? " sizable" : " fixed");
+        for (const Case& testCase : cases) {
+            const int expected = sizable ? testCase.sizable : testCase.fixed;
+            EXPECT_EQ(HitAt(testCase.x, testCase.y), expected)
+                << "at " << testCase.x << "," << testCase.y << (sizable ? " sizable" : " fixed");
             EXPECT_EQ(engine.LastHitTest(), expected);
         }
     }
@@ -138,9 +139,9 @@ TEST_F(EngineTest, HandledPressIsNotPassedOn) {
     HitAt(200, 297);
     SendMessageW(window.hwnd, WM_NCLBUTTONDOWN, HTCLIENT, 0);
     ASSERT_EQ(window.Count(WM_NCLBUTTONDOWN), 1);
-    for (const MSG& m : window.seen) {
-        if (m.message == WM_NCLBUTTONDOWN) {
-            EXPECT_EQ(m.wParam, static_cast<WPARAM>(HTBOTTOM)) << "passed on with the engine's own code";
+    for (const MSG& message : window.seen) {
+        if (message.message == WM_NCLBUTTONDOWN) {
+            EXPECT_EQ(message.wParam, static_cast<WPARAM>(HTBOTTOM)) << "passed on with the engine's own code";
         }
     }
     EXPECT_GT(painter.paints, paints);
@@ -198,8 +199,8 @@ TEST_F(EngineTest, DraggingByTheCaptionFollowsThePointerUntilRelease) {
     std::thread input([&] {
         MouseButton(true);
         Sleep(150);
-        for (int i = 1; i <= 5; ++i) {
-            MoveMouseTo(press.x + 8 * i, press.y + 6 * i);
+        for (int step = 1; step <= 5; ++step) {
+            MoveMouseTo(press.x + 8 * step, press.y + 6 * step);
             Sleep(40);
         }
         MouseButton(false);
@@ -269,9 +270,9 @@ TEST(SkinLeaks, ThousandEngineAttachDetachCycles) {
     const auto proc = GetWindowLongPtrW(window.hwnd, GWLP_WNDPROC);
     const auto before = LiveCounts();
     FrameEngine engine;
-    for (int i = 0; i < 1000; ++i) {
+    for (int cycle = 0; cycle < 1000; ++cycle) {
         engine.Attach(&painter);
-        if (i % 100 == 0) SendMessageW(window.hwnd, WM_NCPAINT, 1, 0);
+        if (cycle % 100 == 0) SendMessageW(window.hwnd, WM_NCPAINT, 1, 0);
         engine.Detach();
     }
     EXPECT_EQ(LiveCounts(), before);
@@ -281,9 +282,13 @@ TEST(SkinLeaks, ThousandEngineAttachDetachCycles) {
 }
 
 // A maximised MDI child keeps the system's frame; the painter is not asked.
-LRESULT CALLBACK ChildProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefMDIChildProcW(h, m, w, l); }
+LRESULT CALLBACK ChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefMDIChildProcW(hwnd, message, wParam, lParam);
+}
 HWND g_client = nullptr;
-LRESULT CALLBACK FrameProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefFrameProcW(h, g_client, m, w, l); }
+LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefFrameProcW(hwnd, g_client, message, wParam, lParam);
+}
 
 TEST(EngineMdi, MaximisedChildKeepsTheSystemFrame) {
     WNDCLASSEXW wc{};

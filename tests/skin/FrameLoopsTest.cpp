@@ -59,12 +59,12 @@ struct SkinForm {
         return name;
     }
 
-    static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+    static LRESULT CALLBACK Proc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (msg == WM_NCCREATE)
-            SetWindowLongPtrW(h, GWLP_USERDATA,
+            SetWindowLongPtrW(window, GWLP_USERDATA,
                               reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
-        auto* form = reinterpret_cast<SkinForm*>(GetWindowLongPtrW(h, GWLP_USERDATA));
-        if (!form) return DefWindowProcW(h, msg, wParam, lParam);
+        auto* form = reinterpret_cast<SkinForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (!form) return DefWindowProcW(window, msg, wParam, lParam);
         switch (msg) {
             case WM_SYSCOMMAND: {
                 const WPARAM code = wParam & 0xFFF0;
@@ -85,7 +85,7 @@ struct SkinForm {
             default:
                 break;
         }
-        return DefWindowProcW(h, msg, wParam, lParam);
+        return DefWindowProcW(window, msg, wParam, lParam);
     }
 
     bool closeForReal;
@@ -106,8 +106,8 @@ void PlayUser(const std::function<void()>& script, DWORD limitMs = 10000) {
     PumpFor(50);
 }
 
-void PressAt(POINT p) {
-    SettleMouseAt(p);  // the pointer rests before the press, as a hand's would
+void PressAt(POINT point) {
+    SettleMouseAt(point);  // the pointer rests before the press, as a hand's would
     MouseButton(true);
 }
 
@@ -133,23 +133,23 @@ TEST(FrameLoops, WindowDestroyedInsideALoopLeavesNothingFreedTouched) {
     };
     const Case cases[] = {
         {"caption drag",
-         [](const SkinForm& f) {
-             PressAt(f.OnScreen(150, 20));
-             for (int i = 1; i <= 10; ++i) {
-                 MoveMouseTo(250 + 3 * i, 120 + 2 * i);
+         [](const SkinForm& form) {
+             PressAt(form.OnScreen(150, 20));
+             for (int step = 1; step <= 10; ++step) {
+                 MoveMouseTo(250 + 3 * step, 120 + 2 * step);
                  Sleep(80);
              }
              MouseButton(false);
          }},
         {"caption button held",
-         [](const SkinForm& f) {
-             PressAt(f.OnScreen(385, 15));
+         [](const SkinForm& form) {
+             PressAt(form.OnScreen(385, 15));
              Sleep(900);
              MouseButton(false);
          }},
         {"menu bar popup",
-         [](const SkinForm& f) {
-             PressAt(f.TitleOnScreen(1));
+         [](const SkinForm& form) {
+             PressAt(form.TitleOnScreen(1));
              MouseButton(false);
              Sleep(900);
          }},
@@ -159,15 +159,15 @@ TEST(FrameLoops, WindowDestroyedInsideALoopLeavesNothingFreedTouched) {
              Sleep(900);
          }},
         {"system menu from the window icon",
-         [](const SkinForm& f) {
-             PressAt(f.OnScreen(25, 25));
+         [](const SkinForm& form) {
+             PressAt(form.OnScreen(25, 25));
              MouseButton(false);
              Sleep(900);
          }},
     };
     GuardedHeap::Scope guarded;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
         MoveMouseTo(900, 700);
         SkinForm form;
         ASSERT_TRUE(form.painter);
@@ -175,9 +175,9 @@ TEST(FrameLoops, WindowDestroyedInsideALoopLeavesNothingFreedTouched) {
         g_doomed = form.hwnd;
         SetTimer(nullptr, 0, 500, DestroyDoomed);
         PlayUser([&] {
-            c.user(form);
+            testCase.user(form);
             // Whatever the loop left open is closed the way a user would.
-            for (int i = 0; i < 10 && VisiblePopupWindow(); ++i) {
+            for (int step = 0; step < 10 && VisiblePopupWindow(); ++step) {
                 TapKey(VK_ESCAPE);
                 Sleep(100);
             }
@@ -208,9 +208,9 @@ TEST(FrameLoops, CloseByDoubleClickOnTheIconLeavesNothingFreedTouched) {
 
 // The button under a point of a 400-pixel-wide form (ButtonCount for none): close at x 375 to 395,
 // maximise 355 to 375, minimise 335 to 355, all y 5 to 25.
-CaptionPainter::Button Pressed(POINT p) {
-    if (p.y < 5 || p.y >= 25 || p.x < 335 || p.x >= 395) return CaptionPainter::ButtonCount;
-    return p.x >= 375 ? CaptionPainter::Close : p.x >= 355 ? CaptionPainter::MaxRestore : CaptionPainter::Minimise;
+CaptionPainter::Button Pressed(POINT point) {
+    if (point.y < 5 || point.y >= 25 || point.x < 335 || point.x >= 395) return CaptionPainter::ButtonCount;
+    return point.x >= 375 ? CaptionPainter::Close : point.x >= 355 ? CaptionPainter::MaxRestore : CaptionPainter::Minimise;
 }
 
 TEST(FrameLoops, ACaptionButtonActsOnlyWhenPressedAndReleasedOnIt) {
@@ -226,22 +226,22 @@ TEST(FrameLoops, ACaptionButtonActsOnlyWhenPressedAndReleasedOnIt) {
         {"close, moved away and back", {385, 15}, {386, 16}, {SC_CLOSE}},
         {"minimise", {345, 15}, {345, 15}, {SC_MINIMIZE}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
         MoveMouseTo(900, 700);
         SkinForm form;
-        const CaptionPainter::Button held = Pressed(c.press);
+        const CaptionPainter::Button held = Pressed(testCase.press);
         bool heldSeen = false;
         PlayUser([&] {
-            PressAt(form.OnScreen(c.press.x, c.press.y));
+            PressAt(form.OnScreen(testCase.press.x, testCase.press.y));
             // The press is taken where the pointer is when the window gets to it: keep still till then.
-            for (int i = 0; i < 50 && held != CaptionPainter::ButtonCount && !heldSeen; ++i) {
+            for (int step = 0; step < 50 && held != CaptionPainter::ButtonCount && !heldSeen; ++step) {
                 heldSeen = form.painter->ButtonPressed(held);
                 if (!heldSeen) Sleep(20);
             }
             Sleep(100);
             SettleMouseAt(form.OnScreen(200, 150));  // off every button, inside the window
-            SettleMouseAt(form.OnScreen(c.release.x, c.release.y));
+            SettleMouseAt(form.OnScreen(testCase.release.x, testCase.release.y));
             MouseButton(false);
             Sleep(150);
         });
@@ -249,10 +249,10 @@ TEST(FrameLoops, ACaptionButtonActsOnlyWhenPressedAndReleasedOnIt) {
         if (held != CaptionPainter::ButtonCount) {
             EXPECT_TRUE(heldSeen) << "the button was never held down";
         }
-        EXPECT_EQ(form.sysCommands, c.sent);
+        EXPECT_EQ(form.sysCommands, testCase.sent);
         ASSERT_TRUE(form.painter);
-        for (int b = 0; b < CaptionPainter::ButtonCount; ++b)
-            EXPECT_FALSE(form.painter->ButtonPressed(static_cast<CaptionPainter::Button>(b)));
+        for (int button = 0; button < CaptionPainter::ButtonCount; ++button)
+            EXPECT_FALSE(form.painter->ButtonPressed(static_cast<CaptionPainter::Button>(button)));
     }
 }
 
@@ -264,9 +264,9 @@ TEST(FrameLoops, AltLetterWithAPopupOpenLeavesItsItemsOwnerDrawn) {
     HMENU first = GetSubMenu(form.painter->Engine()->hMenu(), 0);
     ASSERT_TRUE(first);
     auto ownerDrawn = [&] {
-        int n = 0;
-        for (const ItemSnapshot& item : Snapshot(first)) n += (item.type & MFT_OWNERDRAW) ? 1 : 0;
-        return n;
+        int count = 0;
+        for (const ItemSnapshot& item : Snapshot(first)) count += (item.type & MFT_OWNERDRAW) ? 1 : 0;
+        return count;
     };
     int beforeKeys = -1, afterKeys = -1;
     bool stillOpen = false;
@@ -274,7 +274,7 @@ TEST(FrameLoops, AltLetterWithAPopupOpenLeavesItsItemsOwnerDrawn) {
         SendKey(VK_MENU, false);
         SendKey('S', false);
         SendKey('S', true);
-        for (int i = 0; i < 100 && !VisiblePopupWindow(); ++i) Sleep(20);
+        for (int step = 0; step < 100 && !VisiblePopupWindow(); ++step) Sleep(20);
         Sleep(150);
         beforeKeys = ownerDrawn();
         for (WORD letter : {'B', 'S', 'S'}) {
@@ -285,7 +285,7 @@ TEST(FrameLoops, AltLetterWithAPopupOpenLeavesItsItemsOwnerDrawn) {
         afterKeys = ownerDrawn();
         stillOpen = VisiblePopupWindow() != nullptr;
         SendKey(VK_MENU, true);
-        for (int i = 0; i < 10 && VisiblePopupWindow(); ++i) {
+        for (int step = 0; step < 10 && VisiblePopupWindow(); ++step) {
             TapKey(VK_ESCAPE);
             Sleep(100);
         }

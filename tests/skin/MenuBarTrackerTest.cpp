@@ -17,23 +17,23 @@ namespace {
 
 // Four titles; the first popup starts with a submenu, the second holds commands 201 and 202.
 HMENU FourMenus(HMENU& nested) {
-    HMENU m = CreateMenu();
+    HMENU menu = CreateMenu();
     HMENU first = CreatePopupMenu();
     nested = MakePopup({L"甲", L"乙"}, 111);
     AppendMenuW(first, MF_POPUP, reinterpret_cast<UINT_PTR>(nested), L"子菜单");
     AppendMenuW(first, MF_STRING, 101, L"命令一");
-    AppendMenuW(m, MF_POPUP, reinterpret_cast<UINT_PTR>(first), L"一(&1)");
-    AppendMenuW(m, MF_POPUP, reinterpret_cast<UINT_PTR>(MakePopup({L"二甲", L"二乙"}, 201)), L"二(&2)");
-    AppendMenuW(m, MF_POPUP, reinterpret_cast<UINT_PTR>(MakePopup({L"三甲"}, 301)), L"三(&3)");
-    AppendMenuW(m, MF_POPUP, reinterpret_cast<UINT_PTR>(MakePopup({L"四甲"}, 401)), L"四(&4)");
-    return m;
+    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(first), L"一(&1)");
+    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(MakePopup({L"二甲", L"二乙"}, 201)), L"二(&2)");
+    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(MakePopup({L"三甲"}, 301)), L"三(&3)");
+    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(MakePopup({L"四甲"}, 401)), L"四(&4)");
+    return menu;
 }
 
 struct TrackingTest : ::testing::Test {
     HMENU nested = nullptr;
-    MenuBarWindow w{FourMenus(nested)};
+    MenuBarWindow form{FourMenus(nested)};
 
-    HMENU Popup(int item) { return GetSubMenu(w.menu.get(), item - 1); }
+    HMENU Popup(int item) { return GetSubMenu(form.menu.get(), item - 1); }
 
     void SetUp() override {
         // The pointer rests away from the bar: over a title it would switch popups by itself.
@@ -41,9 +41,9 @@ struct TrackingTest : ::testing::Test {
         PumpFor(50);
     }
 
-    bool WaitForPopups(int n) {
-        for (int i = 0; i < 300; ++i) {
-            if (w.painter.popupCount.load() >= n) {
+    bool WaitForPopups(int count) {
+        for (int attempt = 0; attempt < 300; ++attempt) {
+            if (form.painter.popupCount.load() >= count) {
                 Sleep(60);  // let the popup settle before the next input
                 return true;
             }
@@ -58,12 +58,12 @@ struct TrackingTest : ::testing::Test {
         std::atomic<bool> finished{false};
         std::thread user([&] {
             script();
-            for (int i = 0; i < 30 && !finished.load(); ++i) {
+            for (int attempt = 0; attempt < 30 && !finished.load(); ++attempt) {
                 TapKey(VK_ESCAPE);
                 Sleep(100);
             }
         });
-        const int result = w.bar.Tracker()->TrackPopup(start);
+        const int result = form.bar.Tracker()->TrackPopup(start);
         finished = true;
         user.join();
         return result;
@@ -76,20 +76,20 @@ TEST_F(TrackingTest, ArrowKeysMoveToTheNeighbourRoundTheEnds) {
         WORD key;
         int expected;
     };
-    for (const Case c : {Case{2, VK_RIGHT, 3}, Case{4, VK_RIGHT, 1}, Case{1, VK_LEFT, 4}}) {
-        w.painter.popups.clear();
-        w.painter.popupCount = 0;
-        Track(c.start, [&] {
+    for (const Case testCase : {Case{2, VK_RIGHT, 3}, Case{4, VK_RIGHT, 1}, Case{1, VK_LEFT, 4}}) {
+        form.painter.popups.clear();
+        form.painter.popupCount = 0;
+        Track(testCase.start, [&] {
             WaitForPopups(1);
-            TapKey(c.key);
+            TapKey(testCase.key);
             WaitForPopups(2);
         });
-        ASSERT_GE(w.painter.popups.size(), 2u) << "from " << c.start;
-        EXPECT_EQ(w.painter.popups[0], Popup(c.start));
-        EXPECT_EQ(w.painter.popups[1], Popup(c.expected)) << "from " << c.start;
-        EXPECT_EQ(w.bar.Tracker()->InTracking(), false);
+        ASSERT_GE(form.painter.popups.size(), 2u) << "from " << testCase.start;
+        EXPECT_EQ(form.painter.popups[0], Popup(testCase.start));
+        EXPECT_EQ(form.painter.popups[1], Popup(testCase.expected)) << "from " << testCase.start;
+        EXPECT_EQ(form.bar.Tracker()->InTracking(), false);
         EXPECT_EQ(menu_key_hooks::MenuFilterHookHandle(), nullptr) << "the filter goes with the popup";
-        EXPECT_EQ(w.bar.HotItem(), -1);
+        EXPECT_EQ(form.bar.HotItem(), -1);
     }
 }
 
@@ -103,15 +103,15 @@ TEST_F(TrackingTest, ArrowsInsideSubmenusAreLeftToTheMenuLoop) {
         TapKey(VK_LEFT);   // closes the submenu, not a move to title 4
         Sleep(200);
     });
-    ASSERT_GE(w.painter.popups.size(), 2u);
-    EXPECT_EQ(w.painter.popups[0], Popup(1));
-    EXPECT_EQ(w.painter.popups[1], nested);
-    for (HMENU p : w.painter.popups) EXPECT_NE(p, Popup(4));
+    ASSERT_GE(form.painter.popups.size(), 2u);
+    EXPECT_EQ(form.painter.popups[0], Popup(1));
+    EXPECT_EQ(form.painter.popups[1], nested);
+    for (HMENU popup : form.painter.popups) EXPECT_NE(popup, Popup(4));
 }
 
 TEST_F(TrackingTest, PointerOverAnotherTitleSwitchesAndAPressOnTheOpenTitleKeepsIt) {
-    const POINT t1 = w.ItemCenterOnScreen(1), t2 = w.ItemCenterOnScreen(2);
-    RECT last = w.ItemInWindow(4);
+    const POINT t1 = form.ItemCenterOnScreen(1), t2 = form.ItemCenterOnScreen(2);
+    RECT last = form.ItemInWindow(4);
     bool stillOpen = false;
     int countAfterIdleMoves = -1;
     std::atomic<bool> done{false}, finished{false};
@@ -130,12 +130,12 @@ TEST_F(TrackingTest, PointerOverAnotherTitleSwitchesAndAPressOnTheOpenTitleKeeps
         MouseButton(false);
         Sleep(200);
         stillOpen = VisiblePopupWindow() != nullptr;
-        countAfterIdleMoves = w.painter.popupCount.load();
+        countAfterIdleMoves = form.painter.popupCount.load();
         MoveMouseTo(t2.x, t2.y);
         WaitForPopups(2);
         done = true;
         // Esc until the test thread is out of the menu loop again.
-        for (int i = 0; i < 50 && !finished.load(); ++i) {
+        for (int attempt = 0; attempt < 50 && !finished.load(); ++attempt) {
             TapKey(VK_ESCAPE);
             Sleep(100);
         }
@@ -150,10 +150,10 @@ TEST_F(TrackingTest, PointerOverAnotherTitleSwitchesAndAPressOnTheOpenTitleKeeps
     PumpFor(50);
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(countAfterIdleMoves, 1);
-    ASSERT_GE(w.painter.popups.size(), 2u);
-    EXPECT_EQ(w.painter.popups[0], Popup(1));
-    EXPECT_EQ(w.painter.popups[1], Popup(2));
-    EXPECT_FALSE(w.bar.Tracker()->InTracking());
+    ASSERT_GE(form.painter.popups.size(), 2u);
+    EXPECT_EQ(form.painter.popups[0], Popup(1));
+    EXPECT_EQ(form.painter.popups[1], Popup(2));
+    EXPECT_FALSE(form.bar.Tracker()->InTracking());
 }
 
 TEST_F(TrackingTest, AChosenCommandArrivesAsWmCommand) {
@@ -167,14 +167,14 @@ TEST_F(TrackingTest, AChosenCommandArrivesAsWmCommand) {
         Sleep(100);
     });
     EXPECT_NE(result, 0);
-    ASSERT_TRUE(PumpUntil([&] { return !w.window.commands.empty(); }, 1000));
-    EXPECT_EQ(w.window.commands, std::vector<WPARAM>{202});
+    ASSERT_TRUE(PumpUntil([&] { return !form.window.commands.empty(); }, 1000));
+    EXPECT_EQ(form.window.commands, std::vector<WPARAM>{202});
     EXPECT_EQ(Snapshot(Popup(2))[1].type & MFT_OWNERDRAW, 0u) << "restored after the loop";
 }
 
 TEST_F(TrackingTest, NothingIsShownForAMissingItemOrASecondTracking) {
-    EXPECT_EQ(w.bar.Tracker()->TrackPopup(9), 0);
-    EXPECT_TRUE(w.painter.popups.empty());
+    EXPECT_EQ(form.bar.Tracker()->TrackPopup(9), 0);
+    EXPECT_TRUE(form.painter.popups.empty());
     MenuBarTracker detached;
     EXPECT_EQ(detached.TrackPopup(1), 0);
 }

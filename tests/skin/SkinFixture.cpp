@@ -33,12 +33,12 @@ LRESULT CALLBACK TestWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
     if (self) {
-        MSG m{};
-        m.hwnd = hwnd;
-        m.message = msg;
-        m.wParam = wParam;
-        m.lParam = lParam;
-        self->seen.push_back(m);
+        MSG recorded{};
+        recorded.hwnd = hwnd;
+        recorded.message = msg;
+        recorded.wParam = wParam;
+        recorded.lParam = lParam;
+        self->seen.push_back(recorded);
         if (msg == WM_COMMAND) self->commands.push_back(LOWORD(wParam));
     }
     switch (msg) {
@@ -76,14 +76,14 @@ TestWindow::~TestWindow() {
 }
 
 int TestWindow::Count(UINT msg) const {
-    int n = 0;
-    for (const MSG& m : seen) n += m.message == msg ? 1 : 0;
-    return n;
+    int count = 0;
+    for (const MSG& recorded : seen) count += recorded.message == msg ? 1 : 0;
+    return count;
 }
 
 bool TestWindow::SawKey(UINT msg, WPARAM key) const {
-    for (const MSG& m : seen)
-        if (m.message == msg && m.wParam == key) return true;
+    for (const MSG& recorded : seen)
+        if (recorded.message == msg && recorded.wParam == key) return true;
     return false;
 }
 
@@ -137,9 +137,9 @@ void MoveMouseTo(int x, int y) {
     SendInput(1, &in, sizeof(in));
 }
 
-void SettleMouseAt(POINT p) {
-    for (int i = 0; i < 3; ++i) {
-        MoveMouseTo(p.x, p.y);
+void SettleMouseAt(POINT point) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        MoveMouseTo(point.x, point.y);
         Sleep(120);
     }
 }
@@ -153,10 +153,10 @@ void MouseButton(bool down) {
 
 COLORREF PixelAt(HDC dc, int x, int y) { return GetPixel(dc, x, y); }
 
-RECT InkBox(HDC dc, const RECT& r, COLORREF ground) {
+RECT InkBox(HDC dc, const RECT& area, COLORREF ground) {
     RECT box{LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x)
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
             if (GetPixel(dc, x, y) != ground) {
                 box.left = std::min<LONG>(box.left, x);
                 box.top = std::min<LONG>(box.top, y);
@@ -167,33 +167,33 @@ RECT InkBox(HDC dc, const RECT& r, COLORREF ground) {
     return box;
 }
 
-bool HasColor(HDC dc, const RECT& r, COLORREF color) {
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x)
+bool HasColor(HDC dc, const RECT& area, COLORREF color) {
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
             if (GetPixel(dc, x, y) == color) return true;
     return false;
 }
 
 std::vector<ItemSnapshot> Snapshot(HMENU menu) {
     std::vector<ItemSnapshot> out;
-    const int n = GetMenuItemCount(menu);
-    for (int p = 0; p < n; ++p) {
+    const int count = GetMenuItemCount(menu);
+    for (int position = 0; position < count; ++position) {
         wchar_t buf[256] = {};
         MENUITEMINFOW mii{};
         mii.cbSize = sizeof(mii);
         mii.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_DATA | MIIM_STRING;
         mii.dwTypeData = buf;
         mii.cch = 255;
-        GetMenuItemInfoW(menu, static_cast<UINT>(p), TRUE, &mii);
+        GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &mii);
         out.push_back(ItemSnapshot{mii.fType, mii.fState, mii.wID, mii.hSubMenu, mii.dwItemData, buf});
     }
     return out;
 }
 
 HWND VisiblePopupWindow() {
-    HWND w = nullptr;
-    while ((w = FindWindowExW(nullptr, w, L"#32768", nullptr)) != nullptr)
-        if (IsWindowVisible(w)) return w;
+    HWND popup = nullptr;
+    while ((popup = FindWindowExW(nullptr, popup, L"#32768", nullptr)) != nullptr)
+        if (IsWindowVisible(popup)) return popup;
     return nullptr;
 }
 
@@ -273,9 +273,9 @@ std::vector<WPARAM> SkinnedWindow::Drain() {
 }
 
 HMENU MakePopup(std::initializer_list<const wchar_t*> texts, UINT first) {
-    HMENU p = CreatePopupMenu();
-    for (const wchar_t* t : texts) AppendMenuW(p, MF_STRING, first++, t);
-    return p;
+    HMENU popup = CreatePopupMenu();
+    for (const wchar_t* text : texts) AppendMenuW(popup, MF_STRING, first++, text);
+    return popup;
 }
 
 }  // namespace tvx::test

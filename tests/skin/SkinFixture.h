@@ -119,14 +119,14 @@ void MoveMouseTo(int x, int y);
 // Moves the pointer there and keeps it there: the X server now and then delivers the echo of an
 // earlier warp late, which puts the pointer back where it was, so the move is made again once such
 // echoes are in. Sleeps; call it from the thread that plays the user.
-void SettleMouseAt(POINT p);
+void SettleMouseAt(POINT point);
 void MouseButton(bool down);
 
 // Pixels.
 COLORREF PixelAt(HDC dc, int x, int y);
-// Bounding box of pixels in r that differ from ground (empty when none).
-RECT InkBox(HDC dc, const RECT& r, COLORREF ground);
-bool HasColor(HDC dc, const RECT& r, COLORREF color);
+// Bounding box of pixels in area that differ from ground (empty when none).
+RECT InkBox(HDC dc, const RECT& area, COLORREF ground);
+bool HasColor(HDC dc, const RECT& area, COLORREF color);
 
 // Snapshot of a popup's items for before/after comparisons.
 struct ItemSnapshot {
@@ -134,9 +134,9 @@ struct ItemSnapshot {
     HMENU submenu;
     ULONG_PTR data;
     std::wstring text;
-    bool operator==(const ItemSnapshot& o) const {
-        return type == o.type && state == o.state && id == o.id && submenu == o.submenu && data == o.data &&
-               text == o.text;
+    bool operator==(const ItemSnapshot& other) const {
+        return type == other.type && state == other.state && id == other.id && submenu == other.submenu &&
+               data == other.data && text == other.text;
     }
 };
 std::vector<ItemSnapshot> Snapshot(HMENU menu);

@@ -40,11 +40,11 @@ struct OwnerDrawTest : ::testing::Test {
 
     // Pixel width + 1 of text in the popup font, measured as the system would.
     int TextWidth(const wchar_t* text) {
-        UniqueFont f = CreateFontFor(*bar.PopupFont(), dc.get());
-        SelectGuard g(dc.get(), f.get());
-        RECT r{};
-        DrawTextW(dc.get(), text, -1, &r, DT_CALCRECT | DT_SINGLELINE);
-        return r.right - r.left + 1;
+        UniqueFont font = CreateFontFor(*bar.PopupFont(), dc.get());
+        SelectGuard selected(dc.get(), font.get());
+        RECT rect{};
+        DrawTextW(dc.get(), text, -1, &rect, DT_CALCRECT | DT_SINGLELINE);
+        return rect.right - rect.left + 1;
     }
 
     ULONG_PTR DataOf(HMENU menu, int pos) {
@@ -56,51 +56,51 @@ struct OwnerDrawTest : ::testing::Test {
     }
 
     MEASUREITEMSTRUCT Measure(HMENU menu, int pos) {
-        MEASUREITEMSTRUCT m{};
-        m.CtlType = ODT_MENU;
-        m.itemID = GetMenuItemID(menu, pos);
-        m.itemData = DataOf(menu, pos);
-        m.itemWidth = 1;
-        m.itemHeight = 1;
-        bar.MeasureItem(m);
-        return m;
+        MEASUREITEMSTRUCT measure{};
+        measure.CtlType = ODT_MENU;
+        measure.itemID = GetMenuItemID(menu, pos);
+        measure.itemData = DataOf(menu, pos);
+        measure.itemWidth = 1;
+        measure.itemHeight = 1;
+        bar.MeasureItem(measure);
+        return measure;
     }
 
     // Draws item pos at (0, 0) of the test DC, 150 x 22.
     void Draw(HMENU menu, int pos) {
         const RECT all{0, 0, 300, 40};
         FillRect(dc.get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        DRAWITEMSTRUCT d{};
-        d.CtlType = ODT_MENU;
-        d.itemID = GetMenuItemID(menu, pos);
-        d.hwndItem = reinterpret_cast<HWND>(menu);
-        d.hDC = dc.get();
-        d.rcItem = RECT{0, 0, 150, 22};
-        d.itemData = DataOf(menu, pos);
-        bar.DrawItem(d);
+        DRAWITEMSTRUCT draw{};
+        draw.CtlType = ODT_MENU;
+        draw.itemID = GetMenuItemID(menu, pos);
+        draw.hwndItem = reinterpret_cast<HWND>(menu);
+        draw.hDC = dc.get();
+        draw.rcItem = RECT{0, 0, 150, 22};
+        draw.itemData = DataOf(menu, pos);
+        bar.DrawItem(draw);
     }
 };
 
 TEST_F(OwnerDrawTest, ItemsOfAPopupShareTheWidestCaption) {
-    HMENU p = MakePopup({L"清除设置", L"快捷键设置..."}, 11);
-    bar.OwnerDrawPopup(p);
+    HMENU popup = MakePopup({L"清除设置", L"快捷键设置..."}, 11);
+    bar.OwnerDrawPopup(popup);
     const int widest = std::max(TextWidth(L"清除设置"), TextWidth(L"快捷键设置..."));
     for (int pos = 0; pos < 2; ++pos) {
-        const MEASUREITEMSTRUCT m = Measure(p, pos);
-        EXPECT_EQ(static_cast<int>(m.itemWidth), widest + 30);
-        EXPECT_EQ(static_cast<int>(m.itemHeight), bar.ItemTextHeight() + 8);
+        const MEASUREITEMSTRUCT measure = Measure(popup, pos);
+        EXPECT_EQ(static_cast<int>(measure.itemWidth), widest + 30);
+        EXPECT_EQ(static_cast<int>(measure.itemHeight), bar.ItemTextHeight() + 8);
     }
     EXPECT_GT(bar.ItemTextHeight(), 8);
-    DestroyMenu(p);
+    DestroyMenu(popup);
 }
 
 TEST_F(OwnerDrawTest, ShortcutsSeparatorsAndAccelerators) {
-    HMENU p = CreatePopupMenu();
-    AppendMenuW(p, MF_STRING, 21, L"打开(&O)\tCtrl+O");
-    AppendMenuW(p, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(p, MF_STRING, 22, L"退出(&x)");
-    AppendMenuW(p, MF_STRING, 23, L"结束&");
-    bar.OwnerDrawPopup(p);
+    HMENU popup = CreatePopupMenu();
+    AppendMenuW(popup, MF_STRING, 21, L"打开(&O)\tCtrl+O");
+    AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(popup, MF_STRING, 22, L"退出(&x)");
+    AppendMenuW(popup, MF_STRING, 23, L"结束&");
+    bar.OwnerDrawPopup(popup);
 
     const auto& recs = bar.ItemRecords();
     ASSERT_EQ(recs.size(), 4u);
@@ -111,83 +111,83 @@ TEST_F(OwnerDrawTest, ShortcutsSeparatorsAndAccelerators) {
     EXPECT_EQ(recs[3].accelerator, L"") << "an \"&\" at the end marks nothing";
 
     const int captions = std::max({TextWidth(L"打开(&O)"), TextWidth(L"退出(&x)"), TextWidth(L"结束&")});
-    EXPECT_EQ(static_cast<int>(Measure(p, 0).itemWidth), captions + TextWidth(L"Ctrl+O") + 38);
-    EXPECT_EQ(Measure(p, 1).itemHeight, 6u) << "separator";
+    EXPECT_EQ(static_cast<int>(Measure(popup, 0).itemWidth), captions + TextWidth(L"Ctrl+O") + 38);
+    EXPECT_EQ(Measure(popup, 1).itemHeight, 6u) << "separator";
 
     struct Case {
         wchar_t ch;
         LRESULT expected;
     };
-    for (const Case c : {Case{L'o', 0x20000}, Case{L'O', 0x20000}, Case{L'x', 0x20002}, Case{L'X', 0x20002},
+    for (const Case testCase : {Case{L'o', 0x20000}, Case{L'O', 0x20000}, Case{L'x', 0x20002}, Case{L'X', 0x20002},
                          Case{L'q', 0}}) {
-        EXPECT_EQ(bar.MenuCharItem(p, c.ch), c.expected) << static_cast<char>(c.ch);
+        EXPECT_EQ(bar.MenuCharItem(popup, testCase.ch), testCase.expected) << static_cast<char>(testCase.ch);
         const int seen = window.Count(WM_MENUCHAR);
-        const LRESULT r = SendMessageW(window.hwnd, WM_MENUCHAR, MAKEWPARAM(c.ch, MF_POPUP), reinterpret_cast<LPARAM>(p));
-        if (c.expected) {
-            EXPECT_EQ(r, c.expected);
+        const LRESULT answer = SendMessageW(window.hwnd, WM_MENUCHAR, MAKEWPARAM(testCase.ch, MF_POPUP), reinterpret_cast<LPARAM>(popup));
+        if (testCase.expected) {
+            EXPECT_EQ(answer, testCase.expected);
         }
-        EXPECT_EQ(window.Count(WM_MENUCHAR), seen + (c.expected ? 0 : 1)) << "no match: the window decides";
+        EXPECT_EQ(window.Count(WM_MENUCHAR), seen + (testCase.expected ? 0 : 1)) << "no match: the window decides";
     }
-    EXPECT_EQ(SendMessageW(window.hwnd, WM_MENUCHAR, MAKEWPARAM(L'o', MF_SYSMENU), reinterpret_cast<LPARAM>(p)) == 0x20000, false)
+    EXPECT_EQ(SendMessageW(window.hwnd, WM_MENUCHAR, MAKEWPARAM(L'o', MF_SYSMENU), reinterpret_cast<LPARAM>(popup)) == 0x20000, false)
         << "the window menu is never looked up";
     HMENU other = CreatePopupMenu();
     EXPECT_EQ(bar.MenuCharItem(other, L'o'), 0) << "another popup";
     DestroyMenu(other);
 
     // The shortcut is drawn at 24 + caption width + 8.
-    Draw(p, 0);
+    Draw(popup, 0);
     const RECT shortcutArea{24 + captions + 8, 0, 150, 22};
     const RECT captionGap{24 + TextWidth(L"打开(&O)"), 0, 24 + captions + 8, 22};
     EXPECT_TRUE(HasColor(dc.get(), shortcutArea, kText));
     const RECT gapInk = InkBox(dc.get(), captionGap, kGround);
     EXPECT_TRUE(IsRectEmpty(&gapInk));
-    DestroyMenu(p);
+    DestroyMenu(popup);
 }
 
 TEST_F(OwnerDrawTest, CheckGlyphsDisabledTextAndHighlight) {
-    HMENU p = CreatePopupMenu();
-    AppendMenuW(p, MF_STRING | MF_CHECKED, 31, L"单选");
-    AppendMenuW(p, MF_STRING | MF_CHECKED, 32, L"复选");
-    AppendMenuW(p, MF_STRING | MF_GRAYED, 33, L"不可用");
-    AppendMenuW(p, MF_STRING, 34, L"选中");
-    AppendMenuW(p, MF_SEPARATOR, 0, nullptr);
+    HMENU popup = CreatePopupMenu();
+    AppendMenuW(popup, MF_STRING | MF_CHECKED, 31, L"单选");
+    AppendMenuW(popup, MF_STRING | MF_CHECKED, 32, L"复选");
+    AppendMenuW(popup, MF_STRING | MF_GRAYED, 33, L"不可用");
+    AppendMenuW(popup, MF_STRING, 34, L"选中");
+    AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
     MENUITEMINFOW mii{};
     mii.cbSize = sizeof(mii);
     mii.fMask = MIIM_FTYPE;
     mii.fType = MFT_STRING | MFT_RADIOCHECK;
-    SetMenuItemInfoW(p, 0, TRUE, &mii);
+    SetMenuItemInfoW(popup, 0, TRUE, &mii);
     for (UINT pos : {2u, 3u}) {  // highlighted as the menu loop marks the item under the pointer
         MENUITEMINFOW st{};
         st.cbSize = sizeof(st);
         st.fMask = MIIM_STATE;
-        GetMenuItemInfoW(p, pos, TRUE, &st);
+        GetMenuItemInfoW(popup, pos, TRUE, &st);
         st.fState |= MFS_HILITE;
-        SetMenuItemInfoW(p, pos, TRUE, &st);
+        SetMenuItemInfoW(popup, pos, TRUE, &st);
     }
-    bar.OwnerDrawPopup(p);
+    bar.OwnerDrawPopup(popup);
 
-    // The check box runs from (6, 4) to (h - 1, h - 4); what Marlett draws there is compared with
-    // the two glyphs drawn the same way.
-    const int h = 22;
-    const RECT box{6, 4, h - 1, h - 4};
+    // The check box runs from (6, 4) to (itemHeight - 1, itemHeight - 4); what Marlett draws there
+    // is compared with the two glyphs drawn the same way.
+    const int itemHeight = 22;
+    const RECT box{6, 4, itemHeight - 1, itemHeight - 4};
     auto glyphImage = [&](const wchar_t* glyph) {
         const RECT all{0, 0, 300, 40};
         UniqueBrush ground(CreateSolidBrush(kGround));
         FillRect(dc.get(), &all, ground.get());
-        RECT b = box;
-        DrawEdge(dc.get(), &b, BDR_SUNKENOUTER, BF_RECT);
-        UniqueFont f = CreateFontFor(*bar.GlyphFont(), dc.get());
-        SelectGuard g(dc.get(), f.get());
+        RECT edge = box;
+        DrawEdge(dc.get(), &edge, BDR_SUNKENOUTER, BF_RECT);
+        UniqueFont font = CreateFontFor(*bar.GlyphFont(), dc.get());
+        SelectGuard selected(dc.get(), font.get());
         SetBkMode(dc.get(), TRANSPARENT);
         SetTextColor(dc.get(), kText);
-        DrawTextW(dc.get(), glyph, -1, &b, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        DrawTextW(dc.get(), glyph, -1, &edge, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         std::vector<COLORREF> px;
         for (int y = box.top; y < box.bottom; ++y)
             for (int x = box.left; x < box.right; ++x) px.push_back(GetPixel(dc.get(), x, y));
         return px;
     };
     auto drawnBox = [&](int pos) {
-        Draw(p, pos);
+        Draw(popup, pos);
         std::vector<COLORREF> px;
         for (int y = box.top; y < box.bottom; ++y)
             for (int x = box.left; x < box.right; ++x) px.push_back(GetPixel(dc.get(), x, y));
@@ -198,28 +198,28 @@ TEST_F(OwnerDrawTest, CheckGlyphsDisabledTextAndHighlight) {
     EXPECT_EQ(drawnBox(0), radioGlyph) << "a checked radio item shows \"h\"";
     EXPECT_EQ(drawnBox(1), checkGlyph) << "a checked item shows \"b\"";
 
-    const RECT text{24, 0, 150, h};
-    const RECT leftEdge{2, 0, 3, h};
-    Draw(p, 2);  // disabled and highlighted
+    const RECT text{24, 0, 150, itemHeight};
+    const RECT leftEdge{2, 0, 3, itemHeight};
+    Draw(popup, 2);  // disabled and highlighted
     EXPECT_TRUE(HasColor(dc.get(), text, TranslateColor(0x80000014)));
     EXPECT_TRUE(HasColor(dc.get(), text, TranslateColor(0x80000010)));
     EXPECT_FALSE(HasColor(dc.get(), text, kOver));
-    EXPECT_EQ(GetPixel(dc.get(), 2, h / 2), kGround) << "no highlight edge on a disabled item";
-    EXPECT_EQ(GetPixel(dc.get(), 150, h / 2), kGround) << "the extra column carries the background";
+    EXPECT_EQ(GetPixel(dc.get(), 2, itemHeight / 2), kGround) << "no highlight edge on a disabled item";
+    EXPECT_EQ(GetPixel(dc.get(), 150, itemHeight / 2), kGround) << "the extra column carries the background";
 
-    Draw(p, 3);  // highlighted
-    EXPECT_EQ(GetPixel(dc.get(), 2, h / 2), GetSysColor(COLOR_BTNHIGHLIGHT));
-    EXPECT_EQ(GetPixel(dc.get(), 147, h / 2), GetSysColor(COLOR_BTNSHADOW));
+    Draw(popup, 3);  // highlighted
+    EXPECT_EQ(GetPixel(dc.get(), 2, itemHeight / 2), GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(GetPixel(dc.get(), 147, itemHeight / 2), GetSysColor(COLOR_BTNSHADOW));
     EXPECT_TRUE(HasColor(dc.get(), text, kOver));
     EXPECT_FALSE(HasColor(dc.get(), leftEdge, kText));
 
-    Draw(p, 4);  // separator: a sunken double line 8 pixels in
-    const int top = (h - 2) / 2;
+    Draw(popup, 4);  // separator: a sunken double line 8 pixels in
+    const int top = (itemHeight - 2) / 2;
     EXPECT_EQ(GetPixel(dc.get(), 8, top), GetSysColor(COLOR_BTNSHADOW));
     EXPECT_EQ(GetPixel(dc.get(), 8, top + 1), GetSysColor(COLOR_BTNHIGHLIGHT));
     EXPECT_EQ(GetPixel(dc.get(), 7, top), kGround);
     EXPECT_EQ(GetPixel(dc.get(), 150 - 8, top), kGround);
-    DestroyMenu(p);
+    DestroyMenu(popup);
 }
 
 // The check and radio marks come from Wine's own "Marlett": the font is really there, with a glyph
@@ -227,8 +227,8 @@ TEST_F(OwnerDrawTest, CheckGlyphsDisabledTextAndHighlight) {
 TEST(OwnerDrawGlyphs, CheckMarksComeFromARealMarlett) {
     SkinMenuBar bar;
     UniqueMemoryDC dc(CreateCompatibleDC(nullptr));
-    UniqueFont f = CreateFontFor(*bar.GlyphFont(), dc.get());
-    SelectGuard g(dc.get(), f.get());
+    UniqueFont font = CreateFontFor(*bar.GlyphFont(), dc.get());
+    SelectGuard selected(dc.get(), font.get());
     wchar_t face[LF_FACESIZE] = {};
     GetTextFaceW(dc.get(), LF_FACESIZE, face);
     EXPECT_STREQ(L"Marlett", face);
@@ -240,39 +240,39 @@ TEST(OwnerDrawGlyphs, CheckMarksComeFromARealMarlett) {
 }
 
 TEST_F(OwnerDrawTest, RestorePutsEveryItemBackExactly) {
-    HMENU p = CreatePopupMenu();
+    HMENU popup = CreatePopupMenu();
     HMENU sub = MakePopup({L"子甲"}, 51);
-    AppendMenuW(p, MF_STRING, 41, L"普通(&N)\tF2");
-    AppendMenuW(p, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(p, MF_STRING | MF_CHECKED | MF_GRAYED, 42, L"已选");
-    AppendMenuW(p, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), L"更多");
+    AppendMenuW(popup, MF_STRING, 41, L"普通(&N)\tF2");
+    AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(popup, MF_STRING | MF_CHECKED | MF_GRAYED, 42, L"已选");
+    AppendMenuW(popup, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), L"更多");
     MENUITEMINFOW mii{};
     mii.cbSize = sizeof(mii);
     mii.fMask = MIIM_DATA | MIIM_FTYPE;
     mii.fType = MFT_STRING | MFT_RADIOCHECK;
     mii.dwItemData = 0xABCD;
-    SetMenuItemInfoW(p, 2, TRUE, &mii);
-    const auto before = Snapshot(p), beforeSub = Snapshot(sub);
+    SetMenuItemInfoW(popup, 2, TRUE, &mii);
+    const auto before = Snapshot(popup), beforeSub = Snapshot(sub);
 
-    bar.OwnerDrawPopup(p);
+    bar.OwnerDrawPopup(popup);
     bar.OwnerDrawPopup(sub);
-    bar.OwnerDrawPopup(p);  // a popup shown again in the same loop keeps its records
+    bar.OwnerDrawPopup(popup);  // a popup shown again in the same loop keeps its records
     EXPECT_EQ(bar.ItemRecords().size(), 5u);
-    for (const ItemSnapshot& s : Snapshot(p)) EXPECT_NE(s.type & MFT_OWNERDRAW, 0u);
+    for (const ItemSnapshot& item : Snapshot(popup)) EXPECT_NE(item.type & MFT_OWNERDRAW, 0u);
 
     bar.RestoreOwnerDraw();
-    EXPECT_EQ(Snapshot(p), before);
+    EXPECT_EQ(Snapshot(popup), before);
     EXPECT_EQ(Snapshot(sub), beforeSub);
     EXPECT_TRUE(bar.ItemRecords().empty());
-    DestroyMenu(p);
+    DestroyMenu(popup);
 }
 
 TEST_F(OwnerDrawTest, OtherControlsOwnerDrawGoesToTheWindow) {
-    MEASUREITEMSTRUCT m{};
-    m.CtlType = ODT_LISTBOX;
-    m.itemWidth = 77;
-    SendMessageW(window.hwnd, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&m));
-    EXPECT_EQ(m.itemWidth, 77u);
+    MEASUREITEMSTRUCT measure{};
+    measure.CtlType = ODT_LISTBOX;
+    measure.itemWidth = 77;
+    SendMessageW(window.hwnd, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
+    EXPECT_EQ(measure.itemWidth, 77u);
     EXPECT_EQ(window.Count(WM_MEASUREITEM), 1);
 }
 
@@ -287,42 +287,42 @@ TEST(SkinLeaks, ThousandPopupConversionsAndRestores) {
     TestWindow window;
     SkinMenuBar bar;
     bar.Attach(window.hwnd);
-    HMENU p = CreatePopupMenu();
-    AppendMenuW(p, MF_STRING | MF_CHECKED, 1, L"甲(&A)\tCtrl+A");
-    AppendMenuW(p, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(p, MF_STRING | MF_GRAYED, 2, L"乙");
-    const auto menuBefore = Snapshot(p);
+    HMENU popup = CreatePopupMenu();
+    AppendMenuW(popup, MF_STRING | MF_CHECKED, 1, L"甲(&A)\tCtrl+A");
+    AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(popup, MF_STRING | MF_GRAYED, 2, L"乙");
+    const auto menuBefore = Snapshot(popup);
     UniqueMemoryDC dc(CreateCompatibleDC(nullptr));
-    bar.OwnerDrawPopup(p);  // the bar's drawing surface is made once and kept
+    bar.OwnerDrawPopup(popup);  // the bar's drawing surface is made once and kept
     bar.RestoreOwnerDraw();
     const auto before = LiveCounts();
-    for (int i = 0; i < 1000; ++i) {
-        bar.OwnerDrawPopup(p);
+    for (int cycle = 0; cycle < 1000; ++cycle) {
+        bar.OwnerDrawPopup(popup);
         for (int pos = 0; pos < 3; ++pos) {
             MENUITEMINFOW mii{};
             mii.cbSize = sizeof(mii);
             mii.fMask = MIIM_DATA;
-            GetMenuItemInfoW(p, static_cast<UINT>(pos), TRUE, &mii);
-            MEASUREITEMSTRUCT m{};
-            m.CtlType = ODT_MENU;
-            m.itemID = GetMenuItemID(p, pos);
-            m.itemData = mii.dwItemData;
-            bar.MeasureItem(m);
-            DRAWITEMSTRUCT d{};
-            d.CtlType = ODT_MENU;
-            d.itemID = m.itemID;
-            d.hwndItem = reinterpret_cast<HWND>(p);
-            d.hDC = dc.get();
-            d.rcItem = RECT{0, 0, 120, 20};
-            d.itemData = mii.dwItemData;
-            bar.DrawItem(d);
+            GetMenuItemInfoW(popup, static_cast<UINT>(pos), TRUE, &mii);
+            MEASUREITEMSTRUCT measure{};
+            measure.CtlType = ODT_MENU;
+            measure.itemID = GetMenuItemID(popup, pos);
+            measure.itemData = mii.dwItemData;
+            bar.MeasureItem(measure);
+            DRAWITEMSTRUCT draw{};
+            draw.CtlType = ODT_MENU;
+            draw.itemID = measure.itemID;
+            draw.hwndItem = reinterpret_cast<HWND>(popup);
+            draw.hDC = dc.get();
+            draw.rcItem = RECT{0, 0, 120, 20};
+            draw.itemData = mii.dwItemData;
+            bar.DrawItem(draw);
         }
         bar.RestoreOwnerDraw();
     }
     EXPECT_EQ(LiveCounts(), before);
-    EXPECT_EQ(Snapshot(p), menuBefore);
+    EXPECT_EQ(Snapshot(popup), menuBefore);
     bar.Detach();
-    DestroyMenu(p);
+    DestroyMenu(popup);
 }
 
 }  // namespace

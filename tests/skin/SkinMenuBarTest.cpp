@@ -12,95 +12,95 @@ using namespace tvx::test;
 namespace {
 
 HMENU MainMenu() {
-    HMENU m = CreateMenu();
-    AppendMenuW(m, MF_POPUP, reinterpret_cast<UINT_PTR>(MakePopup({L"快捷键设置...", L"清除设置"}, 101)), L"设置(&S)");
-    AppendMenuW(m, MF_POPUP, reinterpret_cast<UINT_PTR>(MakePopup({L"帮助", L"关于"}, 201)), L"帮助(&B)");
-    return m;
+    HMENU menu = CreateMenu();
+    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(MakePopup({L"快捷键设置...", L"清除设置"}, 101)), L"设置(&S)");
+    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(MakePopup({L"帮助", L"关于"}, 201)), L"帮助(&B)");
+    return menu;
 }
 
 constexpr COLORREF kNormalText = RGB(0, 0, 0);
 constexpr COLORREF kOverText = RGB(255, 0, 0);
 
 TEST(MenuBar, ItemGeometryOfTheMainMenu) {
-    MenuBarWindow w(MainMenu());
-    ASSERT_EQ(w.bar.ItemCount(), 2);
-    const RECT r1 = w.ItemInWindow(1), r2 = w.ItemInWindow(2);
+    MenuBarWindow form(MainMenu());
+    ASSERT_EQ(form.bar.ItemCount(), 2);
+    const RECT r1 = form.ItemInWindow(1), r2 = form.ItemInWindow(2);
     // The item rectangle is the text rectangle grown by 2: the text starts at (90 + 8, 48 / 2 + 4).
     EXPECT_EQ(r1.left + 2, 98);
     EXPECT_EQ(r1.top + 2, 28);
     EXPECT_EQ(r2.left, r1.right + 7) << "texts 11 pixels apart, rectangles 7";
     EXPECT_EQ(r2.top, r1.top);
 
-    HDC s = w.painter.work.hdc();
+    HDC surface = form.painter.work.hdc();
     RECT text = r1;
     InflateRect(&text, -2, -2);
-    const RECT ink = InkBox(s, r1, kCaptionGround);
+    const RECT ink = InkBox(surface, r1, kCaptionGround);
     ASSERT_FALSE(IsRectEmpty(&ink)) << "the first title is drawn";
     EXPECT_GE(ink.left, text.left);
     EXPECT_GE(ink.top, text.top);
     EXPECT_LE(ink.right, text.right);
     EXPECT_LE(ink.bottom, text.bottom);
-    EXPECT_TRUE(HasColor(s, text, kNormalText));
-    EXPECT_FALSE(HasColor(s, text, kOverText));
+    EXPECT_TRUE(HasColor(surface, text, kNormalText));
+    EXPECT_FALSE(HasColor(surface, text, kOverText));
 
     RECT wr{};
-    GetWindowRect(w.window.hwnd, &wr);
-    const RECT sr = w.bar.ItemScreenRect(1);
+    GetWindowRect(form.window.hwnd, &wr);
+    const RECT sr = form.bar.ItemScreenRect(1);
     EXPECT_EQ(sr.left, wr.left + r1.left);
     EXPECT_EQ(sr.top, wr.top + r1.top);
-    EXPECT_EQ(w.bar.ItemFromPoint(POINT{sr.left, sr.top}), 1);
-    EXPECT_EQ(w.bar.ItemFromPoint(POINT{sr.left - 2, sr.top}), 0);
-    EXPECT_EQ(w.bar.ItemSubMenu(2), GetSubMenu(w.menu.get(), 1));
-    EXPECT_EQ(w.bar.ItemSubMenu(3), nullptr);
-    const RECT none = w.bar.ItemScreenRect(0);
+    EXPECT_EQ(form.bar.ItemFromPoint(POINT{sr.left, sr.top}), 1);
+    EXPECT_EQ(form.bar.ItemFromPoint(POINT{sr.left - 2, sr.top}), 0);
+    EXPECT_EQ(form.bar.ItemSubMenu(2), GetSubMenu(form.menu.get(), 1));
+    EXPECT_EQ(form.bar.ItemSubMenu(3), nullptr);
+    const RECT none = form.bar.ItemScreenRect(0);
     EXPECT_TRUE(IsRectEmpty(&none)) << "no rectangle for an index that names no item";
 }
 
 TEST(MenuBar, HotAndPressedLooks) {
-    MenuBarWindow w(MainMenu());
-    HDC s = w.painter.work.hdc();
-    const RECT r = w.ItemInWindow(1);
-    const int midY = (r.top + r.bottom) / 2;
-    RECT inner = r;
+    MenuBarWindow form(MainMenu());
+    HDC surface = form.painter.work.hdc();
+    const RECT item = form.ItemInWindow(1);
+    const int midY = (item.top + item.bottom) / 2;
+    RECT inner = item;
     InflateRect(&inner, -1, -1);
     const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
     ASSERT_NE(light, shadow);
 
-    EXPECT_EQ(PixelAt(s, r.left, midY), kCaptionGround) << "a plain item has no edge";
-    const RECT normalInk = InkBox(s, inner, kCaptionGround);
+    EXPECT_EQ(PixelAt(surface, item.left, midY), kCaptionGround) << "a plain item has no edge";
+    const RECT normalInk = InkBox(surface, inner, kCaptionGround);
 
-    w.bar.SetHotItem(1);  // repaints at once
-    EXPECT_EQ(PixelAt(s, r.left, midY), light) << "hot: raised";
-    EXPECT_EQ(PixelAt(s, r.right - 1, midY), shadow);
-    EXPECT_TRUE(HasColor(s, inner, kOverText));
-    EXPECT_FALSE(HasColor(s, inner, kNormalText));
+    form.bar.SetHotItem(1);  // repaints at once
+    EXPECT_EQ(PixelAt(surface, item.left, midY), light) << "hot: raised";
+    EXPECT_EQ(PixelAt(surface, item.right - 1, midY), shadow);
+    EXPECT_TRUE(HasColor(surface, inner, kOverText));
+    EXPECT_FALSE(HasColor(surface, inner, kNormalText));
 
-    w.bar.PressItem(1, true);
-    EXPECT_EQ(PixelAt(s, r.left, midY), shadow) << "pressed under the pointer: sunken";
-    EXPECT_EQ(PixelAt(s, r.right - 1, midY), light);
-    const RECT pressedInk = InkBox(s, inner, kCaptionGround);
+    form.bar.PressItem(1, true);
+    EXPECT_EQ(PixelAt(surface, item.left, midY), shadow) << "pressed under the pointer: sunken";
+    EXPECT_EQ(PixelAt(surface, item.right - 1, midY), light);
+    const RECT pressedInk = InkBox(surface, inner, kCaptionGround);
     EXPECT_EQ(pressedInk.left, normalInk.left + 1) << "the text moves down and right by one";
     EXPECT_EQ(pressedInk.top, normalInk.top + 1);
 
-    w.bar.SetHotItem(0);
-    EXPECT_EQ(PixelAt(s, r.left, midY), light) << "pressed, pointer elsewhere: raised";
-    EXPECT_TRUE(HasColor(s, inner, kOverText));
+    form.bar.SetHotItem(0);
+    EXPECT_EQ(PixelAt(surface, item.left, midY), light) << "pressed, pointer elsewhere: raised";
+    EXPECT_TRUE(HasColor(surface, inner, kOverText));
 
-    w.bar.PressItem(2, false);  // another item: item 1 stays pressed
-    EXPECT_EQ(w.bar.PressedItem(), 1);
-    w.bar.PressItem(1, false);
-    EXPECT_EQ(w.bar.PressedItem(), -1);
-    EXPECT_EQ(PixelAt(s, r.left, midY), kCaptionGround);
+    form.bar.PressItem(2, false);  // another item: item 1 stays pressed
+    EXPECT_EQ(form.bar.PressedItem(), 1);
+    form.bar.PressItem(1, false);
+    EXPECT_EQ(form.bar.PressedItem(), -1);
+    EXPECT_EQ(PixelAt(surface, item.left, midY), kCaptionGround);
 }
 
 TEST(MenuBar, ItemsWithoutPopupAreNeitherDrawnNorCounted) {
-    HMENU m = CreateMenu();
-    AppendMenuW(m, MF_STRING, 7, L"命令");
-    AppendMenuW(m, MF_POPUP, reinterpret_cast<UINT_PTR>(MakePopup({L"a"}, 301)), L"设置(&S)");
-    MenuBarWindow w(m);
-    ASSERT_EQ(w.bar.ItemCount(), 1);
-    EXPECT_EQ(w.ItemInWindow(1).left + 2, 98) << "the first popup title takes the first place";
-    EXPECT_EQ(w.bar.ItemSubMenu(1), GetSubMenu(m, 1));
+    HMENU menu = CreateMenu();
+    AppendMenuW(menu, MF_STRING, 7, L"命令");
+    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(MakePopup({L"a"}, 301)), L"设置(&S)");
+    MenuBarWindow form(menu);
+    ASSERT_EQ(form.bar.ItemCount(), 1);
+    EXPECT_EQ(form.ItemInWindow(1).left + 2, 98) << "the first popup title takes the first place";
+    EXPECT_EQ(form.bar.ItemSubMenu(1), GetSubMenu(menu, 1));
 
     HMENU commands = CreateMenu();
     AppendMenuW(commands, MF_STRING, 7, L"命令");
@@ -112,17 +112,17 @@ TEST(MenuBar, ItemsWithoutPopupAreNeitherDrawnNorCounted) {
 }
 
 TEST(MenuBar, HotItemFollowsThePointerAndClearsAfterItLeaves) {
-    MenuBarWindow w(MainMenu());
-    const POINT c = w.ItemCenterOnScreen(1);
-    MoveMouseTo(c.x, c.y);
-    ASSERT_TRUE(PumpUntil([&] { return w.bar.HotItem() == 1; }, 1000));
-    EXPECT_EQ(w.bar.HoverInterval(), 50);
+    MenuBarWindow form(MainMenu());
+    const POINT center = form.ItemCenterOnScreen(1);
+    MoveMouseTo(center.x, center.y);
+    ASSERT_TRUE(PumpUntil([&] { return form.bar.HotItem() == 1; }, 1000));
+    EXPECT_EQ(form.bar.HoverInterval(), 50);
     MoveMouseTo(900, 700);  // off the window: no more mouse moves reach it
     const DWORD start = GetTickCount();
-    ASSERT_TRUE(PumpUntil([&] { return w.bar.HotItem() == 0; }, 1000));
+    ASSERT_TRUE(PumpUntil([&] { return form.bar.HotItem() == 0; }, 1000));
     EXPECT_LT(GetTickCount() - start, 300u);
-    PumpUntil([&] { return w.bar.HoverInterval() == 0; }, 300);
-    EXPECT_EQ(w.bar.HoverInterval(), 0) << "the timer stops with nothing hot or pressed";
+    PumpUntil([&] { return form.bar.HoverInterval() == 0; }, 300);
+    EXPECT_EQ(form.bar.HoverInterval(), 0) << "the timer stops with nothing hot or pressed";
 }
 
 // Closes the open popup from a thread timer inside the menu loop and remembers what was open.
@@ -134,7 +134,7 @@ struct PopupProbe {
     SkinMenuBar* bar = nullptr;
     UINT_PTR timer = 0;
 
-    explicit PopupProbe(SkinMenuBar* b) : bar(b) {
+    explicit PopupProbe(SkinMenuBar* menuBar) : bar(menuBar) {
         current = this;
         timer = SetTimer(nullptr, 0, 100, Tick);
     }
@@ -143,53 +143,53 @@ struct PopupProbe {
         current = nullptr;
     }
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        PopupProbe* p = current;
-        if (!p) return;
+        PopupProbe* probe = current;
+        if (!probe) return;
         HWND popup = VisiblePopupWindow();
         if (!popup) return;
-        p->seen = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
-        p->pressed = p->bar->PressedItem();
+        probe->seen = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
+        probe->pressed = probe->bar->PressedItem();
         MENUITEMINFOW mii{};
         mii.cbSize = sizeof(mii);
         mii.fMask = MIIM_FTYPE;
-        GetMenuItemInfoW(p->seen, 0, TRUE, &mii);
-        p->ownerDrawn = (mii.fType & MFT_OWNERDRAW) != 0;
+        GetMenuItemInfoW(probe->seen, 0, TRUE, &mii);
+        probe->ownerDrawn = (mii.fType & MFT_OWNERDRAW) != 0;
         EndMenu();
     }
 };
 PopupProbe* PopupProbe::current = nullptr;
 
 TEST(MenuBar, AltLetterOpensItsPopup) {
-    MenuBarWindow w(MainMenu());
-    HMENU first = GetSubMenu(w.menu.get(), 0);
+    MenuBarWindow form(MainMenu());
+    HMENU first = GetSubMenu(form.menu.get(), 0);
     const auto before = Snapshot(first);
     {
-        PopupProbe probe(&w.bar);
-        EXPECT_TRUE(w.bar.HandleAltKey('S'));
+        PopupProbe probe(&form.bar);
+        EXPECT_TRUE(form.bar.HandleAltKey('S'));
         EXPECT_EQ(probe.seen, first);
         EXPECT_EQ(probe.pressed, 1);
         EXPECT_TRUE(probe.ownerDrawn) << "popups of the bar are owner-drawn while open";
     }
-    EXPECT_EQ(w.bar.PressedItem(), -1);
+    EXPECT_EQ(form.bar.PressedItem(), -1);
     EXPECT_EQ(Snapshot(first), before) << "every item is put back after the loop";
-    EXPECT_TRUE(w.bar.ItemRecords().empty());
+    EXPECT_TRUE(form.bar.ItemRecords().empty());
 
-    const size_t opened = w.painter.popups.size();
-    EXPECT_FALSE(w.bar.HandleAltKey('X'));
-    EXPECT_EQ(w.painter.popups.size(), opened);
+    const size_t opened = form.painter.popups.size();
+    EXPECT_FALSE(form.bar.HandleAltKey('X'));
+    EXPECT_EQ(form.painter.popups.size(), opened);
 }
 
 TEST(MenuBar, AltLetterThroughTheKeyboardHook) {
-    MenuBarWindow w(MainMenu());
-    PopupProbe probe(&w.bar);
+    MenuBarWindow form(MainMenu());
+    PopupProbe probe(&form.bar);
     SendKey(VK_MENU, false);
     SendKey('B', false);
     SendKey('B', true);
     SendKey(VK_MENU, true);
     ASSERT_TRUE(PumpUntil([&] { return probe.seen != nullptr; }, 3000));
-    EXPECT_EQ(probe.seen, GetSubMenu(w.menu.get(), 1));
+    EXPECT_EQ(probe.seen, GetSubMenu(form.menu.get(), 1));
     PumpFor(50);
-    EXPECT_FALSE(w.window.SawKey(WM_SYSKEYDOWN, 'B')) << "the used key never reaches the window";
+    EXPECT_FALSE(form.window.SawKey(WM_SYSKEYDOWN, 'B')) << "the used key never reaches the window";
 }
 
 }  // namespace

@@ -160,9 +160,9 @@ TEST_F(KeyboardHookTest, WhichAltKeysAreOffered) {
         {"Alt alone", {{VK_MENU, Down}, {VK_MENU, Up}}, {}},
         {"F without Alt", {{'F', Down}, {'F', Up}}, {}},
     };
-    for (const Case& c : cases) {
-        Play(c.input);
-        EXPECT_EQ(engine.altKeys, c.offered) << c.name;
+    for (const Case& testCase : cases) {
+        Play(testCase.input);
+        EXPECT_EQ(engine.altKeys, testCase.offered) << testCase.name;
     }
 }
 
@@ -184,19 +184,19 @@ TEST_F(KeyboardHookTest, NoActiveSkinnedWindowMeansEveryKeyPassesOn) {
 }
 
 TEST(EngineRegistry, UnregisteringAnUnknownEngine) {
-    RecordingEngine a, b;
-    menu_key_hooks::RegisterEngine(&a);
-    menu_key_hooks::RegisterEngine(&a);
+    RecordingEngine engineA, engineB;
+    menu_key_hooks::RegisterEngine(&engineA);
+    menu_key_hooks::RegisterEngine(&engineA);
     EXPECT_EQ(menu_key_hooks::EngineCount(), 1) << "registered once";
     HHOOK hook = menu_key_hooks::KeyboardHookHandle();
     ASSERT_NE(hook, nullptr);
-    menu_key_hooks::UnregisterEngine(&b);
+    menu_key_hooks::UnregisterEngine(&engineB);
     EXPECT_EQ(menu_key_hooks::EngineCount(), 1);
     EXPECT_EQ(menu_key_hooks::KeyboardHookHandle(), hook);
-    menu_key_hooks::UnregisterEngine(&a);
+    menu_key_hooks::UnregisterEngine(&engineA);
     EXPECT_EQ(menu_key_hooks::EngineCount(), 0);
     EXPECT_EQ(menu_key_hooks::KeyboardHookHandle(), nullptr);
-    menu_key_hooks::UnregisterEngine(&b);
+    menu_key_hooks::UnregisterEngine(&engineB);
     EXPECT_EQ(menu_key_hooks::KeyboardHookHandle(), nullptr);
     EXPECT_EQ(menu_key_hooks::FindActiveEngine(), nullptr);
 }

@@ -13,26 +13,26 @@ namespace {
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 
-void Fill(HDC dc, int w, int h, COLORREF colour) {
+void Fill(HDC dc, int width, int height, COLORREF colour) {
     UniqueBrush brush(::CreateSolidBrush(colour));
-    RECT r{0, 0, w, h};
-    ::FillRect(dc, &r, brush.get());
+    RECT area{0, 0, width, height};
+    ::FillRect(dc, &area, brush.get());
 }
 
 // A w x h picture of one colour.
-Picture SolidPicture(int w, int h, COLORREF colour) {
+Picture SolidPicture(int width, int height, COLORREF colour) {
     UniqueMemoryDC screen(::CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr));
-    Picture picture(::CreateCompatibleBitmap(screen.get(), w, h));
+    Picture picture(::CreateCompatibleBitmap(screen.get(), width, height));
     UniqueMemoryDC dc(::CreateCompatibleDC(screen.get()));
     SelectGuard select(dc.get(), picture.Handle());
-    Fill(dc.get(), w, h, colour);
+    Fill(dc.get(), width, height, colour);
     return picture;
 }
 
 struct LiveCounts {
     long dcs = handle_count::Live(HandleKind::MemoryDC);
     long objects = handle_count::Live(HandleKind::GdiObject);
-    bool operator==(const LiveCounts& o) const { return dcs == o.dcs && objects == o.objects; }
+    bool operator==(const LiveCounts& other) const { return dcs == other.dcs && objects == other.objects; }
 };
 
 TEST(OffscreenSurface, SizeWritesOnlyEverGrowTheSurface) {
@@ -80,20 +80,20 @@ TEST(OffscreenSurface, PictureGoesIntoTheCornerAndGrowsTheSurfaceOnlyWhereNeeded
         {{800, 40}, {800, 60}, {{0, 0}, {799, 0}, {799, 39}}, {}},
         {{20, 90}, {700, 90}, {{0, 0}, {19, 89}}, {}},
     };
-    for (const Case& c : cases) {
+    for (const Case& testCase : cases) {
         OffscreenSurface surface;
         surface.SetWidth(700);
         surface.SetHeight(60);
         Fill(surface.hdc(), 700, 60, kRed);
-        surface.CreateFromPicture(SolidPicture(c.picture.cx, c.picture.cy, kBlue));
-        EXPECT_EQ(c.surface.cx, surface.Width()) << c.picture.cx;
-        EXPECT_EQ(c.surface.cy, surface.Height()) << c.picture.cx;
+        surface.CreateFromPicture(SolidPicture(testCase.picture.cx, testCase.picture.cy, kBlue));
+        EXPECT_EQ(testCase.surface.cx, surface.Width()) << testCase.picture.cx;
+        EXPECT_EQ(testCase.surface.cy, surface.Height()) << testCase.picture.cx;
         BITMAP bm{};
         ASSERT_TRUE(::GetObjectW(::GetCurrentObject(surface.hdc(), OBJ_BITMAP), sizeof(bm), &bm));
-        EXPECT_EQ(c.surface.cx, bm.bmWidth);
-        EXPECT_EQ(c.surface.cy, bm.bmHeight);
-        for (POINT p : c.blue) EXPECT_EQ(kBlue, ::GetPixel(surface.hdc(), p.x, p.y)) << p.x << "," << p.y;
-        for (POINT p : c.red) EXPECT_EQ(kRed, ::GetPixel(surface.hdc(), p.x, p.y)) << p.x << "," << p.y;
+        EXPECT_EQ(testCase.surface.cx, bm.bmWidth);
+        EXPECT_EQ(testCase.surface.cy, bm.bmHeight);
+        for (POINT point : testCase.blue) EXPECT_EQ(kBlue, ::GetPixel(surface.hdc(), point.x, point.y)) << point.x << "," << point.y;
+        for (POINT point : testCase.red) EXPECT_EQ(kRed, ::GetPixel(surface.hdc(), point.x, point.y)) << point.x << "," << point.y;
     }
 }
 
@@ -136,21 +136,21 @@ TEST(OffscreenSurface, FailedSurfaceLeavesTheObjectEmptyAndHoldsNothing) {
 TEST(OffscreenSurface, ThousandSurfacesFreeEveryHandleTheyMake) {
     Picture picture = SolidPicture(64, 16, kBlue);
     const LiveCounts before;
-    for (int i = 0; i < 1000; ++i) {
+    for (int cycle = 0; cycle < 1000; ++cycle) {
         HDC dc = nullptr;
         HGDIOBJ bitmap = nullptr;
         {
             OffscreenSurface surface;
-            surface.SetWidth(32 + i % 50);
-            surface.SetHeight(8 + i % 20);
+            surface.SetWidth(32 + cycle % 50);
+            surface.SetHeight(8 + cycle % 20);
             surface.CreateFromPicture(picture);
-            ASSERT_EQ(kBlue, ::GetPixel(surface.hdc(), 63, 15)) << i;
+            ASSERT_EQ(kBlue, ::GetPixel(surface.hdc(), 63, 15)) << cycle;
             dc = surface.hdc();
             bitmap = ::GetCurrentObject(dc, OBJ_BITMAP);
         }
         // Gone in the system too, not only in our count.
-        ASSERT_EQ(0u, ::GetObjectType(dc)) << i;
-        ASSERT_EQ(0u, ::GetObjectType(bitmap)) << i;
+        ASSERT_EQ(0u, ::GetObjectType(dc)) << cycle;
+        ASSERT_EQ(0u, ::GetObjectType(bitmap)) << cycle;
     }
     EXPECT_TRUE(before == LiveCounts());
 }

@@ -110,79 +110,77 @@ protected:
 };
 
 template <typename F>
-ComponentError Raised(F f) {
+ComponentError Raised(F run) {
     try {
-        f();
-    } catch (const ComponentError& e) {
-        return e;
+        run();
+    } catch (const ComponentError& error) {
+        return error;
     }
     ADD_FAILURE() << "no ComponentError";
     return ComponentError(0, L"");
 }
 
 TEST_F(SubclassDispatcherTest, StateLivesInNamedPropertiesAndLastDetachRestoresTheOriginalProcedure) {
-    Client a("A", OldProc::Skip, 1), b("B", OldProc::Skip, 2);
-    subclassing::AttachMessage(&a, hwnd, kMsg);
+    Client clientA("A", OldProc::Skip, 1), clientB("B", OldProc::Skip, 2);
+    subclassing::AttachMessage(&clientA, hwnd, kMsg);
     EXPECT_EQ(reinterpret_cast<WNDPROC>(&subclassing::DispatchWindowProc), Proc());
-    subclassing::AttachMessage(&b, hwnd, kMsg);
-    subclassing::AttachMessage(&a, hwnd, kOther);
+    subclassing::AttachMessage(&clientB, hwnd, kMsg);
+    subclassing::AttachMessage(&clientA, hwnd, kOther);
 
     const std::wstring window = Decimal(hwnd), msg = std::to_wstring(kMsg), other = std::to_wstring(kOther);
-    ISubclassClient* clientA = &a;
-    ISubclassClient* clientB = &b;
     std::map<std::wstring, HANDLE> expected = {
         {window, reinterpret_cast<HANDLE>(&OriginalProc)},
         {L"C" + window, CountValue(3)},
         {window + L"#" + msg + L"C", CountValue(2)},
-        {window + L"#" + msg + L"#1", clientA},
-        {window + L"#" + msg + L"#2", clientB},
+        {window + L"#" + msg + L"#1", static_cast<ISubclassClient*>(&clientA)},
+        {window + L"#" + msg + L"#2", static_cast<ISubclassClient*>(&clientB)},
         {window + L"#" + other + L"C", CountValue(1)},
-        {window + L"#" + other + L"#1", clientA},
+        {window + L"#" + other + L"#1", static_cast<ISubclassClient*>(&clientA)},
     };
     EXPECT_EQ(expected, Props(hwnd));
 
-    subclassing::DetachMessage(&a, hwnd, kMsg);
-    subclassing::DetachMessage(&a, hwnd, kOther);
+    subclassing::DetachMessage(&clientA, hwnd, kMsg);
+    subclassing::DetachMessage(&clientA, hwnd, kOther);
     EXPECT_EQ(reinterpret_cast<WNDPROC>(&subclassing::DispatchWindowProc), Proc());
-    subclassing::DetachMessage(&b, hwnd, kMsg);
+    subclassing::DetachMessage(&clientB, hwnd, kMsg);
     EXPECT_EQ(reinterpret_cast<WNDPROC>(&OriginalProc), Proc());
     EXPECT_TRUE(Props(hwnd).empty());
     EXPECT_EQ(kOldResult, Send(kMsg));
     EXPECT_EQ(std::vector<std::string>{"old"}, g_log);
 
     // The window can be subclassed again afterwards.
-    subclassing::AttachMessage(&a, hwnd, kMsg);
+    subclassing::AttachMessage(&clientA, hwnd, kMsg);
     EXPECT_EQ(1, Send(kMsg));
-    subclassing::DetachMessage(&a, hwnd, kMsg);
+    subclassing::DetachMessage(&clientA, hwnd, kMsg);
     EXPECT_TRUE(Props(hwnd).empty());
 }
 
 TEST_F(SubclassDispatcherTest, AttachingTheSameClientTwiceFailsAndChangesNothing) {
-    Client a("A", OldProc::Skip, 1);
-    subclassing::AttachMessage(&a, hwnd, kMsg);
+    Client clientA("A", OldProc::Skip, 1);
+    subclassing::AttachMessage(&clientA, hwnd, kMsg);
     auto before = Props(hwnd);
-    ComponentError e = Raised([&] { subclassing::AttachMessage(&a, hwnd, kMsg); });
-    EXPECT_EQ(13082, e.Code());
-    EXPECT_EQ(0x8004331Au, e.Number());
-    EXPECT_EQ(L"Message already handled by another class", e.Description());
-    EXPECT_EQ(ExecutableName() + L".WindowProc", e.Source());
+    ComponentError error = Raised([&] { subclassing::AttachMessage(&clientA, hwnd, kMsg); });
+    EXPECT_EQ(13082, error.Code());
+    EXPECT_EQ(0x8004331Au, error.Number());
+    EXPECT_EQ(L"Message already handled by another class", error.Description());
+    EXPECT_EQ(ExecutableName() + L".WindowProc", error.Source());
     EXPECT_EQ(before, Props(hwnd));
     EXPECT_EQ(1, subclassing::RegistrationCount(hwnd));
 
-    subclassing::DetachMessage(&a, hwnd, kMsg);
+    subclassing::DetachMessage(&clientA, hwnd, kMsg);
     EXPECT_EQ(reinterpret_cast<WNDPROC>(&OriginalProc), Proc());
     EXPECT_TRUE(Props(hwnd).empty());
 }
 
 TEST_F(SubclassDispatcherTest, RefusesNonWindowsAndWindowsOfOtherProcesses) {
-    Client a("A", OldProc::Skip, 1);
+    Client clientA("A", OldProc::Skip, 1);
     HWND destroyed = ::CreateWindowExW(0, L"TvxSubclassTarget", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     ::DestroyWindow(destroyed);
     for (HWND bad : {HWND(nullptr), destroyed, reinterpret_cast<HWND>(static_cast<uintptr_t>(0x7FFF0))}) {
-        ComponentError e = Raised([&] { subclassing::AttachMessage(&a, bad, kMsg); });
-        EXPECT_EQ(13083, e.Code());
-        EXPECT_EQ(0x8004331Bu, e.Number());
-        EXPECT_EQ(L"Invalid window", e.Description());
+        ComponentError error = Raised([&] { subclassing::AttachMessage(&clientA, bad, kMsg); });
+        EXPECT_EQ(13083, error.Code());
+        EXPECT_EQ(0x8004331Bu, error.Number());
+        EXPECT_EQ(L"Invalid window", error.Description());
     }
 
     HWND foreign = ::GetDesktopWindow();
@@ -190,10 +188,10 @@ TEST_F(SubclassDispatcherTest, RefusesNonWindowsAndWindowsOfOtherProcesses) {
     ::GetWindowThreadProcessId(foreign, &pid);
     ASSERT_NE(::GetCurrentProcessId(), pid) << "the desktop window should belong to another process";
     WNDPROC foreignProc = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(foreign, GWLP_WNDPROC));
-    ComponentError e = Raised([&] { subclassing::AttachMessage(&a, foreign, kMsg); });
-    EXPECT_EQ(13084, e.Code());
-    EXPECT_EQ(0x8004331Cu, e.Number());
-    EXPECT_EQ(L"Can't modify external window", e.Description());
+    ComponentError error = Raised([&] { subclassing::AttachMessage(&clientA, foreign, kMsg); });
+    EXPECT_EQ(13084, error.Code());
+    EXPECT_EQ(0x8004331Cu, error.Number());
+    EXPECT_EQ(L"Can't modify external window", error.Description());
     EXPECT_EQ(0, subclassing::RegistrationCount(foreign));
     EXPECT_EQ(0, subclassing::ClientCount(foreign, kMsg));
     EXPECT_EQ(nullptr, subclassing::PreviousProc(foreign));
@@ -201,31 +199,31 @@ TEST_F(SubclassDispatcherTest, RefusesNonWindowsAndWindowsOfOtherProcesses) {
 }
 
 TEST_F(SubclassDispatcherTest, ClientsRunInAttachOrderAndMoveDownWhenOneLeaves) {
-    Client a("A", OldProc::Skip, 1), b("B", OldProc::Skip, 2), stranger("S", OldProc::Skip, 3);
-    subclassing::AttachMessage(&a, hwnd, kMsg);
-    subclassing::AttachMessage(&b, hwnd, kMsg);
+    Client clientA("A", OldProc::Skip, 1), clientB("B", OldProc::Skip, 2), stranger("S", OldProc::Skip, 3);
+    subclassing::AttachMessage(&clientA, hwnd, kMsg);
+    subclassing::AttachMessage(&clientB, hwnd, kMsg);
     EXPECT_EQ(2, Send(kMsg));
     EXPECT_EQ((std::vector<std::string>{"A", "B"}), g_log);
 
     // Detaching a client that is not registered for the message changes nothing.
     auto before = Props(hwnd);
     subclassing::DetachMessage(&stranger, hwnd, kMsg);
-    subclassing::DetachMessage(&a, hwnd, kOther);
+    subclassing::DetachMessage(&clientA, hwnd, kOther);
     EXPECT_EQ(before, Props(hwnd));
 
-    subclassing::DetachMessage(&a, hwnd, kMsg);
+    subclassing::DetachMessage(&clientA, hwnd, kMsg);
     EXPECT_EQ(1, subclassing::ClientCount(hwnd, kMsg));
-    EXPECT_EQ(&b, subclassing::ClientAt(hwnd, kMsg, 1));
+    EXPECT_EQ(&clientB, subclassing::ClientAt(hwnd, kMsg, 1));
     EXPECT_EQ(nullptr, subclassing::ClientAt(hwnd, kMsg, 2));
     EXPECT_EQ(1, subclassing::RegistrationCount(hwnd));
     EXPECT_EQ(2, Send(kMsg));
     EXPECT_EQ(std::vector<std::string>{"B"}, g_log);
-    subclassing::DetachMessage(&b, hwnd, kMsg);
+    subclassing::DetachMessage(&clientB, hwnd, kMsg);
 }
 
 TEST_F(SubclassDispatcherTest, MessagesWithoutClientsGoStraightToThePreviousProcedure) {
-    Client a("A", OldProc::Skip, 1);
-    subclassing::AttachMessage(&a, hwnd, kMsg);
+    Client clientA("A", OldProc::Skip, 1);
+    subclassing::AttachMessage(&clientA, hwnd, kMsg);
     EXPECT_EQ(kOldResult, Send(kOther));
     EXPECT_EQ(std::vector<std::string>{"old"}, g_log);
     // Ordinary window business still works through the dispatcher.
@@ -233,7 +231,7 @@ TEST_F(SubclassDispatcherTest, MessagesWithoutClientsGoStraightToThePreviousProc
     wchar_t text[16] = {};
     ::GetWindowTextW(hwnd, text, 16);
     EXPECT_STREQ(L"标题", text);
-    subclassing::DetachMessage(&a, hwnd, kMsg);
+    subclassing::DetachMessage(&clientA, hwnd, kMsg);
 }
 
 // The first client decides about the previous procedure before the clients, the last one about it
@@ -254,15 +252,15 @@ TEST_F(SubclassDispatcherTest, FirstAndLastClientDecideWhereThePreviousProcedure
         {{OldProc::Skip, OldProc::CallBefore}, {"A", "B"}, 101},
         {{OldProc::Skip, OldProc::CallBefore, OldProc::CallAfter}, {"A", "B", "C", "old"}, kOldResult},
     };
-    for (const Case& c : cases) {
+    for (const Case& testCase : cases) {
         std::vector<std::unique_ptr<Client>> clients;
-        for (size_t i = 0; i < c.oldProcs.size(); ++i) {
-            clients.push_back(std::make_unique<Client>(std::string(1, static_cast<char>('A' + i)), c.oldProcs[i],
-                                                       100 + static_cast<LRESULT>(i)));
+        for (size_t index = 0; index < testCase.oldProcs.size(); ++index) {
+            clients.push_back(std::make_unique<Client>(std::string(1, static_cast<char>('A' + index)), testCase.oldProcs[index],
+                                                       100 + static_cast<LRESULT>(index)));
             subclassing::AttachMessage(clients.back().get(), hwnd, kMsg);
         }
-        EXPECT_EQ(c.result, Send(kMsg)) << ::testing::PrintToString(c.log);
-        EXPECT_EQ(c.log, g_log);
+        EXPECT_EQ(testCase.result, Send(kMsg)) << ::testing::PrintToString(testCase.log);
+        EXPECT_EQ(testCase.log, g_log);
         for (auto& client : clients) {
             EXPECT_EQ(kMsg, client->seenInProc);
             subclassing::DetachMessage(client.get(), hwnd, kMsg);
@@ -272,68 +270,68 @@ TEST_F(SubclassDispatcherTest, FirstAndLastClientDecideWhereThePreviousProcedure
 }
 
 TEST_F(SubclassDispatcherTest, ClientCallsThePreviousProcedureItself) {
-    Client a("A", OldProc::Skip, 0);
-    a.action = [](HWND h, UINT m, WPARAM w, LPARAM l) { return subclassing::CallOldWindowProc(h, m, w, l) + 1; };
-    subclassing::AttachMessage(&a, hwnd, kMsg);
+    Client clientA("A", OldProc::Skip, 0);
+    clientA.action = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) { return subclassing::CallOldWindowProc(window, message, wParam, lParam) + 1; };
+    subclassing::AttachMessage(&clientA, hwnd, kMsg);
     EXPECT_EQ(kOldResult + 1, Send(kMsg));
     EXPECT_EQ((std::vector<std::string>{"A", "old"}), g_log);
-    EXPECT_EQ(kMsg, a.seenInOldProcFor);
-    subclassing::DetachMessage(&a, hwnd, kMsg);
+    EXPECT_EQ(kMsg, clientA.seenInOldProcFor);
+    subclassing::DetachMessage(&clientA, hwnd, kMsg);
 }
 
 TEST_F(SubclassDispatcherTest, ClientThatThrowsDoesNotBreakTheDispatch) {
-    Client a("A", OldProc::Skip, 0), b("B", OldProc::Skip, 2);
-    a.action = [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { throw std::runtime_error("client failure"); };
-    subclassing::AttachMessage(&a, hwnd, kMsg);
-    subclassing::AttachMessage(&b, hwnd, kMsg);
+    Client clientA("A", OldProc::Skip, 0), clientB("B", OldProc::Skip, 2);
+    clientA.action = [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { throw std::runtime_error("client failure"); };
+    subclassing::AttachMessage(&clientA, hwnd, kMsg);
+    subclassing::AttachMessage(&clientB, hwnd, kMsg);
     EXPECT_EQ(2, Send(kMsg));
     EXPECT_EQ((std::vector<std::string>{"A", "B"}), g_log);
-    subclassing::DetachMessage(&a, hwnd, kMsg);
-    subclassing::DetachMessage(&b, hwnd, kMsg);
+    subclassing::DetachMessage(&clientA, hwnd, kMsg);
+    subclassing::DetachMessage(&clientB, hwnd, kMsg);
 }
 
 TEST_F(SubclassDispatcherTest, ClientMayDetachItselfOrAnotherDuringItsOwnCall) {
     // A leaves while it handles the message and counts as destroyed from then on. The list moves
     // down under the dispatch: the position it no longer reaches gets the previous procedure.
-    Client a("A", OldProc::Skip, 1), b("B", OldProc::Skip, 2), c("C", OldProc::Skip, 3);
-    a.action = [&](HWND h, UINT m, WPARAM, LPARAM) -> LRESULT {
-        subclassing::DetachMessage(&a, h, m);
-        a.gone = true;
+    Client clientA("A", OldProc::Skip, 1), clientB("B", OldProc::Skip, 2), clientC("C", OldProc::Skip, 3);
+    clientA.action = [&](HWND window, UINT message, WPARAM, LPARAM) -> LRESULT {
+        subclassing::DetachMessage(&clientA, window, message);
+        clientA.gone = true;
         return 1;
     };
-    for (Client* x : {&a, &b, &c}) subclassing::AttachMessage(x, hwnd, kMsg);
+    for (Client* client : {&clientA, &clientB, &clientC}) subclassing::AttachMessage(client, hwnd, kMsg);
     EXPECT_EQ(kOldResult, Send(kMsg));
     EXPECT_EQ((std::vector<std::string>{"A", "C", "old"}), g_log);
-    EXPECT_FALSE(a.touchedWhenGone);
+    EXPECT_FALSE(clientA.touchedWhenGone);
     EXPECT_EQ(3, Send(kMsg));
     EXPECT_EQ((std::vector<std::string>{"B", "C"}), g_log);
 
     // B removes C, which is never called once it is gone.
-    b.action = [&](HWND h, UINT m, WPARAM, LPARAM) -> LRESULT {
-        subclassing::DetachMessage(&c, h, m);
-        c.gone = true;
+    clientB.action = [&](HWND window, UINT message, WPARAM, LPARAM) -> LRESULT {
+        subclassing::DetachMessage(&clientC, window, message);
+        clientC.gone = true;
         return 2;
     };
     EXPECT_EQ(kOldResult, Send(kMsg));
     EXPECT_EQ((std::vector<std::string>{"B", "old"}), g_log);
-    EXPECT_FALSE(c.touchedWhenGone);
-    subclassing::DetachMessage(&b, hwnd, kMsg);
+    EXPECT_FALSE(clientC.touchedWhenGone);
+    subclassing::DetachMessage(&clientB, hwnd, kMsg);
     EXPECT_EQ(reinterpret_cast<WNDPROC>(&OriginalProc), Proc());
 }
 
 TEST_F(SubclassDispatcherTest, LastClientLeavingDuringItsCallStillGetsThePreviousProcedureAfter) {
     // The only registration goes inside the call: the window's procedure is back at once, the
     // client is not asked again, and its earlier answer still has the previous procedure run.
-    Client a("A", OldProc::CallAfter, 1);
-    a.action = [&](HWND h, UINT m, WPARAM, LPARAM) -> LRESULT {
-        subclassing::DetachMessage(&a, h, m);
-        a.gone = true;
+    Client clientA("A", OldProc::CallAfter, 1);
+    clientA.action = [&](HWND window, UINT message, WPARAM, LPARAM) -> LRESULT {
+        subclassing::DetachMessage(&clientA, window, message);
+        clientA.gone = true;
         return 1;
     };
-    subclassing::AttachMessage(&a, hwnd, kMsg);
+    subclassing::AttachMessage(&clientA, hwnd, kMsg);
     EXPECT_EQ(kOldResult, Send(kMsg));
     EXPECT_EQ((std::vector<std::string>{"A", "old"}), g_log);
-    EXPECT_FALSE(a.touchedWhenGone);
+    EXPECT_FALSE(clientA.touchedWhenGone);
     EXPECT_EQ(reinterpret_cast<WNDPROC>(&OriginalProc), Proc());
     EXPECT_TRUE(Props(hwnd).empty());
 }
@@ -343,30 +341,30 @@ LRESULT CALLBACK LaterSubclass(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 }
 
 TEST_F(SubclassDispatcherTest, LastDetachPutsBackTheFirstProcedureWhateverIsInstalled) {
-    Client a("A", OldProc::Skip, 1);
-    subclassing::AttachMessage(&a, hwnd, kMsg);
+    Client clientA("A", OldProc::Skip, 1);
+    subclassing::AttachMessage(&clientA, hwnd, kMsg);
     ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LaterSubclass));
     EXPECT_EQ(1, Send(kMsg));
-    subclassing::DetachMessage(&a, hwnd, kMsg);
+    subclassing::DetachMessage(&clientA, hwnd, kMsg);
     EXPECT_EQ(reinterpret_cast<WNDPROC>(&OriginalProc), Proc());
 }
 
 TEST_F(SubclassDispatcherTest, ThousandsOfAttachDetachCyclesLeaveNothingBehind) {
-    Client a("A", OldProc::CallBefore, 1), b("B", OldProc::Skip, 2);
-    for (int i = 0; i < 1000; ++i) {
-        const UINT msg = WM_APP + 100 + static_cast<UINT>(i);  // a new message every time
-        subclassing::AttachMessage(&a, hwnd, msg);
-        subclassing::AttachMessage(&b, hwnd, msg);
-        subclassing::AttachMessage(&a, hwnd, kMsg);
-        if (i % 100 == 0) {
+    Client clientA("A", OldProc::CallBefore, 1), clientB("B", OldProc::Skip, 2);
+    for (int cycle = 0; cycle < 1000; ++cycle) {
+        const UINT msg = WM_APP + 100 + static_cast<UINT>(cycle);  // a new message every time
+        subclassing::AttachMessage(&clientA, hwnd, msg);
+        subclassing::AttachMessage(&clientB, hwnd, msg);
+        subclassing::AttachMessage(&clientA, hwnd, kMsg);
+        if (cycle % 100 == 0) {
             g_log.clear();
             ASSERT_EQ(2, ::SendMessageW(hwnd, msg, 0, 0));
             ASSERT_EQ((std::vector<std::string>{"old", "A", "B"}), g_log);
         }
-        subclassing::DetachMessage(&b, hwnd, msg);
-        subclassing::DetachMessage(&a, hwnd, kMsg);
-        subclassing::DetachMessage(&a, hwnd, msg);
-        ASSERT_EQ(reinterpret_cast<WNDPROC>(&OriginalProc), Proc()) << i;
+        subclassing::DetachMessage(&clientB, hwnd, msg);
+        subclassing::DetachMessage(&clientA, hwnd, kMsg);
+        subclassing::DetachMessage(&clientA, hwnd, msg);
+        ASSERT_EQ(reinterpret_cast<WNDPROC>(&OriginalProc), Proc()) << cycle;
     }
     EXPECT_TRUE(Props(hwnd).empty());
 }

@@ -25,51 +25,51 @@ struct Ticking {
 bool SystemTimerGone(UINT_PTR id) { return !::KillTimer(nullptr, id); }
 
 TEST(ThreadTimer, StartsStopsAndIgnoresRepeatedOrNegativeWrites) {
-    Ticking t;
-    EXPECT_EQ(0, t.timer->Interval());
-    EXPECT_EQ(0u, t.timer->SystemId());
+    Ticking ticking;
+    EXPECT_EQ(0, ticking.timer->Interval());
+    EXPECT_EQ(0u, ticking.timer->SystemId());
 
-    t.timer->SetInterval(30);
-    const UINT_PTR first = t.timer->SystemId();
-    const int slot = thread_timers::SlotOf(*t.timer);
+    ticking.timer->SetInterval(30);
+    const UINT_PTR first = ticking.timer->SystemId();
+    const int slot = thread_timers::SlotOf(*ticking.timer);
     ASSERT_NE(0u, first);
     ASSERT_NE(0, slot);
-    t.timer->SetInterval(30);  // the same value: the running system timer stays
-    EXPECT_EQ(first, t.timer->SystemId());
-    EXPECT_EQ(slot, thread_timers::SlotOf(*t.timer));
-    EXPECT_TRUE(test::PumpUntil([&] { return t.ticks.size() >= 3; }, 2000));
+    ticking.timer->SetInterval(30);  // the same value: the running system timer stays
+    EXPECT_EQ(first, ticking.timer->SystemId());
+    EXPECT_EQ(slot, thread_timers::SlotOf(*ticking.timer));
+    EXPECT_TRUE(test::PumpUntil([&] { return ticking.ticks.size() >= 3; }, 2000));
 
-    t.timer->SetInterval(-5);
-    EXPECT_EQ(0, t.timer->Interval());
-    EXPECT_EQ(0, thread_timers::SlotOf(*t.timer));
+    ticking.timer->SetInterval(-5);
+    EXPECT_EQ(0, ticking.timer->Interval());
+    EXPECT_EQ(0, thread_timers::SlotOf(*ticking.timer));
     EXPECT_TRUE(SystemTimerGone(first));
-    size_t seen = t.ticks.size();
+    size_t seen = ticking.ticks.size();
     test::PumpFor(150);
-    EXPECT_EQ(seen, t.ticks.size());
+    EXPECT_EQ(seen, ticking.ticks.size());
 
-    t.timer->SetInterval(-5);  // already stopped: nothing happens
-    EXPECT_EQ(0, t.timer->Interval());
-    EXPECT_EQ(0, thread_timers::SlotOf(*t.timer));
+    ticking.timer->SetInterval(-5);  // already stopped: nothing happens
+    EXPECT_EQ(0, ticking.timer->Interval());
+    EXPECT_EQ(0, thread_timers::SlotOf(*ticking.timer));
 }
 
 TEST(ThreadTimer, NewIntervalReplacesTheSystemTimerAndTicksAtTheNewPeriod) {
-    Ticking t;
-    t.timer->SetInterval(50);
-    const UINT_PTR first = t.timer->SystemId();
-    ASSERT_TRUE(test::PumpUntil([&] { return t.ticks.size() >= 2; }, 2000));
+    Ticking ticking;
+    ticking.timer->SetInterval(50);
+    const UINT_PTR first = ticking.timer->SystemId();
+    ASSERT_TRUE(test::PumpUntil([&] { return ticking.ticks.size() >= 2; }, 2000));
 
-    t.timer->SetInterval(100);
-    EXPECT_EQ(100, t.timer->Interval());
-    ASSERT_NE(0u, t.timer->SystemId());
-    if (t.timer->SystemId() != first) {
+    ticking.timer->SetInterval(100);
+    EXPECT_EQ(100, ticking.timer->Interval());
+    ASSERT_NE(0u, ticking.timer->SystemId());
+    if (ticking.timer->SystemId() != first) {
         EXPECT_TRUE(SystemTimerGone(first));
     }
-    t.ticks.clear();
+    ticking.ticks.clear();
     test::PumpFor(1050);
     // At 50 ms this would be about 20 ticks.
-    ASSERT_GE(t.ticks.size(), 5u);
-    EXPECT_LE(t.ticks.size(), 11u);
-    DWORD average = (t.ticks.back() - t.ticks.front()) / static_cast<DWORD>(t.ticks.size() - 1);
+    ASSERT_GE(ticking.ticks.size(), 5u);
+    EXPECT_LE(ticking.ticks.size(), 11u);
+    DWORD average = (ticking.ticks.back() - ticking.ticks.front()) / static_cast<DWORD>(ticking.ticks.size() - 1);
     EXPECT_GE(average, 85u);
     EXPECT_LE(average, 200u);
 }
@@ -90,21 +90,21 @@ TEST(ThreadTimer, PulseRaisesTheEventAtOnceAndAFailingHandlerStaysInside) {
 
 TEST(ThreadTimer, TableOfHundredTimersRefusesTheNextAndReusesTheLowestFreeSlot) {
     std::vector<std::unique_ptr<Ticking>> timers;
-    for (int i = 0; i < 100; ++i) {
+    for (int index = 0; index < 100; ++index) {
         timers.push_back(std::make_unique<Ticking>());
         timers.back()->timer->SetInterval(10000);
     }
-    for (int i = 0; i < 100; ++i) ASSERT_EQ(i + 1, thread_timers::SlotOf(*timers[i]->timer)) << "slots fill from the bottom";
+    for (int index = 0; index < 100; ++index) ASSERT_EQ(index + 1, thread_timers::SlotOf(*timers[index]->timer)) << "slots fill from the bottom";
     EXPECT_EQ(100, thread_timers::TimerTableTop());
 
     Ticking extra;
     try {
         extra.timer->SetInterval(10);
         ADD_FAILURE() << "the 101st timer started";
-    } catch (const ComponentError& e) {
-        EXPECT_EQ(13651, e.Code());
-        EXPECT_EQ(0x80043553u, e.Number());
-        EXPECT_EQ(L"No more than 100 timers allowed", e.Description());
+    } catch (const ComponentError& error) {
+        EXPECT_EQ(13651, error.Code());
+        EXPECT_EQ(0x80043553u, error.Number());
+        EXPECT_EQ(L"No more than 100 timers allowed", error.Description());
     }
     // Nothing is left running for the refused timer.
     EXPECT_EQ(0, extra.timer->Interval());
@@ -121,21 +121,21 @@ TEST(ThreadTimer, TableOfHundredTimersRefusesTheNextAndReusesTheLowestFreeSlot) 
     EXPECT_EQ(8, thread_timers::SlotOf(*timers[7]->timer));
     EXPECT_EQ(100, thread_timers::TimerTableTop());  // the top never goes down
 
-    for (auto& t : timers) t->timer->SetInterval(0);
+    for (auto& ticking : timers) ticking->timer->SetInterval(0);
     extra.timer->SetInterval(0);
     EXPECT_EQ(100, thread_timers::TimerTableTop());
 }
 
 TEST(ThreadTimer, TickOfAStoppedTimerIsIgnored) {
-    Ticking t;
-    t.timer->SetInterval(10);
-    const UINT_PTR id = t.timer->SystemId();
+    Ticking ticking;
+    ticking.timer->SetInterval(10);
+    const UINT_PTR id = ticking.timer->SystemId();
     ASSERT_NE(0u, id) << "the timer never ran";
     ::Sleep(60);  // a tick is due and waits in the queue
-    t.timer->SetInterval(0);
+    ticking.timer->SetInterval(0);
     test::PumpFor(100);
     thread_timers::TimerCallback(nullptr, WM_TIMER, id, ::GetTickCount());  // a late tick reaching us anyway
-    EXPECT_TRUE(t.ticks.empty());
+    EXPECT_TRUE(ticking.ticks.empty());
 }
 
 TEST(ThreadTimer, RunningTimerOutlivesItsOwnerUntilItStopsItself) {
