@@ -3,9 +3,9 @@
 // a few seconds; a script on the same display takes the screenshots.
 //   tvx_test_skin.exe --gtest_also_run_disabled_tests --gtest_filter=CaptionShowcase.*
 
-#include "hotkeys/MainWindowProc.h"
 #include "support/Pump.h"
-#include "ui/main/MainWindow.h"
+#include "ui/main/TrayIcon.h"
+#include "ui/main/TrayProgram.h"
 #include "ui/settings/SettingsDialog.h"
 
 #include <commctrl.h>
@@ -58,8 +58,9 @@ void ShowPeiPage(SettingsDialog* f, int page) {
 }
 
 TEST(CaptionShowcase, DISABLED_BothWindowsInTheSkin) {
-    MainWindow& m = MainWindow::Instance();
-    ASSERT_TRUE(m.Load());  // both forms attach their own skin as they load
+    TrayProgram& program = TrayProgram::Instance();
+    MainWindow& m = program.window();
+    ASSERT_TRUE(program.Start());  // both forms attach their own skin as they load
     SetForegroundWindow(m.hwnd());
     SettingsDialog* pei = nullptr;
 
@@ -77,7 +78,7 @@ TEST(CaptionShowcase, DISABLED_BothWindowsInTheSkin) {
         [&] { PostMessageW(m.hwnd(), kTrayCallbackMessage, 11, WM_RBUTTONDOWN); },
         [] { Stage("tray-menu"); },
         [] { Tap(VK_ESCAPE); },
-        [&] { pei = SettingsDialog::Open(m, m.hwnd()); },
+        [&] { pei = SettingsDialog::Open(program, m.hwnd()); },
         [] { Stage("pei-page-0"); },
         [&] { ShowPeiPage(pei, 1); },
         [] { Stage("pei-page-1"); },
