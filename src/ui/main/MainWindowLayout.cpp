@@ -122,20 +122,21 @@ void PaintMainWindowClient(HDC dc, const RECT& area, COLORREF background) {
     UniquePen light(::CreatePen(PS_SOLID, 1, 0xFFFFFF));
     SelectGuard noFill(dc, ::GetStockObject(NULL_BRUSH));
     const RECT picture = TwipsToPixels(kPictureTwips), text = TwipsToPixels(kIntroductionTwips);
-    {
-        SelectGuard pen(dc, dark.get());
-        ::Rectangle(dc, picture.left - 3, picture.top - 3, picture.right + 3, picture.bottom + 3);
-        ::MoveToEx(dc, text.left, text.top - 6, nullptr);
-        ::LineTo(dc, text.right, text.top - 6);
-        ::MoveToEx(dc, text.left, text.bottom + 6, nullptr);
-        ::LineTo(dc, text.right, text.bottom + 6);
+    // A dark line and a light one inside it: how far each frame lies outside the picture, and each
+    // rule above and below the introduction.
+    struct Line {
+        HPEN pen;
+        int frame, above, below;
+    };
+    for (const Line& line : {Line{dark.get(), 3, 6, 6}, Line{light.get(), 2, 5, 7}}) {
+        SelectGuard pen(dc, line.pen);
+        ::Rectangle(dc, picture.left - line.frame, picture.top - line.frame, picture.right + line.frame,
+                    picture.bottom + line.frame);
+        ::MoveToEx(dc, text.left, text.top - line.above, nullptr);
+        ::LineTo(dc, text.right, text.top - line.above);
+        ::MoveToEx(dc, text.left, text.bottom + line.below, nullptr);
+        ::LineTo(dc, text.right, text.bottom + line.below);
     }
-    SelectGuard pen(dc, light.get());
-    ::Rectangle(dc, picture.left - 2, picture.top - 2, picture.right + 2, picture.bottom + 2);
-    ::MoveToEx(dc, text.left, text.top - 5, nullptr);
-    ::LineTo(dc, text.right, text.top - 5);
-    ::MoveToEx(dc, text.left, text.bottom + 7, nullptr);
-    ::LineTo(dc, text.right, text.bottom + 7);
 }
 
 void MainWindowLayout::CreateContent(HWND window) {
