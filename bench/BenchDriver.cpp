@@ -11,13 +11,13 @@
 // shared with every other program (system DLLs, the CJK face).
 //
 // Dispatch: in this process, the time from sending WM_HOTKEY to the launch call, over many
-// presses, through MainWindowProc (which reads the slot's settings at every press) and through
-// a window procedure that launches at once.
+// presses, through the main window's press handler (OnHotkeyPressed, which reads the slot's settings
+// at every press) and through a window procedure that launches at once.
 #include "app/ProgramState.h"
 #include "runtime/Handles.h"
 #include "app/SettingsStore.h"
 #include "hotkeys/HotkeyIds.h"
-#include "hotkeys/MainWindowProc.h"
+#include "hotkeys/HotkeyPress.h"
 #include "hotkeys/RepeatGuard.h"
 #include "runtime/SystemActions.h"
 
@@ -189,12 +189,17 @@ LRESULT CALLBACK DirectLaunch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return ::DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
+// What the main window does with WM_HOTKEY.
+LRESULT CALLBACK PressHandler(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_HOTKEY) tvx::OnHotkeyPressed(wParam, lParam);
+    return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
 // Mean time per press from SendMessage(WM_HOTKEY) to the launch call.
 double MeasureDispatch(WNDPROC proc, int presses) {
     HWND hwnd = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     tvx::MainWindowHandle = hwnd;
-    tvx::PreviousWindowProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc)));
-    if (proc != &tvx::MainWindowProc) tvx::PreviousWindowProc = nullptr;
+    const LONG_PTR previous = ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
     WPARAM id = static_cast<WPARAM>(static_cast<INT_PTR>(tvx::SlotHotkeyId(0)));
     double total = 0;
     g_timing.launches = 0;
@@ -207,7 +212,7 @@ double MeasureDispatch(WNDPROC proc, int presses) {
         total += g_timing.launchedAt - sent;
     }
     if (g_timing.launches != presses) std::printf("  (only %d of %d presses launched)\n", g_timing.launches, presses);
-    if (tvx::PreviousWindowProc) ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(tvx::PreviousWindowProc));
+    ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, previous);
     ::DestroyWindow(hwnd);
     return total / presses;
 }
@@ -246,7 +251,7 @@ int wmain(int argc, wchar_t** argv) {
     tvx::SetSystemActions(&g_timing);
     tvx::SlotEnabled[0] = true;
     double dMinimal = MeasureDispatch(&DirectLaunch, presses);
-    double dTolvenix = MeasureDispatch(&tvx::MainWindowProc, presses);
+    double dTolvenix = MeasureDispatch(&PressHandler, presses);
     tvx::SetSystemActions(nullptr);
     store.DeleteAll();
 

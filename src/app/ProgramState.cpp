@@ -7,7 +7,6 @@ namespace tvx {
 std::array<bool, kSlotCount> SlotEnabled{};
 std::array<bool, kFixedCount> FixedEnabled{};
 HWND MainWindowHandle = nullptr;
-WNDPROC PreviousWindowProc = nullptr;
 bool HotkeysSuspended = false;
 
 void LoadEnableFlags() {

@@ -15,8 +15,6 @@ extern std::array<bool, kSlotCount> SlotEnabled;
 extern std::array<bool, kFixedCount> FixedEnabled;
 // The main window, once its load sequence has recorded it.
 extern HWND MainWindowHandle;
-// The procedure that MainWindowProc replaced on the main window.
-extern WNDPROC PreviousWindowProc;
 // True while the tray menu has every hotkey suspended.
 extern bool HotkeysSuspended;
 

@@ -7,6 +7,7 @@
 #include "runtime/MessageLoop.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/NewsBulletin.h"
+#include "ui/main/TrayProgram.h"
 
 #include <optional>
 #include <string>
@@ -45,8 +46,7 @@ int RunProgram() {
 
     LoadEnableFlags();
 
-    MainWindow& form = MainWindow::Instance();
-    if (!form.Load()) return 1;
+    if (!TrayProgram::Instance().Start()) return 1;
     return RunMessageLoop();
 }
 

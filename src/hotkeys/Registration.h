@@ -56,7 +56,7 @@ inline const wchar_t kRefusedHotkeysHint[] = L"下列快捷键的组合键已被
 bool HeldByThisProgram(UINT modifiers, UINT keyCode);
 
 // The group operations as the settings dialog and the tray menu use them: implemented by the
-// main window, replaceable in tests.
+// tray program (ui/main/TrayProgram), replaceable in tests.
 class IHotkeyRegistrar {
 public:
     virtual ~IHotkeyRegistrar() = default;

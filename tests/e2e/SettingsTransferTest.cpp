@@ -6,7 +6,7 @@
 #include "runtime/Utf16.h"
 #include "support/Scratch.h"
 #include "support/Tolvenix.h"
-#include "ui/main/MainWindow.h"
+#include "ui/main/MainWindowCommands.h"
 #include "ui/settings/SettingsDialog.h"
 
 #include <gtest/gtest.h>
@@ -104,7 +104,7 @@ TEST_F(SettingsTransferE2E, TheRunningProgramDropsItsOpenDialogAndTakesTheImport
     EnableCtrlQ(before);
     ASSERT_TRUE(Eventually([] { return !test::CombinationTaken(MOD_CONTROL, 'W'); }, 5000));
     ASSERT_NE(nullptr, program.Start());
-    ::PostMessageW(program.main(), WM_COMMAND, kCmdOpenSettings, 0);
+    ::PostMessageW(program.main(), WM_COMMAND, kOpenSettingsCommand, 0);
     ASSERT_NE(nullptr, program.process().WaitForWindow(kSettingsDialogClass, 10000));
 
     // Slot 0 moves from Ctrl+Q to Ctrl+W and starts another program.

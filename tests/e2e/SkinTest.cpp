@@ -25,7 +25,7 @@ using test::PressKeys;
 
 constexpr wchar_t kPeiClass[] = L"TolvenixFormPei";
 constexpr wchar_t kImplementationProperty[] = L"kvorCNCImplementation";
-constexpr UINT kOpenSettings = 1004;  // the menu item "快捷键设置..."
+constexpr UINT kOpenSettings = 2002;  // the menu item "快捷键设置...", with the button "热键设置"
 constexpr COLORREF kSkinBack = RGB(207, 203, 207);
 
 struct Margins {

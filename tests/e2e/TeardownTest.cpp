@@ -3,7 +3,7 @@
 // ends the program cleanly, without launching anything.
 
 #include "support/Tolvenix.h"
-#include "ui/main/MainWindow.h"
+#include "ui/main/MainWindowCommands.h"
 #include "ui/settings/SettingsDialog.h"
 
 #include <gtest/gtest.h>
@@ -101,7 +101,7 @@ TEST_F(UnderAnyBox, AnExitFromTheTrayEndsTheProgramCleanly) {
          }},
         {"the about box",
          [](test::Tolvenix& p) {
-             ::PostMessageW(p.main(), WM_COMMAND, kCmdAbout, 0);
+             ::PostMessageW(p.main(), WM_COMMAND, kAboutCommand, 0);
              HWND about = nullptr;
              Eventually([&] {
                  auto open = p.process().Windows(L"#32770");
@@ -112,7 +112,7 @@ TEST_F(UnderAnyBox, AnExitFromTheTrayEndsTheProgramCleanly) {
          }},
         {"a message of the settings dialog",
          [](test::Tolvenix& p) {
-             ::PostMessageW(p.main(), WM_COMMAND, kCmdOpenSettings, 0);
+             ::PostMessageW(p.main(), WM_COMMAND, kOpenSettingsCommand, 0);
              HWND dialog = p.process().WaitForWindow(kSettingsDialogClass, 10000);
              if (!dialog || !Eventually([&] { return ::IsWindowVisible(dialog) != FALSE; }, 5000)) return HWND();
              ::PostMessageW(::GetDlgItem(dialog, settings_ids::kOk), BM_CLICK, 0, 0);

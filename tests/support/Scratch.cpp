@@ -86,7 +86,6 @@ void ResetProgramValues() {
     SlotEnabled.fill(false);
     FixedEnabled.fill(false);
     MainWindowHandle = nullptr;
-    PreviousWindowProc = nullptr;
     HotkeysSuspended = false;
 }
 

@@ -101,8 +101,8 @@ std::optional<std::wstring> BulletinToShow(const std::wstring& downloadFile, con
 
 namespace {
 
-// WinHTTP, loaded from the system folder on the fetching thread when a fetch runs: the program
-// does not import it, so a start that never fetches (or fetches late) does not pay for it.
+// WinHTTP, loaded from the system folder by the fetching process when a fetch runs: the program
+// does not import it, so the tray program never pays for it.
 class WinHttp {
 public:
     WinHttp() {

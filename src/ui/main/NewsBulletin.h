@@ -50,7 +50,8 @@ bool IsBulletinAnswer(DWORD status, const std::wstring& contentType, const std::
 
 // Fetches address into file: any earlier file there is removed first, and the answer is written
 // beside it and moved into place only when it is a whole bulletin (IsBulletinAnswer) that came
-// within deadlineMs. True when file now holds it. Blocks: run it off the user-interface thread.
+// within deadlineMs. True when file now holds it. Blocks: the fetching process runs it
+// (RunBulletinFetcher), never the tray program.
 bool DownloadBulletin(const std::wstring& address, const std::wstring& file,
                       DWORD deadlineMs = kBulletinDeadlineMs);
 

@@ -1,7 +1,7 @@
 #include "ui/main/TrayIcon.h"
 
 #include "app/ProgramState.h"
-#include "hotkeys/MainWindowProc.h"
+#include "runtime/ScopeExit.h"
 
 #include <shellapi.h>
 
@@ -44,15 +44,18 @@ bool RemoveTrayIcon(HWND window) {
     return ::Shell_NotifyIconW(NIM_DELETE, &data) != FALSE;
 }
 
+UINT TaskbarCreatedMessage() {
+    static const UINT message = ::RegisterWindowMessageW(L"TaskbarCreated");
+    return message;
+}
+
 void ToggleHotkeys(IHotkeyRegistrar& registrar, ITrayToggleView& view) {
     // A registration can show a box, and the tray menu works under it: a second toggle then would
     // leave the flag, the caption, the icon and the registrations out of step. It is ignored.
     static bool toggling = false;
     if (toggling) return;
-    struct Done {
-        ~Done() { toggling = false; }
-    } done;
     toggling = true;
+    const auto done = ScopeExit([] { toggling = false; });
     HotkeysSuspended = !HotkeysSuspended;
     if (HotkeysSuspended) {
         if (!registrar.UnregisterSlotHotkeys()) return;

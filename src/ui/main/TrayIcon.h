@@ -9,6 +9,8 @@ namespace tvx {
 
 constexpr UINT kTrayIconId = 11;
 inline const wchar_t kTrayTip[] = L"Dorvalin";
+// The message the icon's mouse events come to the main window with: lParam is the mouse message.
+constexpr UINT kTrayCallbackMessage = WM_USER + 0x200;  // 0x0600
 inline const wchar_t kSuspendCaption[] = L"取消快捷键";
 inline const wchar_t kResumeCaption[] = L"恢复快捷键";
 
@@ -17,6 +19,9 @@ inline const wchar_t kResumeCaption[] = L"恢复快捷键";
 bool AddTrayIcon(HWND window, HICON icon);
 bool UpdateTrayIcon(HWND window, HICON icon);
 bool RemoveTrayIcon(HWND window);
+// "TaskbarCreated", which the shell sends every top-level window when it (re)starts: its icons are
+// gone then and must be added again. 0 when the system could not register it.
+UINT TaskbarCreatedMessage();
 
 // What the toggle changes besides the registrations.
 class ITrayToggleView {

@@ -1,11 +1,10 @@
-// MainWindowProc: which hotkey ids act, what each action asks and launches, and that every
-// message goes on to the procedure it replaced.
+// OnHotkeyPressed: which hotkey ids act, and what each action asks and launches.
 
 #include "app/ProgramState.h"
 #include "app/Publisher.h"
 #include "hotkeys/Actions.h"
 #include "hotkeys/HotkeyIds.h"
-#include "hotkeys/MainWindowProc.h"
+#include "hotkeys/HotkeyPress.h"
 #include "hotkeys/RepeatGuard.h"
 #include "support/Pump.h"
 #include "support/Recorders.h"
@@ -17,19 +16,6 @@
 
 namespace tvx {
 namespace {
-
-struct PassedOn {
-    UINT msg;
-    WPARAM wParam;
-    LPARAM lParam;
-};
-std::vector<PassedOn> g_passed;
-int g_trayMenus = 0, g_trayShows = 0;
-
-LRESULT CALLBACK RecordingPrevious(HWND, UINT msg, WPARAM wParam, LPARAM lParam) {
-    g_passed.push_back({msg, wParam, lParam});
-    return 0x5000 + msg;
-}
 
 // wParam as the system delivers it: the 32-bit id sign-extended on x86-64.
 WPARAM HotkeyParam(int32_t id) { return static_cast<WPARAM>(static_cast<INT_PTR>(id)); }
@@ -43,35 +29,29 @@ std::wstring TempFolder() {
     return folder;
 }
 
-class Dispatch : public ::testing::Test {
+class HotkeyPress : public ::testing::Test {
 protected:
     void SetUp() override {
         test::ResetProgramValues();
-        g_passed.clear();
-        g_trayMenus = g_trayShows = 0;
         window = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
         MainWindowHandle = window;
-        PreviousWindowProc = &RecordingPrevious;
-        SetTrayIconHandlers({[] { ++g_trayMenus; }, [] { ++g_trayShows; }});
         store().SaveValue(L"103", L"C:\\Tools\\p.exe");
     }
     void TearDown() override {
-        SetTrayIconHandlers({});
         ::DestroyWindow(window);
         test::ResetProgramValues();
     }
     SettingsStore& store() { return scratch.store(); }
     // One whole press: the hotkey, then the key seen released (no key is down in the test).
-    LRESULT Press(int32_t id) {
-        LRESULT result = MainWindowProc(window, WM_HOTKEY, HotkeyParam(id), 0);
+    void Press(int32_t id) {
+        OnHotkeyPressed(HotkeyParam(id), 0);
         EXPECT_TRUE(test::PumpUntil([] { return !HotkeyPressHeld(); }, 2000)) << "the press was never released";
-        return result;
     }
     // A new press while a box of an earlier one is open: the user let go of the key first, and the
     // box's own message loop saw it released.
-    LRESULT PressAgain(int32_t id) {
+    void PressAgain(int32_t id) {
         EXPECT_TRUE(test::PumpUntil([] { return !HotkeyPressHeld(); }, 2000)) << "the press was never released";
-        return Press(id);
+        Press(id);
     }
 
     HWND window = nullptr;
@@ -80,7 +60,7 @@ protected:
     test::RecordingSystemActions actions;
 };
 
-TEST_F(Dispatch, OnlyEnabledTargetsOfTheIdTableActAndEveryMessageIsPassedOn) {
+TEST_F(HotkeyPress, OnlyEnabledTargetsOfTheIdTableAct) {
     SlotEnabled[3] = SlotEnabled[10] = SlotEnabled[19] = true;
     FixedEnabled[2] = true;
     store().SaveValue(L"110", L"ten.exe");
@@ -101,10 +81,7 @@ TEST_F(Dispatch, OnlyEnabledTargetsOfTheIdTableActAndEveryMessageIsPassedOn) {
     };
     for (const Case& c : cases) {
         actions.shell.clear();
-        g_passed.clear();
-        EXPECT_EQ(0x5000 + WM_HOTKEY, Press(c.id)) << std::hex << c.id;
-        ASSERT_EQ(1u, g_passed.size());
-        EXPECT_EQ(HotkeyParam(c.id), g_passed[0].wParam);
+        Press(c.id);
         if (c.launched) {
             ASSERT_EQ(1u, actions.shell.size()) << std::hex << c.id;
             EXPECT_EQ(c.launched, actions.shell[0].file);
@@ -114,16 +91,9 @@ TEST_F(Dispatch, OnlyEnabledTargetsOfTheIdTableActAndEveryMessageIsPassedOn) {
     }
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_TRUE(actions.exits.empty());
-
-    // Messages that are not hotkeys go on unchanged with their result.
-    g_passed.clear();
-    EXPECT_EQ(0x5000 + WM_SETTEXT, MainWindowProc(window, WM_SETTEXT, 7, 9));
-    ASSERT_EQ(1u, g_passed.size());
-    EXPECT_EQ(7u, g_passed[0].wParam);
-    EXPECT_EQ(9, g_passed[0].lParam);
 }
 
-TEST_F(Dispatch, LaunchUsesTheStoredShowModeAndAsksWithItsWord) {
+TEST_F(HotkeyPress, LaunchUsesTheStoredShowModeAndAsksWithItsWord) {
     SlotEnabled[3] = true;
     store().SaveValue(L"Kjxw", L"1");
     struct Case {
@@ -159,7 +129,7 @@ TEST_F(Dispatch, LaunchUsesTheStoredShowModeAndAsksWithItsWord) {
     }
 }
 
-TEST_F(Dispatch, OnlyKjxwExactlyOneAsksAndNoLaunchesNothing) {
+TEST_F(HotkeyPress, OnlyKjxwExactlyOneAsksAndNoLaunchesNothing) {
     SlotEnabled[3] = true;
     for (const wchar_t* silent : {L"0", L"01", L" 1", L"True", L"1 ", L""}) {
         boxes.shown.clear();
@@ -178,19 +148,18 @@ TEST_F(Dispatch, OnlyKjxwExactlyOneAsksAndNoLaunchesNothing) {
     EXPECT_TRUE(actions.shell.empty());
 }
 
-TEST_F(Dispatch, AShowModeThatIsNotANumberLaunchesNothingAndShowsNothing) {
+TEST_F(HotkeyPress, AShowModeThatIsNotANumberLaunchesNothingAndShowsNothing) {
     SlotEnabled[3] = true;
     store().SaveValue(L"Kjxw", L"1");
     for (const wchar_t* bad : {L"abc", L"", L"1.5"}) {
         store().SaveValue(L"ShowMode", bad);
-        EXPECT_EQ(0x5000 + WM_HOTKEY, Press(SlotHotkeyId(3))) << bad;
+        Press(SlotHotkeyId(3));
     }
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_TRUE(actions.shell.empty());
-    EXPECT_EQ(3u, g_passed.size());
 }
 
-TEST_F(Dispatch, ShutdownAndRestartAskUnderOneTitleAndEndTheSessionOnlyOnYes) {
+TEST_F(HotkeyPress, ShutdownAndRestartAskUnderOneTitleAndEndTheSessionOnlyOnYes) {
     FixedEnabled[0] = FixedEnabled[1] = true;
     boxes.answers = {IDNO, IDNO, IDYES, IDYES};
     Press(FixedHotkeyId(0));
@@ -211,7 +180,7 @@ TEST_F(Dispatch, ShutdownAndRestartAskUnderOneTitleAndEndTheSessionOnlyOnYes) {
     EXPECT_TRUE(actions.shell.empty());
 }
 
-TEST_F(Dispatch, EveryQuestionActsOnlyOnAnExplicitYesWithTheProgramStillRunning) {
+TEST_F(HotkeyPress, EveryQuestionActsOnlyOnAnExplicitYesWithTheProgramStillRunning) {
     SlotEnabled[3] = true;
     FixedEnabled[0] = FixedEnabled[1] = true;
     store().SaveValue(L"Kjxw", L"1");
@@ -238,7 +207,7 @@ TEST_F(Dispatch, EveryQuestionActsOnlyOnAnExplicitYesWithTheProgramStillRunning)
     EXPECT_TRUE(actions.exits.empty());
 }
 
-TEST_F(Dispatch, APressUnderItsOwnOpenQuestionRaisesItInsteadOfAskingAgain) {
+TEST_F(HotkeyPress, APressUnderItsOwnOpenQuestionRaisesItInsteadOfAskingAgain) {
     SlotEnabled[3] = SlotEnabled[4] = true;
     FixedEnabled[0] = true;
     store().SaveValue(L"Kjxw", L"1");
@@ -273,7 +242,7 @@ TEST_F(Dispatch, APressUnderItsOwnOpenQuestionRaisesItInsteadOfAskingAgain) {
     EXPECT_EQ(2u, actions.shell.size());
 }
 
-TEST_F(Dispatch, WebAddressOpensMaximisedAsStoredWithoutAQuestion) {
+TEST_F(HotkeyPress, WebAddressOpensMaximisedAsStoredWithoutAQuestion) {
     FixedEnabled[2] = true;
     Press(FixedHotkeyId(2));
     store().SaveValue(L"TxtIetNr", L"www.example.org");
@@ -289,7 +258,7 @@ TEST_F(Dispatch, WebAddressOpensMaximisedAsStoredWithoutAQuestion) {
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(Dispatch, ASlotStartsInTheFolderOfItsPathAndARefusedLaunchIsTold) {
+TEST_F(HotkeyPress, ASlotStartsInTheFolderOfItsPathAndARefusedLaunchIsTold) {
     SlotEnabled[3] = true;
     const std::wstring folder = TempFolder();
     store().SaveValue(L"103", folder + L"\\gone.exe");
@@ -310,7 +279,7 @@ TEST_F(Dispatch, ASlotStartsInTheFolderOfItsPathAndARefusedLaunchIsTold) {
     EXPECT_EQ(1u, boxes.shown.size());
 }
 
-TEST_F(Dispatch, ASlotsOptionsGoToTheLaunchAndItsQuestion) {
+TEST_F(HotkeyPress, ASlotsOptionsGoToTheLaunchAndItsQuestion) {
     SlotEnabled[3] = true;
     store().SaveValue(L"Kjxw", L"1");
     const std::wstring own = TempFolder();
@@ -361,7 +330,7 @@ TEST_F(Dispatch, ASlotsOptionsGoToTheLaunchAndItsQuestion) {
     EXPECT_NE(std::wstring::npos, boxes.shown[1].text.find(L"起始位置不存在：" + chosen)) << boxes.shown[1].text;
 }
 
-TEST_F(Dispatch, SwitchToItRaisesARunningCopyWithoutAskingAndLaunchesOnlyWhenNoneRuns) {
+TEST_F(HotkeyPress, SwitchToItRaisesARunningCopyWithoutAskingAndLaunchesOnlyWhenNoneRuns) {
     // This test program is the slot's program; a window of its own stands for the running copy.
     wchar_t self[MAX_PATH];
     ::GetModuleFileNameW(nullptr, self, MAX_PATH);
@@ -437,18 +406,6 @@ TEST(RepeatGuard, AHeldHotkeyActsOnceAndEachNewPressActsAgain) {
     EXPECT_FALSE(guard.Poll(0xFFFFFFFAu));
     EXPECT_FALSE(guard.Admit(3, 'E', 0xFFFFFFF5u));
     EXPECT_TRUE(guard.Admit(3, 'E', 0x10u));
-}
-
-TEST_F(Dispatch, OnlyARightPressOpensTheTrayMenuAndOnlyALeftDoubleClickShowsTheWindow) {
-    for (LPARAM mouse : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONUP, WM_MOUSEMOVE, WM_RBUTTONDBLCLK})
-        MainWindowProc(window, kTrayCallbackMessage, 11, mouse);
-    EXPECT_EQ(0, g_trayMenus);
-    EXPECT_EQ(0, g_trayShows);
-    EXPECT_EQ(0x5000 + kTrayCallbackMessage, MainWindowProc(window, kTrayCallbackMessage, 11, WM_RBUTTONDOWN));
-    EXPECT_EQ(1, g_trayMenus);
-    MainWindowProc(window, kTrayCallbackMessage, 11, WM_LBUTTONDBLCLK);
-    EXPECT_EQ(1, g_trayShows);
-    EXPECT_EQ(7u, g_passed.size());
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+#include "hotkeys/HotkeyPress.h"
+
+#include "app/ProgramState.h"
+#include "hotkeys/Actions.h"
+#include "hotkeys/HotkeyIds.h"
+#include "hotkeys/RepeatGuard.h"
+
+#include <cstdint>
+
+namespace tvx {
+
+void OnHotkeyPressed(WPARAM wParam, LPARAM lParam) {
+    // On x86-64 the id arrives sign-extended; its low 32 bits are the id.
+    const int32_t id = static_cast<int32_t>(static_cast<uint32_t>(wParam));
+    const HotkeyTarget target = ClassifyHotkeyId(id);
+    // A key repeat of a hotkey still held down is no new press (lParam's high word is the key).
+    if (target.kind != HotkeyTarget::None && !AdmitHotkeyPress(id, HIWORD(lParam), static_cast<DWORD>(::GetMessageTime())))
+        return;
+    if (target.kind == HotkeyTarget::Slot && SlotEnabled[target.index]) LaunchSlot(target.index);
+    else if (target.kind == HotkeyTarget::Fixed && FixedEnabled[target.index]) RunFixedHotkey(target.index);
+}
+
+}  // namespace tvx

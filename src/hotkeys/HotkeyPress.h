@@ -1,0 +1,14 @@
+#pragma once
+// What a press of one of the program's hotkeys does. The main window hands every WM_HOTKEY here.
+
+#include <windows.h>
+
+namespace tvx {
+
+// A WM_HOTKEY with its parameters as the window received them. A program slot's hotkey launches the
+// slot's program, a fixed hotkey runs its action (shutdown, restart, the web address), each only
+// while its enable flag is set; an id of no hotkey does nothing. One press acts once: a key repeat
+// of a hotkey whose key has not been seen released yet is ignored (RepeatGuard).
+void OnHotkeyPressed(WPARAM wParam, LPARAM lParam);
+
+}  // namespace tvx

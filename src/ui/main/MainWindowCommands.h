@@ -1,0 +1,47 @@
+#pragma once
+// The main window's commands: one id per action, shared by the action's button and its items in
+// the menu bar and the tray menu; the two menus; and what each command does.
+
+#include "runtime/Handles.h"
+#include "ui/main/MainWindowLayout.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace tvx {
+
+class TrayProgram;
+
+enum MainWindowCommand : UINT {
+    // Actions with a button: the button's control id.
+    kSetAutoStartCommand = kSetAutoStartButton,        // 设置自启动
+    kCancelAutoStartCommand = kCancelAutoStartButton,  // 撤消自启动
+    kOpenSettingsCommand = kSettingsButton,            // 热键设置, 快捷键设置...
+    kClearSettingsCommand = kClearSettingsButton,      // 清除设置
+    kHideCommand = kHideButton,                        // 隐藏
+    kOpenPublisherHomeCommand = kPublisherPicture,     // a click on the picture
+    // Actions of the menus only.
+    kHelpCommand = 1005,            // 帮助
+    kAboutCommand = 1006,           // 关于...
+    kExportSettingsCommand = 1007,  // 导出设置...
+    kImportSettingsCommand = 1008,  // 导入设置...
+    kToggleHotkeysCommand = 1101,   // 取消快捷键 / 恢复快捷键, the tray menu's first item
+    kExitCommand = 1108,            // 退出程序
+};
+
+// The menu bar: "设置(&S)" and "帮助(&B)" with their popups.
+UniqueMenu CreateMainMenu();
+// The popup of the tray icon, never in a menu bar.
+UniqueMenu CreateTrayMenu();
+
+// Does what the button or menu item of the command does; an unknown id does nothing.
+void RunMainWindowCommand(TrayProgram& program, UINT id);
+
+// What "导出设置..." and "导入设置..." do once a file is chosen: the work, then a box with the
+// outcome, owned by the main window. A good import first makes the program take the new settings
+// (TrayProgram::TakeReplacedSettings).
+void ExportSettingsTo(HWND owner, const std::wstring& file);
+void ImportSettingsFrom(TrayProgram& program, const std::wstring& file);
+
+}  // namespace tvx

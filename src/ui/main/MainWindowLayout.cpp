@@ -1,0 +1,271 @@
+#include "ui/main/MainWindowLayout.h"
+
+#include "app/ResourceIds.h"
+#include "runtime/Boundary.h"
+#include "runtime/FontObject.h"
+#include "runtime/Window.h"
+#include "ui/main/Information.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <string>
+
+namespace tvx {
+
+namespace {
+
+// The window: 5550 twips wide, a client area 3870 twips high and never less than 4095 twips high
+// outside.
+constexpr int kWindowWidthTwips = 5550;
+constexpr int kWindowMinHeightTwips = 4095;
+constexpr int kClientHeightTwips = 3870;
+
+struct ButtonLook {
+    int id;
+    const wchar_t* caption;
+    RECT twips;
+    COLORREF face;
+};
+const ButtonLook kButtons[] = {
+    {kSetAutoStartButton, L"设置自启动", {4080, 2730, 4080 + 1125, 2730 + 405}, 0x8080FF},
+    {kCancelAutoStartButton, L"撤消自启动", {4080, 3180, 4080 + 1125, 3180 + 405}, 0x80FF80},
+    {kSettingsButton, L"热键设置", {2400, 2730, 2400 + 1125, 2730 + 405}, 0xFF00FF},
+    {kClearSettingsButton, L"清除设置", {2400, 3180, 2400 + 1125, 3180 + 405}, 0xC0C0},
+    {kHideButton, L"隐藏", {3600, 2730, 3600 + 405, 2730 + 855}, 0xFF},
+};
+const RECT kPictureTwips = {120, 120, 120 + 1875, 120 + 3615};
+const RECT kIntroductionTwips = {2280, 660, 2280 + 2985, 660 + 1635};
+const RECT kFocusBoxTwips = {1200, 4080, 1200 + 240, 4080 + 360};
+
+// A font of the form runtime: face, points, bold, GB2312.
+UniqueFont MakeFont(int points, bool bold) {
+    return CreateFontFrom(LogFontOf(L"宋体", points, 96, bold ? FW_BOLD : FW_NORMAL, GB2312_CHARSET));
+}
+
+// The focus box has the focus whenever the introduction would, and a one-line box has no use for
+// the wheel: it goes to the window, which scrolls the introduction when the pointer is over it.
+LRESULT CALLBACK WheelToParent(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    auto passOn = [&] { return ::DefSubclassProc(hwnd, msg, wParam, lParam); };
+    return Guarded(L"MainWindowLayout WheelToParent", [&] {
+        if (msg == WM_MOUSEWHEEL) return ::SendMessageW(::GetParent(hwnd), msg, wParam, lParam);
+        return passOn();
+    }, passOn);
+}
+
+// A window of the given outer size, centred on the screen.
+RECT CentredOnScreen(int width, int height) {
+    const int x = (::GetSystemMetrics(SM_CXSCREEN) - width) / 2, y = (::GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    return RECT{x, y, x + width, y + height};
+}
+
+// An owner-drawn button: its face colour, a raised or sunken edge and its caption, in one line or,
+// where the button is too narrow for that (the tall "隐藏"), one character under the other.
+void DrawButton(const DRAWITEMSTRUCT& item, const ButtonLook& look) {
+    HDC dc = item.hDC;
+    const RECT& r = item.rcItem;
+    const bool pressed = (item.itemState & ODS_SELECTED) != 0;
+    UniqueBrush face(::CreateSolidBrush(look.face));
+    ::FillRect(dc, &r, face.get());
+    RECT edge = r;
+    ::DrawEdge(dc, &edge, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+    RECT text = r;
+    ::InflateRect(&text, -3, -3);
+    if (pressed) ::OffsetRect(&text, 1, 1);
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, (item.itemState & ODS_DISABLED) ? ::GetSysColor(COLOR_GRAYTEXT) : RGB(0, 0, 0));
+    const std::wstring caption = look.caption;
+    SIZE extent{};
+    ::GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+    if (extent.cx > text.right - text.left) {
+        std::wstring stacked;
+        for (wchar_t c : caption) {
+            if (!stacked.empty()) stacked += L'\n';
+            stacked += c;
+        }
+        RECT measure = text;
+        ::DrawTextW(dc, stacked.c_str(), -1, &measure, DT_CENTER | DT_CALCRECT);
+        text.top += ((text.bottom - text.top) - (measure.bottom - measure.top)) / 2;
+        ::DrawTextW(dc, stacked.c_str(), -1, &text, DT_CENTER);
+    } else {
+        ::DrawTextW(dc, caption.c_str(), -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+    if (item.itemState & ODS_FOCUS) {
+        RECT focus = r;
+        ::InflateRect(&focus, -4, -4);
+        ::DrawFocusRect(dc, &focus);
+    }
+}
+
+}  // namespace
+
+int TwipsToPixels(int twips) { return twips / 15; }
+
+RECT TwipsToPixels(const RECT& twips) {
+    return RECT{TwipsToPixels(twips.left), TwipsToPixels(twips.top), TwipsToPixels(twips.right),
+                TwipsToPixels(twips.bottom)};
+}
+
+RECT InitialMainWindowBounds(DWORD style) {
+    RECT outer = {0, 0, TwipsToPixels(kWindowWidthTwips) - 2 * ::GetSystemMetrics(SM_CXFIXEDFRAME),
+                  TwipsToPixels(kClientHeightTwips)};
+    ::AdjustWindowRectEx(&outer, style, TRUE, 0);
+    return CentredOnScreen(TwipsToPixels(kWindowWidthTwips),
+                           std::max(TwipsToPixels(kWindowMinHeightTwips), static_cast<int>(outer.bottom - outer.top)));
+}
+
+void PaintMainWindowClient(HDC dc, const RECT& area, COLORREF background) {
+    UniqueBrush back(::CreateSolidBrush(background));
+    ::FillRect(dc, &area, back.get());
+    UniquePen dark(::CreatePen(PS_SOLID, 1, 0x800000));
+    UniquePen light(::CreatePen(PS_SOLID, 1, 0xFFFFFF));
+    SelectGuard noFill(dc, ::GetStockObject(NULL_BRUSH));
+    const RECT picture = TwipsToPixels(kPictureTwips), text = TwipsToPixels(kIntroductionTwips);
+    // A dark line and a light one inside it: how far each frame lies outside the picture, and each
+    // rule above and below the introduction.
+    struct Line {
+        HPEN pen;
+        int frame, above, below;
+    };
+    for (const Line& line : {Line{dark.get(), 3, 6, 6}, Line{light.get(), 2, 5, 7}}) {
+        SelectGuard pen(dc, line.pen);
+        ::Rectangle(dc, picture.left - line.frame, picture.top - line.frame, picture.right + line.frame,
+                    picture.bottom + line.frame);
+        ::MoveToEx(dc, text.left, text.top - line.above, nullptr);
+        ::LineTo(dc, text.right, text.top - line.above);
+        ::MoveToEx(dc, text.left, text.bottom + line.below, nullptr);
+        ::LineTo(dc, text.right, text.bottom + line.below);
+    }
+}
+
+void MainWindowLayout::CreateContent(HWND window) {
+    if (::GetDlgItem(window, kPublisherPicture)) return;
+    INITCOMMONCONTROLSEX icc{};
+    icc.dwSize = sizeof(icc);
+    icc.dwICC = ICC_WIN95_CLASSES;
+    ::InitCommonControlsEx(&icc);
+    windowFont_ = MakeFont(12, false);
+    buttonFont_ = MakeFont(9, true);
+    hideButtonFont_ = MakeFont(12, true);
+    introductionFont_ = MakeFont(9, false);
+    introductionBrush_.reset(::CreateSolidBrush(kIntroductionBackColor));
+    picture_ = Picture::FromResource(IDB_TVX_INFO);
+    SetWindowFont(window, windowFont_.get(), FALSE);
+    CreateControls(window);
+}
+
+void MainWindowLayout::CreateControls(HWND window) const {
+    CreateControl({.parent = window, .className = WC_STATICW, .style = SS_OWNERDRAW | SS_NOTIFY,
+                   .bounds = TwipsToPixels(kPictureTwips), .id = kPublisherPicture, .font = windowFont_.get()});
+    CreateIntroduction(window, TwipsToPixels(kIntroductionTwips), 0);
+    for (const ButtonLook& b : kButtons) {
+        CreateControl({.parent = window, .className = WC_BUTTONW, .text = b.caption, .style = WS_TABSTOP | BS_OWNERDRAW,
+                       .bounds = TwipsToPixels(b.twips), .id = b.id,
+                       .font = b.id == kHideButton ? hideButtonFont_.get() : buttonFont_.get()});
+    }
+    HWND focusBox = CreateControl({.parent = window, .className = WC_EDITW, .text = L"Text2",
+                                   .style = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, .bounds = TwipsToPixels(kFocusBoxTwips),
+                                   .id = kFocusBox, .font = windowFont_.get()});
+    ::SetWindowSubclass(focusBox, WheelToParent, 0, 0);
+
+    // The picture's tooltip; the window owns it and destroys it with itself.
+    HWND tooltip = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr,
+                                     ::GetModuleHandleW(nullptr), nullptr);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = window;
+    tool.uId = reinterpret_cast<UINT_PTR>(::GetDlgItem(window, kPublisherPicture));
+    tool.lpszText = const_cast<wchar_t*>(L"关于我们......");
+    ::SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+// The introduction: multi-line, never focused (its focus goes to the focus box), right above the
+// picture in the z-order.
+void MainWindowLayout::CreateIntroduction(HWND window, const RECT& bounds, DWORD scrollBar) const {
+    const std::wstring text = IntroductionText();
+    HWND box = CreateControl({.parent = window, .className = WC_EDITW, .text = text.c_str(),
+                              .style = ES_MULTILINE | scrollBar, .bounds = bounds, .id = kIntroductionBox,
+                              .font = introductionFont_.get()});
+    ::SetWindowPos(box, ::GetDlgItem(window, kPublisherPicture), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+// The client area is TwipsToPixels(3870) high whatever the frame: the picture and the lower buttons
+// whole, the focus box below the visible part. Never lower than 4095 twips outside; the width stays.
+void MainWindowLayout::FitToFrame(HWND window) const {
+    RECT outer{}, client{};
+    ::GetWindowRect(window, &outer);
+    ::GetClientRect(window, &client);
+    const int frame = (outer.bottom - outer.top) - (client.bottom - client.top);
+    const RECT bounds = CentredOnScreen(outer.right - outer.left,
+                                        std::max(TwipsToPixels(kWindowMinHeightTwips), TwipsToPixels(kClientHeightTwips) + frame));
+    ::SetWindowPos(window, nullptr, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    // The skin's side edges leave a client area 350 pixels wide, one short of the introduction's
+    // right edge: the text box ends at the client edge instead of under the frame.
+    ::GetClientRect(window, &client);
+    const RECT text = TwipsToPixels(kIntroductionTwips);
+    if (text.right > client.right) {
+        ::SetWindowPos(::GetDlgItem(window, kIntroductionBox), nullptr, 0, 0, client.right - text.left,
+                       text.bottom - text.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    FitIntroduction(window);
+}
+
+// The introduction gets a vertical scroll bar when its text is taller than the box. An edit
+// control takes its scroll bar from the style it was made with, so the box is made again.
+void MainWindowLayout::FitIntroduction(HWND window) const {
+    HWND box = ::GetDlgItem(window, kIntroductionBox);
+    if (!box || (::GetWindowLongPtrW(box, GWL_STYLE) & WS_VSCROLL) != 0) return;
+    const int lines = Edit_GetLineCount(box);
+    RECT format{};
+    Edit_GetRect(box, &format);
+    TEXTMETRICW metrics{};
+    {
+        WindowDC dc(box, WindowDC::Area::Client);
+        SelectGuard font(dc.get(), introductionFont_.get());
+        ::GetTextMetricsW(dc.get(), &metrics);
+    }
+    if (lines * metrics.tmHeight <= format.bottom - format.top) return;
+    RECT r{};
+    ::GetWindowRect(box, &r);
+    ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+    ::DestroyWindow(box);
+    CreateIntroduction(window, r, WS_VSCROLL);
+}
+
+bool MainWindowLayout::DrawItem(const DRAWITEMSTRUCT& item) const {
+    if (item.CtlType == ODT_STATIC && item.CtlID == kPublisherPicture) {
+        const RECT& r = item.rcItem;
+        const SIZE size = picture_.Size();
+        UniqueMemoryDC source(::CreateCompatibleDC(item.hDC));
+        if (source && picture_) {
+            SelectGuard bitmap(source.get(), picture_.Handle());
+            ::SetStretchBltMode(item.hDC, HALFTONE);
+            ::StretchBlt(item.hDC, r.left, r.top, r.right - r.left, r.bottom - r.top, source.get(), 0, 0, size.cx,
+                         size.cy, SRCCOPY);
+        }
+        return true;
+    }
+    if (item.CtlType != ODT_BUTTON) return false;
+    for (const ButtonLook& b : kButtons) {
+        if (static_cast<UINT>(b.id) == item.CtlID) {
+            DrawButton(item, b);
+            return true;
+        }
+    }
+    return false;
+}
+
+void MainWindowLayout::Release() {
+    windowFont_.reset();
+    buttonFont_.reset();
+    hideButtonFont_.reset();
+    introductionFont_.reset();
+    introductionBrush_.reset();
+    picture_ = Picture();
+}
+
+}  // namespace tvx

@@ -1,0 +1,75 @@
+#pragma once
+// TrayProgram: the program that lives in the notification area for the whole run. It owns the main
+// window, the hotkey registrations, the tray icon and the news bulletin's check of the start, and
+// decides what the window's commands and program-wide events do (it is the window's delegate).
+
+#include "hotkeys/Registration.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/NewsBulletin.h"
+#include "ui/main/TrayIcon.h"
+
+#include <windows.h>
+
+namespace tvx {
+
+class TrayProgram final : public IHotkeyRegistrar, private ITrayToggleView, private MainWindowDelegate {
+public:
+    static TrayProgram& Instance();
+
+    // The load: the window created hidden, the tray icon, the hotkeys registered, then the window's
+    // controls made (the hotkeys work sooner that way), the skin, the window shown, and last the
+    // bulletin's check. A box of the load runs a message loop in which the session may end and the
+    // window go: the load then stops and the program's loop ends at once on the quit message left
+    // for it. False only when the window could not be created.
+    bool Start();
+
+    MainWindow& window() { return window_; }
+    const MainWindow& window() const { return window_; }
+
+    // The group operations of the settings dialog and the tray menu. Nothing is registered once the
+    // window is going: a box of the settings dialog may return after it.
+    bool RegisterSlotHotkeys() override;
+    bool UnregisterSlotHotkeys() override;
+    bool RegisterFixedHotkeys() override;
+    bool UnregisterFixedHotkeys() override;
+
+    // The tray menu's "取消快捷键" / "恢复快捷键" (ToggleHotkeys of TrayIcon.h).
+    void ToggleHotkeys();
+    // The settings were replaced as a whole (an import, here or from the command line): an open
+    // settings dialog closes without writing, the enable flags are read again and, unless the
+    // hotkeys are suspended, both groups are registered again and what could not be taken is told
+    // as at start.
+    void TakeReplacedSettings();
+
+    bool trayIconAdded() const { return trayAdded_; }
+    bool trayIconActive() const { return trayActive_; }
+
+private:
+    TrayProgram();
+    // Both groups, telling a group that stopped on a stored value that is not a number.
+    void RegisterGroups();
+    // The news check of every start: the bulletin is fetched by a process of its own; the box comes
+    // from the message loop once the fetch has ended (OnBulletinFetched).
+    void StartBulletinCheck();
+    HICON TrayIconFor(bool active) const;
+
+    // MainWindowDelegate
+    void OnCommand(UINT id) override;
+    void OnBulletinFetched(bool downloaded) override;
+    void OnSettingsReplaced() override;
+    void OnTaskbarCreated() override;
+    void OnWindowDestroyed() override;
+    // ITrayToggleView
+    void SetToggleCaption(const wchar_t* caption) override;
+    void UpdateTrayIcon(bool active) override;
+
+    MainWindow window_;
+    bool trayAdded_ = false;
+    bool trayActive_ = true;
+    bool bulletinPending_ = false;  // the fetch of this start has not answered yet
+    bool takingSettings_ = false;   // TakeReplacedSettings runs (its boxes may let another come)
+    bool takeAgain_ = false;        // settings were replaced again meanwhile
+    NewsPlaces news_;
+};
+
+}  // namespace tvx
