@@ -3,6 +3,7 @@
 
 #include "support/Tolvenix.h"
 #include "runtime/Handles.h"
+#include "ui/settings/ConflictMarks.h"
 #include "ui/settings/SettingsDialog.h"
 #include "ui/settings/LaunchOptionsDialog.h"
 
@@ -107,7 +108,7 @@ protected:
 
     // "设置完毕" when the program hotkeys are to be registered again, each of its boxes answered.
     void ApplyReRegisteringSlots(HWND dialog) {
-        ::PostMessageW(ChildById(dialog, settings_ids::kOk), BM_CLICK, 0, 0);
+        ::PostMessageW(ChildById(dialog, settings_ids::kApply), BM_CLICK, 0, 0);
         Answer(L"需要重新注册快捷键，单击确定继续");
         Answer(L"快捷键重新注册成功！");
         Answer(L"设置完毕，设置内容将立刻执行");
@@ -126,7 +127,7 @@ protected:
         HWND tab = ChildById(dialog, settings_ids::kTab);
         RECT tabRect;
         ::GetWindowRect(tab, &tabRect);
-        HWND page = ChildById(dialog, settings_ids::kPage + 1);
+        HWND page = ChildById(dialog, settings_ids::PageId(1));
         // Input right after a window appears now and then goes astray under Wine, or a click on the
         // first tab is taken after the arrow key that followed it: repeat until the page shows and
         // stays shown.
@@ -154,12 +155,12 @@ TEST_F(SettingsInTheRealProgram, ASlotSetUpInTheDialogLaunchesItsProgramAtOnce) 
     ASSERT_NE(nullptr, main);
     HWND dialog = OpenOnFirstSlotPage(main);
     ASSERT_NE(nullptr, dialog) << "the dialog did not open on its second page";
-    HWND page = ChildById(dialog, settings_ids::kPage + 1);
+    HWND page = ChildById(dialog, settings_ids::PageId(1));
 
-    HWND check = ChildById(dialog, settings_ids::kSlotEnable + 3);
-    HWND modifier = ChildById(dialog, settings_ids::kSlotModifier + 3);
-    HWND keyBox = ChildById(dialog, settings_ids::kSlotKey + 3);
-    HWND path = ChildById(dialog, settings_ids::kSlotPath + 3);
+    HWND check = ChildById(dialog, settings_ids::SlotEnableId(3));
+    HWND modifier = ChildById(dialog, settings_ids::SlotModifierId(3));
+    HWND keyBox = ChildById(dialog, settings_ids::SlotKeyId(3));
+    HWND path = ChildById(dialog, settings_ids::SlotPathId(3));
     ASSERT_TRUE(check && modifier && keyBox && path);
     for (int attempt = 0; attempt < 5 && ::SendMessageW(check, BM_GETCHECK, 0, 0) != BST_CHECKED; ++attempt) {
         ClickInto(check);
@@ -167,7 +168,7 @@ TEST_F(SettingsInTheRealProgram, ASlotSetUpInTheDialogLaunchesItsProgramAtOnce) 
     }
     ASSERT_TRUE(Eventually([&] { return ::IsWindowEnabled(keyBox) != FALSE; }, 5000));
     ::SendMessageW(modifier, CB_SETCURSEL, 1, 0);  // "Ctrl"
-    ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(settings_ids::kSlotModifier + 3, CBN_SELCHANGE), reinterpret_cast<LPARAM>(modifier));
+    ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(settings_ids::SlotModifierId(3), CBN_SELCHANGE), reinterpret_cast<LPARAM>(modifier));
 
     ASSERT_TRUE(FocusByClick(keyBox)) << "the key box did not take the focus";
     test::PressKeys(0, 'J');
@@ -218,8 +219,8 @@ TEST_F(SettingsInTheRealProgram, AKeyBoxTakesTheWholeCombinationAndTabMovesOn) {
     ASSERT_NE(nullptr, main);
     HWND dialog = OpenOnFirstSlotPage(main);
     ASSERT_NE(nullptr, dialog) << "the dialog did not open on its second page";
-    HWND modifier = ChildById(dialog, settings_ids::kSlotModifier + 0);
-    HWND keyBox = ChildById(dialog, settings_ids::kSlotKey + 0);
+    HWND modifier = ChildById(dialog, settings_ids::SlotModifierId(0));
+    HWND keyBox = ChildById(dialog, settings_ids::SlotKeyId(0));
     auto choice = [&] { return ::SendMessageW(modifier, CB_GETCURSEL, 0, 0); };
     ASSERT_TRUE(FocusByClick(keyBox)) << "the key box did not take the focus";
 
@@ -231,7 +232,7 @@ TEST_F(SettingsInTheRealProgram, AKeyBoxTakesTheWholeCombinationAndTabMovesOn) {
     EXPECT_EQ(5, choice());
 
     test::PressKeys(0, VK_TAB);
-    EXPECT_TRUE(Eventually([&] { return HasFocus(ChildById(dialog, settings_ids::kSlotPath + 0)); }, 5000))
+    EXPECT_TRUE(Eventually([&] { return HasFocus(ChildById(dialog, settings_ids::SlotPathId(0))); }, 5000))
         << "Tab did not move on to the path box";
     EXPECT_TRUE(program.NoBoxFor(1000));
     EXPECT_EQ(L"K", test::WindowText(keyBox));
@@ -257,11 +258,11 @@ TEST_F(SettingsInTheRealProgram, ACombinationAnotherProgramHoldsIsMarkedAndTheAp
 
     HWND dialog = OpenOnFirstSlotPage(main);
     ASSERT_NE(nullptr, dialog) << "the dialog did not open on its second page";
-    HWND keyBox = ChildById(dialog, settings_ids::kSlotKey + 3);
-    HWND mark = ChildById(dialog, settings_ids::kSlotMark + 3);
+    HWND keyBox = ChildById(dialog, settings_ids::SlotKeyId(3));
+    HWND mark = ChildById(dialog, settings_ids::SlotMarkId(3));
     ASSERT_NE(nullptr, mark);
     EXPECT_EQ(kTakenMark, test::WindowText(mark));
-    EXPECT_EQ(L"", test::WindowText(ChildById(dialog, settings_ids::kSlotMark + 2)));
+    EXPECT_EQ(L"", test::WindowText(ChildById(dialog, settings_ids::SlotMarkId(2))));
 
     ASSERT_TRUE(FocusByClick(keyBox)) << "the key box did not take the focus";
     test::PressKeys(0, 'L');  // Alt+L is free: the mark goes
@@ -269,7 +270,7 @@ TEST_F(SettingsInTheRealProgram, ACombinationAnotherProgramHoldsIsMarkedAndTheAp
     test::PressKeys(0, '3');  // and comes back with Alt+3
     EXPECT_TRUE(Eventually([&] { return test::WindowText(mark) == kTakenMark; }, 5000)) << test::WindowText(mark);
 
-    ::PostMessageW(ChildById(dialog, settings_ids::kOk), BM_CLICK, 0, 0);
+    ::PostMessageW(ChildById(dialog, settings_ids::kApply), BM_CLICK, 0, 0);
     Answer(L"需要重新注册快捷键，单击确定继续");
     auto result = program.WaitForBox(10000);
     ASSERT_TRUE(result.has_value());
@@ -288,7 +289,7 @@ TEST_F(SettingsInTheRealProgram, OptionsTypedInTheOptionsDialogAreStoredBesideTh
     ASSERT_NE(nullptr, main);
     HWND dialog = OpenOnFirstSlotPage(main);
     ASSERT_NE(nullptr, dialog) << "the dialog did not open on its second page";
-    HWND button = ChildById(dialog, settings_ids::kSlotOptions + 0);
+    HWND button = ChildById(dialog, settings_ids::SlotOptionsId(0));
     ASSERT_NE(nullptr, button);
     EXPECT_EQ(kOptionsButton, test::WindowText(button));
 

@@ -115,7 +115,7 @@ TEST_F(UnderAnyBox, AnExitFromTheTrayEndsTheProgramCleanly) {
              ::PostMessageW(p.main(), WM_COMMAND, kOpenSettingsCommand, 0);
              HWND dialog = p.process().WaitForWindow(kSettingsDialogClass, 10000);
              if (!dialog || !Eventually([&] { return ::IsWindowVisible(dialog) != FALSE; }, 5000)) return HWND();
-             ::PostMessageW(::GetDlgItem(dialog, settings_ids::kOk), BM_CLICK, 0, 0);
+             ::PostMessageW(::GetDlgItem(dialog, settings_ids::kApply), BM_CLICK, 0, 0);
              auto box = p.WaitForBox(10000);
              return box ? box->hwnd : nullptr;
          }},

@@ -4,9 +4,11 @@
 #include "runtime/Path.h"
 #include "runtime/SystemLibrary.h"
 #include "runtime/Text.h"
+#include "runtime/Window.h"
 #include "skin/CaptionPainter.h"
-#include "ui/settings/DialogControls.h"
+#include "ui/settings/DialogLook.h"
 
+#include <commctrl.h>
 #include <objbase.h>
 #include <shlobj.h>
 #include <windowsx.h>
@@ -31,20 +33,37 @@ OptionsSession* g_open = nullptr;
 
 HWND Item(HWND dialog, int id) { return ::GetDlgItem(dialog, id); }
 
-void CreateControls(OptionsSession& s) {
-    HWND d = s.hwnd;
-    HFONT font = s.font.get();
+// A control's place in the dialog's client area: left, top, width, height.
+RECT At(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }
+
+void CreateControls(const OptionsSession& s) {
     const DWORD box = ES_AUTOHSCROLL | WS_TABSTOP, check = BS_AUTOCHECKBOX | WS_TABSTOP;
+    const DWORD button = BS_PUSHBUTTON | WS_TABSTOP;
     // In the tab order: arguments, start-in folder, its browser, the two check boxes, 确定, 取消.
-    MakeControl(d, L"STATIC", L"参数:", SS_LEFT, 14, 18, 84, 20, options_ids::kArgsLabel, font);
-    MakeControl(d, L"EDIT", L"", box, 102, 14, 336, 24, options_ids::kArgs, font);
-    MakeControl(d, L"STATIC", L"起始位置:", SS_LEFT, 14, 54, 84, 20, options_ids::kStartInLabel, font);
-    MakeControl(d, L"EDIT", L"", box, 102, 50, 264, 24, options_ids::kStartIn, font);
-    MakeControl(d, L"BUTTON", L"浏览...", BS_PUSHBUTTON | WS_TABSTOP, 370, 50, 68, 24, options_ids::kBrowse, font);
-    MakeControl(d, L"BUTTON", kRunAsText, check, 102, 86, 336, 22, options_ids::kRunAs, font);
-    MakeControl(d, L"BUTTON", kActivateText, check, 102, 112, 336, 22, options_ids::kActivate, font);
-    MakeControl(d, L"BUTTON", L"确定", BS_DEFPUSHBUTTON | WS_TABSTOP, 254, 148, 88, 28, IDOK, font);
-    MakeControl(d, L"BUTTON", L"取消", BS_PUSHBUTTON | WS_TABSTOP, 350, 148, 88, 28, IDCANCEL, font);
+    const ControlArgs controls[] = {
+        {.className = WC_STATICW, .text = L"参数:", .style = SS_LEFT, .bounds = At(14, 18, 84, 20),
+         .id = options_ids::kArgsLabel},
+        {.className = WC_EDITW, .style = box, .exStyle = WS_EX_CLIENTEDGE, .bounds = At(102, 14, 336, 24),
+         .id = options_ids::kArgs},
+        {.className = WC_STATICW, .text = L"起始位置:", .style = SS_LEFT, .bounds = At(14, 54, 84, 20),
+         .id = options_ids::kStartInLabel},
+        {.className = WC_EDITW, .style = box, .exStyle = WS_EX_CLIENTEDGE, .bounds = At(102, 50, 264, 24),
+         .id = options_ids::kStartIn},
+        {.className = WC_BUTTONW, .text = L"浏览...", .style = button, .bounds = At(370, 50, 68, 24),
+         .id = options_ids::kBrowse},
+        {.className = WC_BUTTONW, .text = kRunAsText, .style = check, .bounds = At(102, 86, 336, 22),
+         .id = options_ids::kRunAs},
+        {.className = WC_BUTTONW, .text = kActivateText, .style = check, .bounds = At(102, 112, 336, 22),
+         .id = options_ids::kActivate},
+        {.className = WC_BUTTONW, .text = L"确定", .style = BS_DEFPUSHBUTTON | WS_TABSTOP, .bounds = At(254, 148, 88, 28),
+         .id = IDOK},
+        {.className = WC_BUTTONW, .text = L"取消", .style = button, .bounds = At(350, 148, 88, 28), .id = IDCANCEL},
+    };
+    for (ControlArgs control : controls) {
+        control.parent = s.hwnd;
+        control.font = s.font.get();
+        CreateControl(control);
+    }
 }
 
 void Fill(const OptionsSession& s) {

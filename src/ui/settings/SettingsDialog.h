@@ -1,10 +1,14 @@
 #pragma once
-// SettingsDialog: the modeless settings dialog, three pages on a tab strip (general options with the three
-// fixed hotkeys, program slots 0 to 9, program slots 19 down to 10) and the apply button "设置完毕".
+// SettingsDialog: the modeless settings dialog, three pages on a tab strip (general options with the
+// three fixed hotkeys, program slots 0 to 9, program slots 19 down to 10) and the apply button
+// "设置完毕". It loads every value when it opens, gathers them from its controls and applies them
+// (ui/settings/DialogValues.h). Its controls are built in SettingsDialogControls.cpp, at the places
+// SettingsDialogLayout.h gives, with the ids of SettingsDialogIds.h.
 
 #include "hotkeys/Registration.h"
 #include "runtime/Handles.h"
 #include "ui/settings/DialogValues.h"
+#include "ui/settings/SettingsDialogIds.h"
 
 #include <windows.h>
 
@@ -15,42 +19,11 @@ namespace tvx {
 
 class CaptionPainter;
 
-// Control ids, also used by tests to find the controls (they sit inside the page frames). Beside
-// each, the control's name on the form: a type prefix (Cb drop-down list, Txt text box, Chk or Check
-// check box, Lbl or Label label, Cmd or Command button, Frame page) and an abbreviation: Qz 前缀,
-// the prefix (modifier); Hz 后缀, the suffix (key); Pow the fixed "power" hotkeys; Iet the web
-// (Internet) address; SM the show mode.
-namespace settings_ids {
-constexpr int kTab = 100;
-constexpr int kOk = 101;                       // CmdOk
-constexpr int kPage = 110;                     // Frame1(0..2): 110 + page
-constexpr int kShowMode = 120;                 // CbSM
-constexpr int kAsk = 121;                      // Check2
-constexpr int kShowModeLead = 122;             // Label1(0)
-constexpr int kShowModeTail = 123;             // Label2
-constexpr int kFixedEnable = 130;              // ChkHs(f): 130 + f, fixed hotkey f's enable box
-constexpr int kFixedModifier = 140;            // CbPow(f)
-constexpr int kFixedKey = 150;                 // TxtPow(f)
-constexpr int kFixedLabel = 160;               // LblPow(i): 160 + i, i = 0 to 6
-constexpr int kWebAddress = 170;               // TxtIet
-constexpr int kSlotEnable = 200;               // Check1(n): 200 + n
-constexpr int kSlotModifier = 300;             // CbQz(n)
-constexpr int kSlotKey = 400;                  // TxtHz(n)
-constexpr int kSlotPath = 500;                 // Text1(n)
-constexpr int kSlotBrowse = 600;               // Command1(n)
-constexpr int kSlotPlus = 700;                 // Label1(4..23): 700 + index
-constexpr int kFixedMark = 180;                // conflict mark beside fixed row f: 180 + f
-constexpr int kSlotMark = 800;                 // conflict mark beside slot row n: 800 + n
-constexpr int kSlotOptions = 900;              // launch options button of slot n: 900 + n
-}  // namespace settings_ids
-
 inline const wchar_t kSettingsDialogClass[] = L"TolvenixFormPei";
 inline const wchar_t kSettingsDialogCaption[] = L"　　　　设　　置";
-inline const wchar_t kRefusedKeyText[] = L"不是许可的键";
-// The marks beside a row whose combination will not work as the user expects.
-inline const wchar_t kTakenMark[] = L"×已被占用";
-inline const wchar_t kDuplicateMark[] = L"×重复";
-inline const wchar_t kBareKeyMark[] = L"×无前缀";
+// The window class of the three pages, and the tip of the first tab.
+inline const wchar_t kSettingsPageClass[] = L"TolvenixPeiPage";
+inline const wchar_t kFirstTabTip[] = L"设置一些通用选项";
 // The options button of a row, and the same with options set.
 inline const wchar_t kOptionsButton[] = L"选项";
 inline const wchar_t kOptionsButtonSet[] = L"选项*";
@@ -80,15 +53,34 @@ public:
     HWND markTips() const { return markTips_; }
 
 private:
-    // Key capture, as a key-down in the key box of slot n or fixed hotkey f, with the modifier
-    // keys held at that moment (MOD_ALT, MOD_CONTROL, MOD_SHIFT, MOD_WIN).
-    void CaptureSlotKey(int n, int code, UINT modifiers);
-    void CaptureFixedKey(int f, int code, UINT modifiers);
+    SettingsDialog(IHotkeyRegistrar& registrar);
+    ~SettingsDialog();
+    static void RegisterClasses();
+    bool Create(HWND owner);
+
+    // Building the controls, at the places SettingsDialogLayout gives (SettingsDialogControls.cpp).
+    void CreateControls();
+    void CreateGeneralPage(HWND page);
+    void CreateSlotPage(HWND page, int pageIndex);
+    void AddTip(HWND window);
+    void SetTip(HWND window, const wchar_t* tip);
+
+    // Loading: every control from the stored values, then the skin.
+    void Load();
+    void AttachSkin();
+    void ShowSlotKey(int n, int keyCode);
+    void ShowFixedKey(int f, const std::wstring& keyText);
+    // A row's controls follow its enable box.
+    void SetSlotEnabledState(int n, bool on);
+    void SetFixedEnabledState(int f, bool on);
+    void ShowPage(int page);
+
+    // A key pressed in the key box with this id, with the modifier keys held (MOD_ flags).
+    void OnKeyPressed(int boxId, int keyCode, UINT modifiers);
     // Sets the marks beside every row from the combinations the rows hold now.
     void UpdateMarks();
-    // Whether another program holds the combination: tried on a scratch window of the dialog.
-    bool TakenElsewhere(UINT modifiers, UINT keyCode) const;
-    void SetMark(int markId, const wchar_t* text, const wchar_t* tip);
+    // Whether the system refuses a registration of the combination now: tried on a scratch window.
+    bool RefusedBySystem(UINT modifiers, UINT keyCode) const;
     // Browsing for slot n's program: the open-file dialog, then the path box.
     void Browse(int n);
     // The options dialog of slot n; a new value counts as an edit of the row.
@@ -98,30 +90,13 @@ private:
     // The apply button.
     void Apply();
 
-    SettingsDialog(IHotkeyRegistrar& registrar);
-    ~SettingsDialog();
-    bool Create(HWND owner);
-    void CreateControls();
-    void CreateGeneralPage(HWND page);
-    void CreateSlotPage(HWND page, int firstSlot, int step);
-    HWND Make(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int w, int h, int id,
-              HFONT font = nullptr);
-    void MakeKeyBox(HWND page, int x, int y, int width, int id);
-    void MakeMark(HWND page, int x, int y, int width, int id);
-    void AddTip(HWND window);
-    void SetTip(HWND window, const wchar_t* tip);
-    void Load();
-    void AttachSkin();
-    void SetSlotEnabledState(int n, bool on);
-    void SetFixedEnabledState(int f, bool on);
-    void ShowPage(const wchar_t* key);
     void OnCommand(int id, int code);
+    // A click on a button or check box of the dialog.
+    void OnButton(int id);
+    bool OnNotify(const NMHDR& header, LPARAM lParam);
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam);
-
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK PageProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK KeyBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR ref);
-    static void RegisterClasses();
 
     IHotkeyRegistrar& registrar_;
     HWND hwnd_ = nullptr;
@@ -131,7 +106,7 @@ private:
     HWND probe_ = nullptr;      // hidden window on which combinations are tried
     HWND markTips_ = nullptr;   // tooltips of the marks
     UniqueFont font_;
-    UniqueFont okFont_;
+    UniqueFont applyFont_;
     UniqueBrush backBrush_;
     COLORREF backColor_ = 0;
     std::unique_ptr<CaptionPainter> skin_;

@@ -1,9 +1,7 @@
-#include "ui/settings/DialogControls.h"
+#include "ui/settings/DialogLook.h"
 
 #include "runtime/FontObject.h"
 #include "skin/AttachSkin.h"
-
-#include <windowsx.h>
 
 #include <algorithm>
 
@@ -11,17 +9,6 @@ namespace tvx {
 
 UniqueFont MakeDialogFont(const wchar_t* face, int points, int weight) {
     return CreateFontFrom(LogFontOf(face, points, ScreenDpi(), weight, GB2312_CHARSET));
-}
-
-HWND MakeControl(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int w, int h,
-                 int id, HFONT font) {
-    DWORD exStyle = 0;
-    if (lstrcmpiW(cls, L"EDIT") == 0) exStyle = WS_EX_CLIENTEDGE;
-    HWND hwnd = ::CreateWindowExW(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr),
-                                  nullptr);
-    SetWindowFont(hwnd, font, FALSE);
-    return hwnd;
 }
 
 // The skin's frame differs from the system's, so the window is sized again for its client area

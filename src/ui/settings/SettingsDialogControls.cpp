@@ -1,0 +1,188 @@
+#include "ui/settings/SettingsDialog.h"
+
+#include "app/ResourceIds.h"
+#include "runtime/Window.h"
+#include "ui/settings/KeyCaptureBox.h"
+#include "ui/settings/SettingsDialogLayout.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+// Building the settings dialog's controls, each at the place SettingsDialogLayout gives it.
+
+namespace tvx {
+
+using namespace settings_ids;
+using namespace settings_layout;
+
+namespace {
+
+const wchar_t* const kTabCaptions[kPageCount] = {L"通用设定", L"快捷键1-10", L"快捷键11-20"};
+constexpr UINT_PTR kFirstTabTool = 100;
+
+const wchar_t* const kFixedCaptions[kFixedCount] = {L"(3).关机热键", L"(4).重启热键", L"(5).上网热键"};
+
+template <size_t N>
+void AddStrings(HWND list, const std::array<const wchar_t*, N>& names) {
+    for (const wchar_t* name : names) ComboBox_AddString(list, name);
+}
+
+}  // namespace
+
+void SettingsDialog::CreateControls() {
+    tab_ = CreateControl({.parent = hwnd_,
+                          .className = WC_TABCONTROLW,
+                          .style = WS_CLIPSIBLINGS | WS_TABSTOP | TCS_TOOLTIPS,
+                          .bounds = TabStrip(),
+                          .id = kTab,
+                          .font = font_.get()});
+    for (int i = 0; i < kPageCount; ++i) {
+        TCITEMW item{};
+        item.mask = TCIF_TEXT | TCIF_PARAM;
+        item.pszText = const_cast<wchar_t*>(kTabCaptions[i]);
+        item.lParam = i;
+        TabCtrl_InsertItem(tab_, i, &item);
+    }
+    TabCtrl_SetCurSel(tab_, kGeneralPage);
+    // The first tab's tip, as a tool of the strip's own tooltip (the strip passes the mouse on to it).
+    if (HWND tip = TabCtrl_GetToolTips(tab_)) {
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof(tool);
+        tool.uFlags = TTF_SUBCLASS;
+        tool.hwnd = tab_;
+        tool.uId = kFirstTabTool;
+        TabCtrl_GetItemRect(tab_, 0, &tool.rect);
+        tool.lpszText = const_cast<wchar_t*>(kFirstTabTip);
+        ::SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+
+    // The pages fill the tab strip's display area; the general page shows first.
+    RECT area;
+    ::GetClientRect(tab_, &area);
+    TabCtrl_AdjustRect(tab_, FALSE, &area);
+    ::MapWindowPoints(tab_, hwnd_, reinterpret_cast<POINT*>(&area), 2);
+    for (int p = 0; p < kPageCount; ++p) {
+        pages_[p] = CreateControl({.parent = hwnd_,
+                                   .className = kSettingsPageClass,
+                                   .style = WS_CLIPSIBLINGS,
+                                   .exStyle = WS_EX_CONTROLPARENT,
+                                   .bounds = area,
+                                   .id = PageId(p)});
+    }
+    ShowPage(kGeneralPage);
+
+    markTips_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+                                  ::GetModuleHandleW(nullptr), nullptr);
+    ::SendMessageW(markTips_, TTM_SETMAXTIPWIDTH, 0, kTipMaxWidth);
+    // The dialog's font: tips with Chinese and Latin text are measured as they are drawn.
+    SetWindowFont(markTips_, font_.get(), FALSE);
+    // Hidden, so not a control: it only holds the combinations tried for the marks.
+    probe_ = ::CreateWindowExW(0, WC_STATICW, L"", WS_CHILD, 0, 0, 0, 0, hwnd_, nullptr, ::GetModuleHandleW(nullptr),
+                               nullptr);
+    CreateGeneralPage(pages_[kGeneralPage]);
+    CreateSlotPage(pages_[kFirstSlotPage], kFirstSlotPage);
+    CreateSlotPage(pages_[kSecondSlotPage], kSecondSlotPage);
+
+    // Above the tab row, reachable from every page.
+    HWND apply = CreateControl({.parent = hwnd_,
+                                .className = WC_BUTTONW,
+                                .text = L"设置完毕",
+                                .style = BS_PUSHBUTTON | WS_TABSTOP,
+                                .bounds = ApplyButton(),
+                                .id = kApply,
+                                .font = applyFont_.get()});
+    // The program's icon beside the caption (a shared icon: the system keeps it).
+    ::SendMessageW(apply, BM_SETIMAGE, IMAGE_ICON,
+                   reinterpret_cast<LPARAM>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_TVX_MAIN),
+                                                         IMAGE_ICON, kApplyIconSize, kApplyIconSize, LR_SHARED)));
+    // The strip lies under the pages and the button, and clips them out when it paints.
+    ::SetWindowPos(tab_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void SettingsDialog::CreateGeneralPage(HWND page) {
+    const DWORD list = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+    const DWORD rightCheckBox = BS_AUTOCHECKBOX | BS_LEFTTEXT | WS_TABSTOP;
+    const HFONT font = font_.get();
+    const GeneralPageLayout at = GeneralPage();
+    CreateControl({.parent = page, .className = WC_STATICW, .text = L"(1)由快捷键启动的程序以:", .style = SS_LEFT,
+                   .bounds = at.showModeLead, .id = kShowModeLead, .font = font});
+    AddStrings(CreateControl({.parent = page, .className = WC_COMBOBOXW, .style = list, .bounds = at.showMode,
+                              .id = kShowMode, .font = font}),
+               kShowModeNames);
+    CreateControl({.parent = page, .className = WC_STATICW, .text = L"方式启动", .style = SS_LEFT,
+                   .bounds = at.showModeTail, .id = kShowModeTail, .font = font});
+    CreateControl({.parent = page, .className = WC_BUTTONW, .text = L"(2)用快捷键启动程序前始终询问；",
+                   .style = rightCheckBox, .bounds = at.askBeforeLaunch, .id = kAskBeforeLaunch, .font = font});
+
+    for (int f = 0; f < kFixedCount; ++f) {
+        const FixedRowLayout row = FixedRow(f);
+        CreateControl({.parent = page, .className = WC_BUTTONW, .text = kFixedCaptions[f], .style = rightCheckBox,
+                       .bounds = row.enable, .id = FixedEnableId(f), .font = font});
+        AddStrings(CreateControl({.parent = page, .className = WC_COMBOBOXW, .style = list | WS_DISABLED,
+                                  .bounds = row.modifier, .id = FixedModifierId(f), .font = font}),
+                   kFixedModifierNames);
+        CreateControl({.parent = page, .className = WC_STATICW, .text = L"+", .style = SS_CENTER, .bounds = row.plus,
+                       .id = FixedPlusId(f), .font = font});
+        CreateKeyCaptureBox(page, row.key, FixedKeyId(f), font, hwnd_);
+        CreateControl({.parent = page, .className = WC_STATICW, .text = L"内为键码", .style = SS_LEFT,
+                       .bounds = row.keyName, .id = FixedKeyNameId(f), .font = font});
+        // Empty until the row's combination will not work as expected; the reason is its tooltip.
+        AddTip(CreateControl({.parent = page, .className = WC_STATICW, .style = SS_LEFT | SS_NOTIFY,
+                              .bounds = row.mark, .id = FixedMarkId(f), .font = font}));
+    }
+    CreateControl({.parent = page, .className = WC_STATICW, .text = L"在此输入URL:", .style = SS_LEFT,
+                   .bounds = at.webAddressLabel, .id = kWebAddressLabel, .font = font});
+    CreateControl({.parent = page, .className = WC_EDITW, .style = ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED,
+                   .exStyle = WS_EX_CLIENTEDGE, .bounds = at.webAddress, .id = kWebAddress, .font = font});
+}
+
+void SettingsDialog::CreateSlotPage(HWND page, int pageIndex) {
+    const DWORD button = BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED;
+    const HFONT font = font_.get();
+    for (int r = 0; r < kRowsPerSlotPage; ++r) {
+        const int n = SlotOnRow(pageIndex, r);
+        const SlotRowLayout row = SlotRow(r);
+        CreateControl({.parent = page, .className = WC_BUTTONW, .style = BS_AUTOCHECKBOX | WS_TABSTOP,
+                       .bounds = row.enable, .id = SlotEnableId(n), .font = font});
+        AddStrings(CreateControl({.parent = page, .className = WC_COMBOBOXW,
+                                  .style = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_DISABLED,
+                                  .bounds = row.modifier, .id = SlotModifierId(n), .font = font}),
+                   kSlotModifierNames);
+        CreateControl({.parent = page, .className = WC_STATICW, .text = L"+", .style = SS_CENTER, .bounds = row.plus,
+                       .id = SlotPlusId(n), .font = font});
+        CreateKeyCaptureBox(page, row.key, SlotKeyId(n), font, hwnd_);
+        CreateControl({.parent = page, .className = WC_EDITW,
+                       .style = ES_RIGHT | ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED, .exStyle = WS_EX_CLIENTEDGE,
+                       .bounds = row.path, .id = SlotPathId(n), .font = font});
+        CreateControl({.parent = page, .className = WC_BUTTONW, .text = L"...", .style = button, .bounds = row.browse,
+                       .id = SlotBrowseId(n), .font = font});
+        AddTip(CreateControl({.parent = page, .className = WC_BUTTONW, .text = kOptionsButton, .style = button,
+                              .bounds = row.options, .id = SlotOptionsId(n), .font = font}));
+        // Empty until the row's combination will not work as expected; the reason is its tooltip.
+        AddTip(CreateControl({.parent = page, .className = WC_STATICW, .style = SS_LEFT | SS_NOTIFY,
+                              .bounds = row.mark, .id = SlotMarkId(n), .font = font}));
+    }
+}
+
+// A control of a page as a tool of the tooltips, with no text yet.
+void SettingsDialog::AddTip(HWND window) {
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = ::GetParent(window);
+    tool.uId = reinterpret_cast<UINT_PTR>(window);
+    tool.lpszText = const_cast<wchar_t*>(L"");
+    ::SendMessageW(markTips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void SettingsDialog::SetTip(HWND window, const wchar_t* tip) {
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = ::GetParent(window);
+    tool.uId = reinterpret_cast<UINT_PTR>(window);
+    tool.lpszText = const_cast<wchar_t*>(tip);
+    ::SendMessageW(markTips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+}  // namespace tvx

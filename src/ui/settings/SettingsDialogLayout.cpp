@@ -1,0 +1,89 @@
+#include "ui/settings/SettingsDialogLayout.h"
+
+namespace tvx::settings_layout {
+namespace {
+
+// The left edge and the width of a control in its row.
+struct Column {
+    int left, width;
+};
+
+RECT At(Column column, int top, int height) { return {column.left, top, column.left + column.width, top + height}; }
+
+// Text boxes, key boxes, buttons and check boxes of the rows are one box high; the labels and the
+// marks are lower, and sit a little further down so that their text lines up with the boxes' text.
+constexpr int kBoxHeight = 24;
+constexpr int kLabelHeight = 20, kLabelDrop = 4;
+constexpr int kListDropHeight = 260;
+
+// The tab strip leaves a margin around it, wider at the top, where the apply button sits.
+constexpr int kTabMargin = 8, kTabTop = 10;
+constexpr int kApplyTop = 4, kApplyWidth = 124, kApplyHeight = 30;
+
+// The general page.
+constexpr int kShowModeTop = 14, kShowModeLabelTop = 19, kAskTop = 56, kWebAddressLabelTop = 226, kWebAddressTop = 250;
+constexpr Column kShowModeLead{12, 206}, kShowMode{220, 100}, kShowModeTail{326, 90};
+constexpr int kShowModeDropHeight = 200;
+constexpr Column kAsk{12, 300}, kWebAddressLabel{12, 200}, kWebAddress{12, 548};
+
+constexpr int kFixedRowFirstTop = 100, kFixedRowPitch = 40;
+constexpr Column kFixedEnable{12, 134}, kFixedModifier{154, 112}, kFixedPlus{268, 16}, kFixedKey{286, 64},
+    kFixedKeyName{358, 100}, kFixedMark{462, 100};
+
+// The slot pages. The enable box is a bare check box, centred on its row.
+constexpr int kSlotRowFirstTop = 12, kSlotRowPitch = 33;
+constexpr int kSlotEnableSize = 18, kSlotEnableDrop = 3;
+constexpr Column kSlotEnable{14, kSlotEnableSize}, kSlotModifier{38, 112}, kSlotPlus{152, 16}, kSlotKey{170, 96},
+    kSlotPath{274, 170}, kSlotBrowse{448, 34}, kSlotOptions{486, 48}, kSlotMark{538, 80};
+
+}  // namespace
+
+RECT TabStrip() { return {kTabMargin, kTabTop, kClientWidth - kTabMargin, kClientHeight - kTabMargin}; }
+
+RECT ApplyButton() {
+    const int right = kClientWidth - kTabMargin;
+    return {right - kApplyWidth, kApplyTop, right, kApplyTop + kApplyHeight};
+}
+
+GeneralPageLayout GeneralPage() {
+    GeneralPageLayout page;
+    page.showModeLead = At(kShowModeLead, kShowModeLabelTop, kLabelHeight);
+    page.showMode = At(kShowMode, kShowModeTop, kShowModeDropHeight);
+    page.showModeTail = At(kShowModeTail, kShowModeLabelTop, kLabelHeight);
+    page.askBeforeLaunch = At(kAsk, kAskTop, kBoxHeight);
+    page.webAddressLabel = At(kWebAddressLabel, kWebAddressLabelTop, kLabelHeight);
+    page.webAddress = At(kWebAddress, kWebAddressTop, kBoxHeight);
+    return page;
+}
+
+int FixedRowTop(int f) { return kFixedRowFirstTop + kFixedRowPitch * f; }
+
+FixedRowLayout FixedRow(int f) {
+    const int top = FixedRowTop(f), labelTop = top + kLabelDrop;
+    FixedRowLayout row;
+    row.enable = At(kFixedEnable, top, kBoxHeight);
+    row.modifier = At(kFixedModifier, top, kListDropHeight);
+    row.plus = At(kFixedPlus, labelTop, kLabelHeight);
+    row.key = At(kFixedKey, top, kBoxHeight);
+    row.keyName = At(kFixedKeyName, labelTop, kLabelHeight);
+    row.mark = At(kFixedMark, labelTop, kLabelHeight);
+    return row;
+}
+
+int SlotRowTop(int row) { return kSlotRowFirstTop + kSlotRowPitch * row; }
+
+SlotRowLayout SlotRow(int row) {
+    const int top = SlotRowTop(row), labelTop = top + kLabelDrop;
+    SlotRowLayout layout;
+    layout.enable = At(kSlotEnable, top + kSlotEnableDrop, kSlotEnableSize);
+    layout.modifier = At(kSlotModifier, top, kListDropHeight);
+    layout.plus = At(kSlotPlus, labelTop, kLabelHeight);
+    layout.key = At(kSlotKey, top, kBoxHeight);
+    layout.path = At(kSlotPath, top, kBoxHeight);
+    layout.browse = At(kSlotBrowse, top, kBoxHeight);
+    layout.options = At(kSlotOptions, top, kBoxHeight);
+    layout.mark = At(kSlotMark, labelTop, kLabelHeight);
+    return layout;
+}
+
+}  // namespace tvx::settings_layout

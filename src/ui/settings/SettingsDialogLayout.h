@@ -1,0 +1,54 @@
+#pragma once
+// Where the controls of the settings dialog sit: every pixel measurement of the dialog is here.
+// Rectangles are in the client coordinates of the control's parent: the dialog for the tab strip
+// and the apply button, a page for everything else. A drop-down list's rectangle reaches down to
+// the bottom of its open list.
+
+#include "app/SettingsKeys.h"
+
+#include <windows.h>
+
+namespace tvx::settings_layout {
+
+// The dialog's client area.
+constexpr int kClientWidth = 644, kClientHeight = 404;
+
+// The pages of the tab strip. Each slot page shows ten slots, one per row, the top row first.
+constexpr int kGeneralPage = 0, kFirstSlotPage = 1, kSecondSlotPage = 2, kPageCount = 3;
+constexpr int kRowsPerSlotPage = 10;
+
+// The slot on a row of a slot page: slots 0 to 9 top down on the first, 19 down to 10 on the second.
+constexpr int SlotOnRow(int page, int row) { return page == kFirstSlotPage ? row : kSlotCount - 1 - row; }
+
+// The tab strip; the pages fill its display area.
+RECT TabStrip();
+// The apply button, at the right end of the tab row, above the strip.
+RECT ApplyButton();
+// The size of the program's icon on the apply button.
+constexpr int kApplyIconSize = 16;
+// How wide the tooltips of the marks and options buttons grow before they wrap.
+constexpr int kTipMaxWidth = 420;
+
+// The general page: the show mode, the question box, the three fixed hotkey rows, the web address.
+struct GeneralPageLayout {
+    RECT showModeLead, showMode, showModeTail;
+    RECT askBeforeLaunch;
+    RECT webAddressLabel, webAddress;
+};
+GeneralPageLayout GeneralPage();
+
+// Fixed hotkey f's row on the general page.
+int FixedRowTop(int f);
+struct FixedRowLayout {
+    RECT enable, modifier, plus, key, keyName, mark;
+};
+FixedRowLayout FixedRow(int f);
+
+// A row of a slot page (row 0 at the top).
+int SlotRowTop(int row);
+struct SlotRowLayout {
+    RECT enable, modifier, plus, key, path, browse, options, mark;
+};
+SlotRowLayout SlotRow(int row);
+
+}  // namespace tvx::settings_layout

@@ -1,0 +1,98 @@
+#pragma once
+// The settings dialog opened in this process on a scratch store, with recording message boxes and a
+// recording registrar, and what its tests read from it.
+
+#include "app/ProgramState.h"
+#include "support/Pump.h"
+#include "support/Recorders.h"
+#include "support/Scratch.h"
+#include "ui/settings/LaunchOptionsDialog.h"
+#include "ui/settings/OpenSettings.h"
+#include "ui/settings/SettingsDialog.h"
+#include "ui/settings/SettingsTestSupport.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tvx::test {
+
+inline std::wstring Text(HWND hwnd) {
+    wchar_t buffer[512] = {};
+    ::GetWindowTextW(hwnd, buffer, 512);
+    return buffer;
+}
+
+inline std::wstring ListText(HWND list) {
+    int index = static_cast<int>(::SendMessageW(list, CB_GETCURSEL, 0, 0));
+    if (index < 0) return L"<none>";
+    wchar_t buffer[64] = {};
+    ::SendMessageW(list, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(buffer));
+    return buffer;
+}
+
+class OpenedSettingsDialog : public ::testing::Test {
+protected:
+    void SetUp() override { test::ResetProgramValues(); }
+    void TearDown() override {
+        CloseSettingsDialog();
+        test::PumpFor(20);
+        test::ResetProgramValues();
+    }
+
+    SettingsDialog* Open() {
+        OpenSettingsDialog(registrar);
+        return SettingsDialog::Current();
+    }
+    HWND C(int id) { return SettingsDialog::Current()->Control(id); }
+    bool Enabled(int id) { return ::IsWindowEnabled(C(id)) != FALSE; }
+    bool Checked(int id) { return ::SendMessageW(C(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+    void Click(int id) { ::SendMessageW(C(id), BM_CLICK, 0, 0); }
+    void Choose(int id, int index) {
+        ::SendMessageW(C(id), CB_SETCURSEL, index, 0);
+        ::SendMessageW(::GetParent(C(id)), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(C(id)));
+    }
+    void Key(int id, UINT vk, UINT msg = WM_KEYDOWN) { ::SendMessageW(C(id), msg, vk, 0); }
+    void PressApply() { Click(settings_ids::kApply); }
+    // The controls of slot n that its enable box enables and disables.
+    static std::vector<int> FollowersOfEnableBox(int n) {
+        return {settings_ids::SlotModifierId(n), settings_ids::SlotKeyId(n), settings_ids::SlotPathId(n),
+                settings_ids::SlotBrowseId(n)};
+    }
+
+    test::ScratchStore scratch;
+    test::RecordingMessageBoxes boxes;
+    test::RecordingRegistrar registrar;
+};
+
+inline std::wstring TipOf(HWND tips, HWND mark) {
+    wchar_t buffer[256] = {};
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = ::GetParent(mark);
+    tool.uId = reinterpret_cast<UINT_PTR>(mark);
+    tool.lpszText = buffer;
+    ::SendMessageW(tips, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
+    return buffer;
+}
+
+// A visible dialog of the system's (#32770) of this thread, not the options dialog, or null.
+inline BOOL CALLBACK FindSystemDialog(HWND hwnd, LPARAM out) {
+    wchar_t cls[32] = {};
+    ::GetClassNameW(hwnd, cls, 32);
+    if (std::wstring(cls) == L"#32770" && ::IsWindowVisible(hwnd) && hwnd != SlotOptionsWindow() &&
+        ::GetWindowThreadProcessId(hwnd, nullptr) == ::GetCurrentThreadId()) {
+        *reinterpret_cast<HWND*>(out) = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+inline HWND SystemDialogOfThisThread() {
+    HWND found = nullptr;
+    ::EnumWindows(&FindSystemDialog, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+}  // namespace tvx::test
