@@ -3,20 +3,20 @@
 #   dist/Tolvenix-<version>-x86_64.zip and dist/Tolvenix-<version>-x86.zip
 # each holding the stripped Tolvenix.exe and its ReadMe.txt. The version is the program's own, read
 # from the version resource of the built exe.
-#   TVX_BUILD  build folder (default: build); the release builds go into <build>/release-<target>.
+#   TVX_RELEASE_BUILD  build folder (default: build/release), with x86_64 and i686 in it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${TVX_BUILD:-$root/build}
+build=$(realpath -m "${TVX_RELEASE_BUILD:-$root/build/release}")
 dist="$root/dist"
 
 "$root/scripts/setup.sh"
 mkdir -p "$dist"
 for target in x86_64:x86_64 i686:x86; do
   arch=${target%%:*} name=${target##*:}
-  dir="$build/release-$arch"
+  dir="$build/$arch"
   echo "== building $arch (release)"
-  # A folder of its own: the test builds point the bulletin at a local server.
-  "$root/scripts/build.sh" "$arch" "$dir" -DTVX_BUILD_TESTS=OFF >/dev/null
+  # The release bulletin address (CMake's default), whatever the cache holds.
+  "$root/scripts/build.sh" "$arch" "$dir" -DTVX_BUILD_TESTS=OFF -DTVX_BUILD_BENCH=OFF -UTVX_NEWS_URL >/dev/null
   python3 - "$dir/bin" "$dist" "$name" <<'PY'
 import struct, sys, zipfile
 from pathlib import Path

@@ -10,10 +10,12 @@ export WINEPREFIX="$TVX_PREFIX"
 tvx_display_alive() { [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; }
 
 TVX_XVFB_LOG="${TMPDIR:-/tmp}/tvx-xvfb.$$.log"
+TVX_XVFB_PID=""   # set when these functions start an Xvfb
 
 # Starts Xvfb with the given listen options and waits (up to 30 s; a loaded machine compiles the
 # keymap slowly) until it answers. With -displayfd the server picks a free number itself and
 # writes it when it is ready, so stale lock files and displays of other users are no obstacle.
+# TVX_XVFB_PID is the server's process id once it answers.
 tvx_start_xvfb() {
   local host="$1"; shift
   local fd_file="${TMPDIR:-/tmp}/tvx-xvfb.$$.display" pid i n
@@ -24,7 +26,7 @@ tvx_start_xvfb() {
     n=$(head -n1 "$fd_file" 2>/dev/null)
     if [ -n "$n" ]; then
       export DISPLAY="$host:$n"
-      tvx_display_alive && { rm -f "$fd_file"; return 0; }
+      tvx_display_alive && { rm -f "$fd_file"; TVX_XVFB_PID=$pid; return 0; }
     fi
     kill -0 "$pid" 2>/dev/null || break        # the server gave up: its reason is in the log
     sleep 0.1
@@ -44,6 +46,7 @@ tvx_ensure_display() {
     n=${BASH_REMATCH[1]}
     rm -f "/tmp/.X${n}-lock" "/tmp/.X11-unix/X${n}"
     Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >>"$TVX_XVFB_LOG" 2>&1 </dev/null &
+    TVX_XVFB_PID=$!
     for i in $(seq 1 300); do tvx_display_alive && return 0; sleep 0.1; done
   fi
   tvx_start_xvfb "" -nolisten tcp && return 0

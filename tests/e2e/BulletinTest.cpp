@@ -103,9 +103,9 @@ TEST_F(NewsBulletinProgram, AnExitFromTheTrayUnderTheBulletinEndsTheProgramClean
 }
 
 TEST_F(NewsBulletinProgram, AServerThatHangsOrTricklesDelaysNoHotkeyAndNoExit) {
-    std::wstring marker = test::FreshMarker(L"e2e-news-marker.exe");
-    std::wstring log = marker + L".log";
-    EnableCtrlQ(marker);
+    const test::MarkerCopy marker(L"e2e-news-marker.exe");
+    const std::wstring& log = marker.log();
+    EnableCtrlQ(marker.path());
     const struct {
         const char* what;
         unsigned short port;
@@ -141,7 +141,6 @@ TEST_F(NewsBulletinProgram, AServerThatHangsOrTricklesDelaysNoHotkeyAndNoExit) {
         EXPECT_TRUE(test::NoTolvenixRunning(3000)) << "the fetch outlived the program";
         ::DeleteFileW(log.c_str());
     }
-    ::DeleteFileW(marker.c_str());
 }
 
 TEST_F(NewsBulletinProgram, ALongBulletinAPageOrAnErrorIsNoBulletinAndTheShownCopyStays) {

@@ -21,9 +21,9 @@ using test::FileExists;
 using MainWindowProgram = test::TolvenixTest;
 
 TEST_F(MainWindowProgram, WithKjxwAHotkeyLaunchesOnlyAfterYes) {
-    std::wstring marker = test::FreshMarker(L"e2e-ask-marker.exe");
-    std::wstring log = marker + L".log";
-    EnableCtrlQ(marker);
+    const test::MarkerCopy marker(L"e2e-ask-marker.exe");
+    const std::wstring& log = marker.log();
+    EnableCtrlQ(marker.path());
     store.SaveValue(L"Kjxw", L"1");
 
     HWND main = program.Start();
@@ -35,7 +35,7 @@ TEST_F(MainWindowProgram, WithKjxwAHotkeyLaunchesOnlyAfterYes) {
         auto box = program.WaitForBox(10000);
         ASSERT_TRUE(box) << "no question for answer " << answer;
         EXPECT_EQ(L"快捷键启动", box->title);
-        EXPECT_EQ(L"真的要以缺省方式启动\r\n" + marker + L"吗？", box->text);
+        EXPECT_EQ(L"真的要以缺省方式启动\r\n" + marker.path() + L"吗？", box->text);
         ::Sleep(300);
         EXPECT_FALSE(FileExists(log)) << "launched before the answer";
         AnswerMessageBox(*box, answer);
@@ -43,8 +43,6 @@ TEST_F(MainWindowProgram, WithKjxwAHotkeyLaunchesOnlyAfterYes) {
     EXPECT_TRUE(Eventually([&] { return FileExists(log); }, 10000)) << "Yes did not launch the program";
 
     EXPECT_EQ(0u, program.Stop());
-    ::DeleteFileW(log.c_str());
-    ::DeleteFileW(marker.c_str());
 }
 
 TEST_F(MainWindowProgram, TheCloseBoxAsksNoKeepsItRunningYesEndsItAndFreesTheHotkeys) {

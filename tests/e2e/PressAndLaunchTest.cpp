@@ -50,9 +50,9 @@ protected:
 };
 
 TEST_F(Hotkeys, AHeldHotkeyLaunchesOnceAndEachNewPressAgain) {
-    std::wstring marker = test::FreshMarker(L"e2e-repeat-marker.exe");
-    std::wstring log = marker + L".log";
-    CtrlSlot(0, 'Q', marker);
+    const test::MarkerCopy marker(L"e2e-repeat-marker.exe");
+    const std::wstring& log = marker.log();
+    CtrlSlot(0, 'Q', marker.path());
     ASSERT_TRUE(Eventually([] { return !test::CombinationTaken(MOD_CONTROL, 'Q'); }, 5000));
     ASSERT_NE(nullptr, program.Start());
 
@@ -69,18 +69,15 @@ TEST_F(Hotkeys, AHeldHotkeyLaunchesOnceAndEachNewPressAgain) {
     EXPECT_EQ(3u, Starts(log));
 
     EXPECT_EQ(0u, program.Stop());
-    ::DeleteFileW(log.c_str());
-    ::DeleteFileW(marker.c_str());
 }
 
 TEST_F(Hotkeys, TheProgramStartsInItsOwnFolderAndAMissingOneIsTold) {
     // Tolvenix runs in the build's folder; the program lies in a folder of its own.
     const std::wstring folder = test::BinDir() + L"\\e2e-own-folder";
-    ::CreateDirectoryW(folder.c_str(), nullptr);
-    std::wstring marker = test::FreshMarker(L"e2e-own-folder\\marker.exe");
-    std::wstring log = marker + L".log";
+    const test::MarkerCopy marker(L"e2e-own-folder\\marker.exe");
+    const std::wstring& log = marker.log();
     const std::wstring missing = folder + L"\\已删除的程序.exe";
-    CtrlSlot(0, 'Q', marker);
+    CtrlSlot(0, 'Q', marker.path());
     CtrlSlot(1, 'W', missing);
     ASSERT_NE(nullptr, program.Start());
 
@@ -99,19 +96,15 @@ TEST_F(Hotkeys, TheProgramStartsInItsOwnFolderAndAMissingOneIsTold) {
     test::AnswerMessageBox(*box, IDOK);
 
     EXPECT_EQ(0u, program.Stop());
-    ::DeleteFileW(log.c_str());
-    ::DeleteFileW(marker.c_str());
-    ::RemoveDirectoryW(folder.c_str());
 }
 
 TEST_F(Hotkeys, TheSlotsArgumentsAndStartInFolderReachTheProgramAndTheQuestionNamesThem) {
     const std::wstring folder = test::BinDir() + L"\\e2e-args";
     const std::wstring startIn = test::BinDir() + L"\\e2e start in";
-    ::CreateDirectoryW(folder.c_str(), nullptr);
     ::CreateDirectoryW(startIn.c_str(), nullptr);
-    std::wstring marker = test::FreshMarker(L"e2e-args\\marker.exe");
-    std::wstring log = marker + L".log";
-    CtrlSlot(0, 'Q', marker);
+    const test::MarkerCopy marker(L"e2e-args\\marker.exe");
+    const std::wstring& log = marker.log();
+    CtrlSlot(0, 'Q', marker.path());
     store.SaveValue(keys::SlotArgs(0), L"--alpha \"two words\"");
     store.SaveValue(keys::SlotStartIn(0), startIn);
     store.SaveValue(L"Kjxw", L"1");
@@ -120,7 +113,7 @@ TEST_F(Hotkeys, TheSlotsArgumentsAndStartInFolderReachTheProgramAndTheQuestionNa
     test::PressKeys(MOD_CONTROL, 'Q');
     auto question = program.WaitForBox(10000, L"快捷键启动");
     ASSERT_TRUE(question.has_value()) << "no launch question";
-    EXPECT_EQ(L"真的要以缺省方式启动\r\n" + marker + L" --alpha \"two words\"吗？", question->text);
+    EXPECT_EQ(L"真的要以缺省方式启动\r\n" + marker.path() + L" --alpha \"two words\"吗？", question->text);
     test::AnswerMessageBox(*question, IDYES);
     ASSERT_TRUE(Eventually([&] { return Starts(log) == 1; }, 15000)) << "the marker program was not started";
     std::string line = ReadFileBytes(log);
@@ -128,16 +121,13 @@ TEST_F(Hotkeys, TheSlotsArgumentsAndStartInFolderReachTheProgramAndTheQuestionNa
     EXPECT_EQ(std::string(startIn.begin(), startIn.end()), Field(line, "cwd=")) << line;  // ASCII path
 
     EXPECT_EQ(0u, program.Stop());
-    ::DeleteFileW(log.c_str());
-    ::DeleteFileW(marker.c_str());
-    ::RemoveDirectoryW(folder.c_str());
     ::RemoveDirectoryW(startIn.c_str());
 }
 
 TEST_F(Hotkeys, SwitchToItBringsTheRunningCopyToTheFrontAndWithoutItASecondCopyStarts) {
-    std::wstring marker = test::FreshMarker(L"e2e-switch-marker.exe");
-    std::wstring log = marker + L".log";
-    CtrlSlot(0, 'Q', marker);
+    const test::MarkerCopy marker(L"e2e-switch-marker.exe");
+    const std::wstring& log = marker.log();
+    CtrlSlot(0, 'Q', marker.path());
     store.SaveValue(keys::SlotArgs(0), L"--window");
     store.SaveValue(keys::SlotActivate(0), L"1");
     store.SaveValue(L"Kjxw", L"1");  // a running copy is not asked about
@@ -173,18 +163,16 @@ TEST_F(Hotkeys, SwitchToItBringsTheRunningCopyToTheFrontAndWithoutItASecondCopyS
     for (HWND w : MarkerWindows()) ::PostMessageW(w, WM_CLOSE, 0, 0);
     EXPECT_TRUE(Eventually([] { return MarkerWindows().empty(); }, 10000)) << "a marker window stayed";
     EXPECT_EQ(0u, program.Stop());
-    ::DeleteFileW(log.c_str());
-    ::DeleteFileW(marker.c_str());
 }
 
 TEST_F(Hotkeys, ACombinationHeldByAnotherProgramIsToldAtStartWhileTheOthersWork) {
-    std::wstring marker = test::FreshMarker(L"e2e-taken-marker.exe");
-    std::wstring log = marker + L".log";
+    const test::MarkerCopy marker(L"e2e-taken-marker.exe");
+    const std::wstring& log = marker.log();
     test::HeldCombination other(MOD_ALT, '3');
     ASSERT_TRUE(other.held());
     store.SaveValue(L"3", L"1");  // program hotkey 4: Alt+3 by default
     store.SaveValue(L"103", L"C:\\Tools\\notepad.exe");
-    CtrlSlot(0, 'Q', marker);
+    CtrlSlot(0, 'Q', marker.path());
     store.SaveValue(L"5000", L"1");  // shutdown: Win+F10, free
 
     program.Launch();
@@ -201,8 +189,6 @@ TEST_F(Hotkeys, ACombinationHeldByAnotherProgramIsToldAtStartWhileTheOthersWork)
     test::AnswerMessageBox(*box, IDOK);
 
     EXPECT_EQ(0u, program.Stop());
-    ::DeleteFileW(log.c_str());
-    ::DeleteFileW(marker.c_str());
 }
 
 TEST_F(Hotkeys, ASecondStartShowsTheFirstCopyAndEnds) {

@@ -57,9 +57,9 @@ TEST_F(RealProgram, TakesExactlyTheEnabledCombinationsAndFreesThemAtTheEnd) {
 }
 
 TEST_F(RealProgram, APressedHotkeyLaunchesTheSlotsProgram) {
-    std::wstring marker = test::FreshMarker(L"e2e-slot0-marker.exe");
-    std::wstring log = marker + L".log";
-    EnableCtrlQ(marker);
+    const test::MarkerCopy marker(L"e2e-slot0-marker.exe");
+    const std::wstring& log = marker.log();
+    EnableCtrlQ(marker.path());
     store.SaveValue(L"ShowMode", L"2");
 
     ASSERT_NE(nullptr, program.Start());
@@ -71,8 +71,6 @@ TEST_F(RealProgram, APressedHotkeyLaunchesTheSlotsProgram) {
     EXPECT_TRUE(Eventually([&] { return test::ReadFileBytes(log).find("started show=2") != std::string::npos; }, 5000)) << test::ReadFileBytes(log);
 
     EXPECT_EQ(0u, program.Stop());
-    ::DeleteFileW(log.c_str());
-    ::DeleteFileW(marker.c_str());
 }
 
 }  // namespace

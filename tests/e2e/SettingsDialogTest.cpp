@@ -146,8 +146,8 @@ protected:
 };
 
 TEST_F(SettingsInTheRealProgram, ASlotSetUpInTheDialogLaunchesItsProgramAtOnce) {
-    std::wstring marker = test::FreshMarker(L"e2e-settings-marker.exe");
-    std::wstring log = marker + L".log";
+    const test::MarkerCopy marker(L"e2e-settings-marker.exe");
+    const std::wstring& log = marker.log();
     // A program of an earlier test gives its hotkeys back a moment after it ends.
     ASSERT_TRUE(Eventually([] { return !test::CombinationTaken(MOD_CONTROL, 'J'); }, 5000));
 
@@ -188,8 +188,8 @@ TEST_F(SettingsInTheRealProgram, ASlotSetUpInTheDialogLaunchesItsProgramAtOnce) 
     EXPECT_TRUE(::IsWindow(dialog));
 
     ASSERT_TRUE(FocusByClick(path)) << "the path box did not take the focus";
-    test::TypeText(marker);
-    ASSERT_TRUE(Eventually([&] { return test::WindowText(path) == marker; }, 5000)) << "the typed path did not arrive";
+    test::TypeText(marker.path());
+    ASSERT_TRUE(Eventually([&] { return test::WindowText(path) == marker.path(); }, 5000)) << "the typed path did not arrive";
 
     ApplyReRegisteringSlots(dialog);
     ASSERT_TRUE(Eventually([&] { return !::IsWindow(dialog); }, 5000));
@@ -198,7 +198,7 @@ TEST_F(SettingsInTheRealProgram, ASlotSetUpInTheDialogLaunchesItsProgramAtOnce) 
     EXPECT_EQ(L"1", store.GetValue(L"3", L""));
     EXPECT_EQ(L"1", store.GetValue(L"703", L""));
     EXPECT_EQ(L"74", store.GetValue(L"1003", L""));
-    EXPECT_EQ(marker, store.GetValue(L"103", L""));
+    EXPECT_EQ(marker.path(), store.GetValue(L"103", L""));
     EXPECT_EQ(L"0", store.GetValue(L"4", L""));
     EXPECT_EQ(L"123", store.GetValue(L"7002", L""));
 
@@ -208,8 +208,6 @@ TEST_F(SettingsInTheRealProgram, ASlotSetUpInTheDialogLaunchesItsProgramAtOnce) 
         << "the marker program was not started";
 
     EXPECT_EQ(0u, program.Stop());
-    ::DeleteFileW(log.c_str());
-    ::DeleteFileW(marker.c_str());
 }
 
 TEST_F(SettingsInTheRealProgram, AKeyBoxTakesTheWholeCombinationAndTabMovesOn) {

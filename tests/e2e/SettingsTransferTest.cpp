@@ -99,16 +99,16 @@ TEST_F(SettingsTransferE2E, AFileWithOneBadLineIsRefusedNamingItAndChangesNothin
 }
 
 TEST_F(SettingsTransferE2E, TheRunningProgramDropsItsOpenDialogAndTakesTheImportedHotkeys) {
-    const std::wstring before = test::FreshMarker(L"e2e-import-before.exe");
-    const std::wstring after = test::FreshMarker(L"e2e-import-after.exe");
-    EnableCtrlQ(before);
+    const test::MarkerCopy before(L"e2e-import-before.exe");
+    const test::MarkerCopy after(L"e2e-import-after.exe");
+    EnableCtrlQ(before.path());
     ASSERT_TRUE(Eventually([] { return !test::CombinationTaken(MOD_CONTROL, 'W'); }, 5000));
     ASSERT_NE(nullptr, program.Start());
     ::PostMessageW(program.main(), WM_COMMAND, kOpenSettingsCommand, 0);
     ASSERT_NE(nullptr, program.process().WaitForWindow(kSettingsDialogClass, 10000));
 
     // Slot 0 moves from Ctrl+Q to Ctrl+W and starts another program.
-    const SettingValues imported = {{L"0", L"1"}, {L"100", after}, {L"700", L"1"}, {L"1000", L"87"}};
+    const SettingValues imported = {{L"0", L"1"}, {L"100", after.path()}, {L"700", L"1"}, {L"1000", L"87"}};
     const std::wstring file = folder / L"in.ini";
     test::WriteFileBytes(file, WriteSettingsFile(imported));
     test::CommandRun run = Run(L"/import", file);
@@ -122,13 +122,13 @@ TEST_F(SettingsTransferE2E, TheRunningProgramDropsItsOpenDialogAndTakesTheImport
     for (int attempt = 0; attempt < 20 && !launched; ++attempt) {
         for (const test::ForeignBox& box : program.Boxes()) test::AnswerMessageBox(box, IDOK);
         test::PressKeys(MOD_CONTROL, 'W');
-        launched = Eventually([&] { return test::FileExists(after + L".log"); }, 750);
+        launched = Eventually([&] { return test::FileExists(after.log()); }, 750);
     }
     EXPECT_TRUE(launched) << "the imported hotkey launched nothing";
     EXPECT_FALSE(test::CombinationTaken(MOD_CONTROL, 'Q')) << "the replaced hotkey is still held";
     test::PressKeys(MOD_CONTROL, 'Q');
     ::Sleep(1000);
-    EXPECT_FALSE(test::FileExists(before + L".log"));
+    EXPECT_FALSE(test::FileExists(before.log()));
     EXPECT_EQ(imported, ReadStoredSettings(store)) << "the closed dialog wrote its values";
 }
 

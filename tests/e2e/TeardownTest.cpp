@@ -22,23 +22,17 @@ class UnderTheLaunchQuestion : public test::TolvenixTest {
 protected:
     void SetUp() override {
         TolvenixTest::SetUp();
-        marker = test::FreshMarker(L"e2e-teardown-marker.exe");
-        log = marker + L".log";
-        EnableCtrlQ(marker);
+        EnableCtrlQ(marker.path());
         store.SaveValue(L"Kjxw", L"1");
         ASSERT_TRUE(Eventually([] { return !test::CombinationTaken(MOD_CONTROL, 'Q'); }, 5000));
-    }
-    void TearDown() override {
-        TolvenixTest::TearDown();
-        ::DeleteFileW(log.c_str());
-        ::DeleteFileW(marker.c_str());
     }
     std::optional<test::ForeignBox> Ask() {
         test::PressKeys(MOD_CONTROL, 'Q');
         return program.WaitForBox(10000, kLaunchTitle);
     }
 
-    std::wstring marker, log;
+    const test::MarkerCopy marker{L"e2e-teardown-marker.exe"};
+    const std::wstring& log = marker.log();
 };
 
 TEST_F(UnderTheLaunchQuestion, AnExitFromTheTrayOrTheSessionsEndLaunchesNothingAndEndsCleanly) {

@@ -1,5 +1,7 @@
 #include "support/Programs.h"
 
+#include "runtime/Path.h"
+
 #include <gtest/gtest.h>
 
 #include <shellapi.h>
@@ -320,13 +322,20 @@ void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
     EXPECT_TRUE(out) << "the file was not written";
 }
 
-std::wstring FreshMarker(const std::wstring& name) {
-    std::wstring marker = BinDir() + L"\\" + name;
-    EXPECT_TRUE(::CopyFileW((BinDir() + L"\\tvx_marker.exe").c_str(), marker.c_str(), FALSE)) << "no marker copy";
+MarkerCopy::MarkerCopy(const std::wstring& name) : path_(BinDir() + L"\\" + name), log_(path_ + L".log") {
+    const std::wstring folder = FolderOf(path_);
+    if (folder != BinDir()) ::CreateDirectoryW(folder.c_str(), nullptr);
+    EXPECT_TRUE(::CopyFileW((BinDir() + L"\\tvx_marker.exe").c_str(), path_.c_str(), FALSE)) << "no marker copy";
     // A log left from an earlier run would count as a launch.
-    ::DeleteFileW((marker + L".log").c_str());
-    EXPECT_FALSE(FileExists(marker + L".log")) << "an old marker log stays";
-    return marker;
+    ::DeleteFileW(log_.c_str());
+    EXPECT_FALSE(FileExists(log_)) << "an old marker log stays";
+}
+
+MarkerCopy::~MarkerCopy() {
+    ::DeleteFileW(log_.c_str());
+    ::DeleteFileW(path_.c_str());
+    const std::wstring folder = FolderOf(path_);
+    if (folder != BinDir()) ::RemoveDirectoryW(folder.c_str());
 }
 
 }  // namespace tvx::test

@@ -113,9 +113,23 @@ std::string ReadFileBytes(const std::wstring& path);
 // Writes the file whole; a test failure when it cannot.
 void WriteFileBytes(const std::wstring& path, const std::string& bytes);
 
-// A copy of tvx_marker.exe named name in BinDir(), with no log yet; returns its full path. The
-// copy appends a line to path + ".log" each time it is started. A copy that fails, or an old log
-// that cannot be deleted, is a test failure.
-std::wstring FreshMarker(const std::wstring& name);
+// A fresh copy of tvx_marker.exe at BinDir() \ name, with no log yet; the copy appends a line to
+// log() each time it is started. A name with a folder ("own\\marker.exe") gets that folder made
+// when it is missing. When the object goes, the copy and its log are deleted, and the folder too
+// once it is empty. A copy that fails, or an old log that cannot be deleted, is a test failure.
+class MarkerCopy {
+public:
+    explicit MarkerCopy(const std::wstring& name);
+    ~MarkerCopy();
+    MarkerCopy(const MarkerCopy&) = delete;
+    MarkerCopy& operator=(const MarkerCopy&) = delete;
+
+    const std::wstring& path() const { return path_; }
+    const std::wstring& log() const { return log_; }  // path() + ".log"
+
+private:
+    std::wstring path_;
+    std::wstring log_;
+};
 
 }  // namespace tvx::test
