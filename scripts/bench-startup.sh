@@ -15,4 +15,6 @@ sync
 export TVX_PREFIX="$build/wine-prefix"
 . "$root/scripts/wine-env.sh"
 tvx_ensure_prefix
+# At the end the prefix's processes go, with the Xvfb started for this run.
+trap 'wineserver -k >/dev/null 2>&1 || true; [ -z "$TVX_XVFB_PID" ] || kill "$TVX_XVFB_PID" 2>/dev/null || true' EXIT
 wine "$build/bin/tvx_bench.exe" "${1:-9}" "${2:-2000}"

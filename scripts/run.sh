@@ -64,7 +64,8 @@ winexe=$(winepath -w "$exe" 2>/dev/null </dev/null)
 # script and must not hold a pipe that the script's output goes into.
 setsid wine explorer /desktop=Tolvenix,1024x768 "$winexe" >/dev/null 2>&1 </dev/null &
 
-# The main window is shown once an X window of the program is viewable at its size.
+# The main window shows as a viewable X window of the program wider than 100 pixels (its hidden
+# helper windows are 1 x 1).
 main_window_shown() {
   local id
   for id in $(xwininfo -root -tree 2>/dev/null | awk '/\("tolvenix\.exe"/ {
