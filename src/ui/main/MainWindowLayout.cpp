@@ -182,8 +182,8 @@ void MainWindowLayout::CreateControls(HWND window) const {
     ::SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-// The introduction: multi-line, never focused (its focus goes to the focus box), right above the
-// picture in the z-order.
+// The introduction: multi-line, never focused (its focus goes to the focus box), placed right after
+// the picture in the z-order, also when it is made again with a scroll bar.
 void MainWindowLayout::CreateIntroduction(HWND window, const RECT& bounds, DWORD scrollBar) const {
     const std::wstring text = IntroductionText();
     HWND box = CreateControl({.parent = window, .className = WC_EDITW, .text = text.c_str(),
