@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the two skin bitmaps and writes them as .bmp files.
 
-caption.bmp  640 x 48, 24 bits per pixel
+caption.bmp  641 x 48, 24 bits per pixel
   x   0..89   left piece: logo badge in the system-menu area, the grey sweep coming up from the
               bottom-left, blue title ground above, pale menu ground below
   x  90..139  middle: title ground in rows 0..24, a sweep band in 25..27, menu ground in 28..47 (x 91..142 is the tile
@@ -11,7 +11,7 @@ caption.bmp  640 x 48, 24 bits per pixel
   x 240..315  button strip, rows 0..39: close (x 241), restore (259), maximise (278), minimise (297),
               each 19 x 20; normal images in rows 0..19, pressed ones (yellow symbols) in rows 20..39
   x 316..399  unused (magenta), as is everything below the button strip
-  x 400..639  the inactive copy of x 0..239 in greys
+  x 400..640  the inactive copy of x 0..240 in greys, its dark edge in the last column
 
 border.bmp   70 x 10, 8 bits per pixel with a palette: seven 10 x 10 tiles
   left edge, unused, bottom-left corner, bottom edge, right edge, unused, bottom-right corner
@@ -28,7 +28,7 @@ from make_icons import inside_polygon, inside_round_rect
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "bitmaps")
 
-CAPTION_W, CAPTION_H = 640, 48
+CAPTION_W, CAPTION_H = 641, 48
 HALF = CAPTION_H // 2
 # The title ground reaches a few rows past the middle: the title is drawn from row 11 down to row 29,
 # and CJK faces with tall cells fill that box, while the menu bar's texts start at row 28.
@@ -163,8 +163,7 @@ def draw_caption():
     for y in range(CAPTION_H):
         for x in range(RIGHT_END + 1):
             img[y][x] = caption_pixel(x, y, ACTIVE)
-            if INACTIVE_OFFSET + x < CAPTION_W:
-                img[y][INACTIVE_OFFSET + x] = caption_pixel(x, y, INACTIVE)
+            img[y][INACTIVE_OFFSET + x] = caption_pixel(x, y, INACTIVE)
     # Button strip. The close image starts one column right of the strip; the last column of one
     # cell is the first of the next, so every cell keeps its symbol clear of both edges.
     cells = [(0, 241), (1, 240 + BW), (2, 240 + 2 * BW), (3, 240 + 3 * BW)]
