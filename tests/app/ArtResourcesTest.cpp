@@ -1,5 +1,6 @@
 // The art as the program's resources hold it: every scale of the skin and information pictures
-// loads with the geometry of app/SkinArt.h and has its pieces where the table says.
+// loads with the geometry of app/SkinArt.h and has its pieces where the table says, and the icons
+// hold every size a display scale asks for, which the system hands out unscaled.
 
 #include "app/ResourceIds.h"
 #include "app/SkinArt.h"
@@ -11,6 +12,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <set>
 #include <string>
@@ -189,6 +191,86 @@ TEST(SkinArt, InformationPictureKeepsItsFrameAtEveryScale) {
                          POINT{g.infoWidth - 1, g.infoHeight - 1}, POINT{g.infoWidth / 2, 0}})
             EXPECT_EQ(frame, p.at(at.x, at.y)) << ScaleName(g) << " at " << at.x << "," << at.y;
         EXPECT_NE(frame, p.at(g.infoWidth / 2, g.infoHeight / 2)) << ScaleName(g);
+    }
+}
+
+#pragma pack(push, 2)
+struct GroupIconEntry {  // an entry of an RT_GROUP_ICON directory
+    BYTE width, height, colours, reserved;
+    WORD planes, bitCount;
+    DWORD bytes;
+    WORD id;
+};
+#pragma pack(pop)
+
+const BYTE* ResourceBytes(LPCWSTR type, int id, DWORD* size = nullptr) {
+    HMODULE module = ::GetModuleHandleW(nullptr);
+    HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(id), type);
+    if (!found) return nullptr;
+    if (size) *size = ::SizeofResource(module, found);
+    return static_cast<const BYTE*>(::LockResource(::LoadResource(module, found)));
+}
+
+// The colour bits of an icon as the system loaded it, bottom row first, 4 bytes a pixel; empty
+// unless the icon is size x size pixels.
+std::vector<BYTE> IconColourBits(HICON icon, int size) {
+    ICONINFO info{};
+    if (!::GetIconInfo(icon, &info)) return {};
+    UniqueBitmap colour(info.hbmColor), mask(info.hbmMask);
+    BITMAP bm{};
+    if (!colour || !::GetObjectW(colour.get(), sizeof(bm), &bm) || bm.bmWidth != size || bm.bmHeight != size) return {};
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = size;
+    bi.bmiHeader.biHeight = size;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    std::vector<BYTE> bits(static_cast<size_t>(size) * size * 4);
+    UniqueMemoryDC dc(::CreateCompatibleDC(nullptr));
+    if (!colour || ::GetDIBits(dc.get(), colour.get(), 0, size, bits.data(), &bi, DIB_RGB_COLORS) != size) return {};
+    return bits;
+}
+
+TEST(ProgramIcons, HoldEverySizeTheDisplayScalesAskForAndLoadAtEachSizeUnscaled) {
+    const std::vector<int> sizes = {16, 20, 24, 32, 40, 48, 64};
+    for (int id : {IDI_TVX_MAIN, IDI_TVX_SUSPENDED}) {
+        DWORD bytes = 0;
+        const BYTE* dir = ResourceBytes(RT_GROUP_ICON, id, &bytes);
+        ASSERT_NE(nullptr, dir) << id;
+        WORD count = 0;
+        std::memcpy(&count, dir + 4, sizeof(count));
+        ASSERT_EQ(6 + count * sizeof(GroupIconEntry), bytes) << id;
+        std::vector<int> held;
+        for (WORD i = 0; i < count; ++i) {
+            GroupIconEntry e;
+            std::memcpy(&e, dir + 6 + i * sizeof(GroupIconEntry), sizeof(e));
+            const int size = e.width;
+            held.push_back(size);
+            EXPECT_EQ(e.width, e.height) << id;
+            EXPECT_EQ(32, e.bitCount) << id << ", " << size << " px";
+            // The image itself, as the directory names it.
+            DWORD imageBytes = 0;
+            const BYTE* image = ResourceBytes(RT_ICON, e.id, &imageBytes);
+            ASSERT_NE(nullptr, image) << id << ", " << size << " px";
+            BITMAPINFOHEADER header;
+            std::memcpy(&header, image, sizeof(header));
+            EXPECT_EQ(size, header.biWidth) << id;
+            EXPECT_EQ(2 * size, header.biHeight) << id;
+            ASSERT_GE(imageBytes, sizeof(header) + size * size * 4u) << id;
+            // The system picks exactly that image for that size (LoadImageW of 24 x 24 gives the
+            // 24-px image), and loads it as it is.
+            EXPECT_EQ(e.id, ::LookupIconIdFromDirectoryEx(const_cast<BYTE*>(dir), TRUE, size, size, LR_DEFAULTCOLOR))
+                << id << ", " << size << " px";
+            UniqueIcon icon(static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON,
+                                                            size, size, 0)));
+            ASSERT_TRUE(icon) << id << ", " << size << " px";
+            const std::vector<BYTE> loaded = IconColourBits(icon.get(), size);
+            ASSERT_EQ(static_cast<size_t>(size) * size * 4, loaded.size()) << id << ", " << size << " px";
+            EXPECT_EQ(0, std::memcmp(loaded.data(), image + sizeof(header), loaded.size()))
+                << id << ": the " << size << "-px icon is not the " << size << "-px image";
+        }
+        EXPECT_EQ(sizes, held) << id;
     }
 }
 
