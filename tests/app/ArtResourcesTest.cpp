@@ -99,7 +99,7 @@ TEST(SkinArt, CaptionPiecesLieWhereTheGeometrySays) {
             band1x[copy].insert(one.at(copy * g1.inactiveOffset + g1.middleTileX, y));
     ASSERT_EQ(3u, band1x[0].size());
     ASSERT_EQ(3u, band1x[1].size());
-    const uint32_t badgeRim = one.at(14, 27);
+    const uint32_t badgeRim = one.at(14, 27);  // on the rim of the badge at 1x
 
     for (const SkinArtGeometry& g : kSkinArt) {
         const Pixels c = ReadPicture(g.captionBitmap);
