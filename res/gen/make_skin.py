@@ -21,9 +21,11 @@ border.bmp   70 x 10, 8 bits per pixel with a palette: seven 10 x 10 tiles
 
 At 150 and 200 percent the same shapes are drawn anew (artscale.py: every pixel sampled at its
 centre in 1x units), and every measurement the painter relies on is px(c) = floor(c * scale + 0.5)
-of its 1x value c. Only the button cells are placed from the scaled strip and width (the painter
+of its 1x value c: an inclusive last column c is px(c + 1) - 1, the width between two columns the
+difference of theirs. Only the button cells are placed from the scaled strip and width (the painter
 finds image k at strip + k * width), and a line one 1x pixel wide is px(1) pixels wide, measured
-from the side it belongs to. The scaled bitmaps are 8 bits per pixel with a palette.
+from the side it belongs to. The scaled bitmaps are 8 bits per pixel with a palette (artscale.py:
+gradient steps move by a step or two where a picture has more than 256 colours).
 
                                        100 %      150 %      200 %
   caption bitmap, width x height       641 x 48   962 x 72   1282 x 96
