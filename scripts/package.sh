@@ -33,8 +33,8 @@ parts = [ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF]
 if parts[3] == 0:
     parts.pop()
 version = ".".join(map(str, parts))
-if len(data) > 1_000_000:
-    sys.exit(f"package: {exe} is {len(data)} bytes, more than 1 MB")
+if len(data) > 1_500_000:
+    sys.exit(f"package: {exe} is {len(data)} bytes, more than 1.5 MB")
 if b".debug_" in data:
     sys.exit(f"package: {exe} is not stripped")
 out = dist / f"Tolvenix-{version}-{name}.zip"

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the program's icons and writes them as .ico files (32-bit, 16 x 16 and 32 x 32).
+"""Draws the program's icons and writes them as .ico files: 32-bit images with alpha, each size drawn
+from the shapes at that size (the sizes the system asks for at 100 to 200 percent).
 
 main.ico       the program icon: a blue key cap with a white lightning bolt
 suspended.ico  the tray icon while hotkeys are suspended: the same cap in grey with a red bar
@@ -12,6 +13,7 @@ import struct
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "icons")
+SIZES = (16, 20, 24, 32, 40, 48, 64)
 
 
 def inside_round_rect(x, y, x0, y0, x1, y1, r):
@@ -69,21 +71,19 @@ def ico_image(size, suspended):
     mask_row_bytes = ((size + 31) // 32) * 4
     mask = b""
     for row in reversed(pixels):
-        bits = 0
         out = bytearray(mask_row_bytes)
         for x, p in enumerate(row):
             if p[3] == 0:
                 out[x // 8] |= 0x80 >> (x % 8)
         mask += bytes(out)
-        del bits
     return header + xor + mask
 
 
 def write_ico(path, suspended):
-    images = [ico_image(sz, suspended) for sz in (16, 32)]
+    images = [ico_image(sz, suspended) for sz in SIZES]
     data = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)
-    for sz, img in zip((16, 32), images):
+    for sz, img in zip(SIZES, images):
         data += struct.pack("<BBBBHHII", sz, sz, 0, 0, 1, 32, len(img), offset)
         offset += len(img)
     data += b"".join(images)
