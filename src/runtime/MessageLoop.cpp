@@ -1,11 +1,21 @@
 #include "runtime/MessageLoop.h"
 
+#include "runtime/Boundary.h"
+
 #include <algorithm>
 #include <vector>
 
 namespace tvx {
 namespace {
 std::vector<HWND> g_dialogs;
+bool g_quitRequested = false;
+int g_quitCode = 0;
+UINT_PTR g_quitTimer = 0;
+constexpr UINT kQuitRepeatMs = 50;
+
+void CALLBACK PostQuitAgain(HWND, UINT, UINT_PTR, DWORD) {
+    Guarded(L"MessageLoop PostQuitAgain", [] { ::PostQuitMessage(g_quitCode); }, [] {});
+}
 
 bool ToDialog(MSG& msg) {
     for (HWND dialog : g_dialogs) {
@@ -24,6 +34,15 @@ void RemoveModelessDialog(HWND dialog) {
     g_dialogs.erase(std::remove(g_dialogs.begin(), g_dialogs.end(), dialog), g_dialogs.end());
 }
 
+void QuitMessageLoop(int code) {
+    g_quitRequested = true;
+    g_quitCode = code;
+    ::PostQuitMessage(code);
+    if (!g_quitTimer) g_quitTimer = ::SetTimer(nullptr, 0, kQuitRepeatMs, PostQuitAgain);
+}
+
+bool QuitRequested() { return g_quitRequested; }
+
 int RunMessageLoop() {
     MSG msg;
     BOOL got;
@@ -33,6 +52,8 @@ int RunMessageLoop() {
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);
     }
+    if (g_quitTimer) ::KillTimer(nullptr, g_quitTimer);
+    g_quitTimer = 0;
     return static_cast<int>(msg.wParam);
 }
 

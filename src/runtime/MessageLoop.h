@@ -9,6 +9,14 @@ namespace tvx {
 // IsDialogMessage first, so Tab and the arrow keys move between their controls.
 int RunMessageLoop();
 
+// Ends RunMessageLoop with exit code `code`, also when this is called inside a nested loop (a
+// menu's, a box's, a dialog's): such a loop can use up the WM_QUIT (TrackPopupMenu's does), and the
+// program's own loop would then wait for messages that never come. So the quit is posted again
+// from a thread timer until RunMessageLoop has taken it.
+void QuitMessageLoop(int code);
+// Whether QuitMessageLoop was called: code that resumes after a nested loop checks this.
+bool QuitRequested();
+
 void AddModelessDialog(HWND dialog);
 void RemoveModelessDialog(HWND dialog);
 

@@ -129,5 +129,52 @@ TEST_F(UnderAnyBox, AnExitFromTheTrayEndsTheProgramCleanly) {
     }
 }
 
+// The session ends as the system ends it: WM_QUERYENDSESSION, then WM_ENDSESSION with TRUE, both
+// sent (the sender waits for the answers). A menu's loop that runs meanwhile takes the program's
+// quit message for its own; the program must end all the same, so that the next start shows its
+// window instead of finding a copy without a window.
+TEST_F(UnderAnyBox, TheSessionsEndWithAMenuOpenEndsTheProcess) {
+    const auto visiblePopup = [] {
+        HWND w = nullptr;
+        while ((w = ::FindWindowExW(nullptr, w, L"#32768", nullptr)) != nullptr)
+            if (::IsWindowVisible(w)) return w;
+        return HWND{};
+    };
+    const struct {
+        const char* what;
+        std::function<bool(test::Tolvenix&)> open;
+    } cases[] = {
+        {"the tray menu", [](test::Tolvenix& p) { return p.OpenTrayMenu() != nullptr; }},
+        {"a popup of the menu bar",
+         [&](test::Tolvenix& p) {
+             Eventually([&] {
+                 if (::GetForegroundWindow() == p.main()) return true;
+                 ::SetForegroundWindow(p.main());
+                 return false;
+             }, 5000);
+             test::PressKeys(MOD_ALT, 'S');
+             return Eventually([&] { return visiblePopup() != nullptr; }, 5000);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(nullptr, program.Start());
+        ASSERT_TRUE(c.open(program)) << "the menu did not open";
+        DWORD_PTR answer = 0;
+        const DWORD start = ::GetTickCount();
+        ::SendMessageTimeoutW(program.main(), WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 5000, &answer);
+        EXPECT_EQ(TRUE, static_cast<BOOL>(answer));
+        ::SendMessageTimeoutW(program.main(), WM_ENDSESSION, TRUE, 0, SMTO_NORMAL, 5000, &answer);
+        ASSERT_TRUE(program.WaitForExit(5000)) << "the process outlived the session's end";
+        std::printf("[ figures  ] session end with %s open: exit code %lu after %lu ms\n", c.what,
+                    static_cast<unsigned long>(program.ExitCode().value_or(~0u)),
+                    static_cast<unsigned long>(::GetTickCount() - start));
+        EXPECT_EQ(0u, program.ExitCode());
+        // Whatever is left of the menu goes with the process; the next start is a whole program.
+        Eventually([&] { return visiblePopup() == nullptr; }, 5000);
+    }
+    EXPECT_NE(nullptr, program.Start()) << "a new start showed no window";
+}
+
 }  // namespace
 }  // namespace tvx

@@ -2,6 +2,7 @@
 
 #include "app/ProgramState.h"
 #include "runtime/Dialogs.h"
+#include "runtime/MessageLoop.h"
 #include "runtime/ScopeExit.h"
 #include "ui/main/MainWindowCommands.h"
 #include "ui/settings/OpenSettings.h"
@@ -118,7 +119,7 @@ void TrayProgram::OnWindowDestroyed() {
     trayAdded_ = false;
     CloseSettingsDialog();
     MainWindowHandle = nullptr;
-    ::PostQuitMessage(0);
+    QuitMessageLoop(0);  // also from inside a menu's or a box's loop
 }
 
 void TrayProgram::SetToggleCaption(const wchar_t* caption) {
