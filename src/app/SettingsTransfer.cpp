@@ -1,5 +1,6 @@
 #include "app/SettingsTransfer.h"
 
+#include "app/LaunchLimits.h"
 #include "runtime/Path.h"
 #include "runtime/SystemError.h"
 #include "runtime/WholeFile.h"
@@ -57,6 +58,16 @@ bool WriteAll(const SettingValues& values, const SettingsWriter& writer, bool to
     return ok;
 }
 
+// The first value of a parsed file that is longer than a launch takes.
+std::optional<SettingsFileError> FirstOverlongValue(const ParsedSettingsFile& parsed) {
+    for (size_t i = 0; i < parsed.values.size(); ++i) {
+        const NamedValue& v = parsed.values[i];
+        if (auto limit = LaunchLimitOf(v.name); limit && !Fits(*limit, v.value))
+            return SettingsFileError{SettingsFileProblem::TooLong, parsed.lines[i], v.name, v.value.size()};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 SettingValues ReadStoredSettings(const SettingsStore& store) {
@@ -105,8 +116,9 @@ TransferResult ImportSettings(const std::wstring& file, const SettingsStore& sto
     bool tooLarge = false;
     std::optional<std::string> bytes = ReadWholeFile(file, kSettingsFileMaxBytes, &error, &tooLarge);
     if (!bytes) return {kTransferFailed, L"无法读取文件 " + file + L"：" + SystemErrorText(error), {}};
-    const ParsedSettingsFile parsed =
-        tooLarge ? ParsedSettingsFile{{}, SettingsFileError{SettingsFileProblem::TooLarge, 0, {}}} : ParseSettingsFile(*bytes);
+    ParsedSettingsFile parsed =
+        tooLarge ? ParsedSettingsFile{{}, {}, SettingsFileError{SettingsFileProblem::TooLarge, 0, {}}} : ParseSettingsFile(*bytes);
+    if (!parsed.error) parsed.error = FirstOverlongValue(parsed);
     if (parsed.error)
         return {kTransferRefused,
                 L"文件 " + file + L" 不是可导入的设置文件，设置未改动：" + DescribeSettingsFileError(*parsed.error), {}};

@@ -56,7 +56,8 @@ std::wstring SettingsBackupFolder();
 
 // Reads file, and when it is a good settings file saves the settings of store to a new backup file
 // in backupFolder (created when missing; the date and time in its name), then makes the file's
-// values the settings through writer. A refused file, a failed read or a failed backup changes
+// values the settings through writer. A file is refused as well when a value is longer than a
+// launch takes (app/LaunchLimits.h). A refused file, a failed read or a failed backup changes
 // nothing.
 TransferResult ImportSettings(const std::wstring& file, const SettingsStore& store, const SettingsWriter& writer,
                               const std::wstring& backupFolder);

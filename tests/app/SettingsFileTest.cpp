@@ -1,3 +1,4 @@
+#include "app/LaunchLimits.h"
 #include "app/SettingsFile.h"
 #include "app/SettingsTransfer.h"
 #include "support/Programs.h"
@@ -270,6 +271,43 @@ TEST_F(Transfer, AFailedWritePutsTheSettingsBackAndSaysSo) {
     EXPECT_NE(std::wstring::npos, result.message.find(L"已恢复")) << result.message;
     EXPECT_EQ(before, ReadStoredSettings(store()));
     EXPECT_EQ(WriteSettingsFile(before), test::ReadFileBytes(result.backupFile));
+}
+
+TEST_F(Transfer, AValueLongerThanALaunchTakesRefusesTheFileNamingItsLine) {
+    const SettingValues before = {{L"0", L"1"}, {L"100", L"C:\\old.exe"}};
+    Put(before);
+    struct Case {
+        const wchar_t* name;
+        LaunchLimit limit;
+    } cases[] = {
+        {L"101", kPathLimit}, {L"Args4", kArgumentsLimit}, {L"StartIn19", kStartInLimit}, {L"TxtIetNr", kWebAddressLimit}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring file = folder / L"long.ini";
+        auto fileWith = [&](size_t length) {
+            test::WriteFileBytes(file, WriteSettingsFile({{L"1", L"1"}, {c.name, std::wstring(length, L'x')}}));
+        };
+        fileWith(c.limit.maxLength + 1);
+        TransferResult refused = ImportSettings(file, store(), WriterOf(store()), backups);
+        EXPECT_EQ(kTransferRefused, refused.code);
+        const std::wstring reason = L"第 3 行：" + std::wstring(c.limit.what) + L"过长（" +
+                                    std::to_wstring(c.limit.maxLength + 1) + L" 个字符，最多 " +
+                                    std::to_wstring(c.limit.maxLength) + L" 个）";
+        EXPECT_NE(std::wstring::npos, refused.message.find(reason)) << refused.message;
+        EXPECT_EQ(before, ReadStoredSettings(store()));
+        EXPECT_FALSE(test::FileExists(backups));
+
+        fileWith(c.limit.maxLength);
+        EXPECT_EQ(kTransferDone, ImportSettings(file, store(), WriterOf(store()), backups).code);
+        EXPECT_EQ(c.limit.maxLength, store().GetValue(c.name, L"").size());
+        ASSERT_TRUE(store().DeleteAll());
+        Put(before);
+        for (const std::wstring& made : test::FileNamesIn(backups)) ::DeleteFileW((backups + L"\\" + made).c_str());
+        ::RemoveDirectoryW(backups.c_str());
+    }
+    // A value a launch does not take has no such limit.
+    test::WriteFileBytes(folder / L"kjxw.ini", WriteSettingsFile({{L"Kjxw", std::wstring(5000, L'1')}}));
+    EXPECT_EQ(kTransferDone, ImportSettings(folder / L"kjxw.ini", store(), WriterOf(store()), backups).code);
 }
 
 }  // namespace

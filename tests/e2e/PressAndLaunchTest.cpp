@@ -4,6 +4,7 @@
 // another program holds is told at start, and a second start leaves the first copy alone and in front.
 
 #include "app/SettingsKeys.h"
+#include "runtime/ScopeExit.h"
 #include "support/Tolvenix.h"
 
 #include <gtest/gtest.h>
@@ -200,6 +201,88 @@ TEST_F(Hotkeys, ACombinationHeldByAnotherProgramIsToldAtStartWhileTheOthersWork)
     EXPECT_TRUE(Eventually([&] { return Starts(log) == 1; }, 15000)) << "Ctrl+Q did not work while the box was open";
     test::AnswerMessageBox(*box, IDOK);
 
+    EXPECT_EQ(0u, program.Stop());
+    ::DeleteFileW(log.c_str());
+    ::DeleteFileW(marker.c_str());
+}
+
+// Presses Ctrl and key and answers the refusal box that must follow; false (with a test failure)
+// when none came or it does not say what was expected.
+bool PressAndAnswerRefusal(test::Tolvenix& program, wchar_t key, const std::wstring& named, const std::wstring& reason) {
+    test::PressKeys(MOD_CONTROL, key);
+    auto box = program.WaitForBox(10000, L"快捷键启动");
+    if (!box) {
+        std::wstring others;
+        for (const test::ForeignBox& other : program.Boxes()) others += L" \"" + other.title + L"\"";
+        ADD_FAILURE() << "no refusal box; the program " << (program.Running() ? "runs" : "has ended")
+                      << "; other boxes:" << others;
+        return false;
+    }
+    EXPECT_NE(std::wstring::npos, box->text.find(named)) << box->text;
+    EXPECT_NE(std::wstring::npos, box->text.find(reason)) << box->text;
+    test::AnswerMessageBox(*box, IDOK);
+    return true;
+}
+
+TEST_F(Hotkeys, APathLongerThanALaunchTakesIsRefusedAndTheHotkeysGoOnWorking) {
+    std::wstring marker = test::FreshMarker(L"e2e-limits-marker.exe");
+    std::wstring log = marker + L".log";
+    const std::wstring longPath = L"C:\\" + std::wstring(1112, L'a') + L".exe";
+    const std::wstring longestPath = L"C:\\" + std::wstring(32760, L'b') + L".exe";
+    CtrlSlot(0, 'Q', longPath);
+    CtrlSlot(1, 'W', longestPath);
+    CtrlSlot(2, 'R', marker);
+    // The previous test's copy may hold its combinations for a moment after its end.
+    for (UINT key : {'Q', 'W', 'R'})
+        ASSERT_TRUE(Eventually([key] { return !test::CombinationTaken(MOD_CONTROL, key); }, 5000));
+    ASSERT_NE(nullptr, program.Start());
+
+    EXPECT_TRUE(PressAndAnswerRefusal(program, 'Q', longPath.substr(0, 80), L"路径过长（1119 个字符"));
+    ASSERT_TRUE(program.Running());
+    EXPECT_TRUE(PressAndAnswerRefusal(program, 'W', longestPath.substr(0, 80), L"路径过长（32767 个字符"));
+    ASSERT_TRUE(program.Running());
+    test::PressKeys(MOD_CONTROL, 'R');
+    EXPECT_TRUE(Eventually([&] { return Starts(log) == 1; }, 15000)) << "the hotkeys stopped working";
+
+    EXPECT_EQ(0u, program.Stop());
+    ::DeleteFileW(log.c_str());
+    ::DeleteFileW(marker.c_str());
+}
+
+TEST_F(Hotkeys, TheWebHotkeyOpensNoFileNoProgramAndNoAddressLongerThanALaunchTakes) {
+    std::wstring marker = test::FreshMarker(L"e2e-web-marker.exe");
+    std::wstring log = marker + L".log";
+    const auto closeNotepads = ScopeExit([] {
+        for (HWND w; (w = ::FindWindowW(L"Notepad", nullptr)) != nullptr;) ::SendMessageW(w, WM_CLOSE, 0, 0);
+    });
+    store.SaveValue(keys::FixedEnable(2), L"1");
+    store.SaveValue(keys::FixedModifier(2), L"2");  // Ctrl
+    store.SaveValue(keys::FixedKey(2), L"69");      // E
+    CtrlSlot(0, 'R', marker);
+    for (UINT key : {'E', 'R'})
+        ASSERT_TRUE(Eventually([key] { return !test::CombinationTaken(MOD_CONTROL, key); }, 5000));
+    ASSERT_NE(nullptr, program.Start());
+
+    struct Case {
+        std::wstring address, reason;
+    } cases[] = {
+        {L"file:///C:/windows/system32/notepad.exe", L"只打开以 http:// 或 https:// 开头的网址"},
+        {marker, L"只打开以 http:// 或 https:// 开头的网址"},
+        {L"http://127.0.0.1:1/" + std::wstring(4000 - 19, L'a'), L"网址过长（4000 个字符，最多 2083 个）"},
+    };
+    for (const Case& c : cases) {
+        const std::wstring shown = c.address.substr(0, 40);
+        SCOPED_TRACE(std::string(shown.begin(), shown.end()));
+        store.SaveValue(keys::kWebAddress, c.address);
+        if (!PressAndAnswerRefusal(program, 'E', c.address.substr(0, 80), c.reason)) break;
+        EXPECT_TRUE(program.Running());
+    }
+    ::Sleep(1000);
+    EXPECT_EQ(nullptr, ::FindWindowW(L"Notepad", nullptr)) << "the web hotkey started Notepad";
+    EXPECT_FALSE(test::FileExists(log)) << "the web hotkey started a program";
+
+    test::PressKeys(MOD_CONTROL, 'R');
+    EXPECT_TRUE(Eventually([&] { return Starts(log) == 1; }, 15000)) << "the hotkeys stopped working";
     EXPECT_EQ(0u, program.Stop());
     ::DeleteFileW(log.c_str());
     ::DeleteFileW(marker.c_str());
