@@ -1,7 +1,9 @@
 #include "app/SettingsTransfer.h"
 
 #include "app/LaunchLimits.h"
+#include "runtime/Handles.h"
 #include "runtime/Path.h"
+#include "runtime/ScopeExit.h"
 #include "runtime/SystemError.h"
 #include "runtime/WholeFile.h"
 
@@ -111,7 +113,7 @@ std::wstring SettingsBackupFolder() {
 }
 
 TransferResult ImportSettings(const std::wstring& file, const SettingsStore& store, const SettingsWriter& writer,
-                              const std::wstring& backupFolder) {
+                              const std::wstring& backupFolder, DWORD lockWaitMs) {
     DWORD error = 0;
     bool tooLarge = false;
     std::optional<std::string> bytes = ReadWholeFile(file, kSettingsFileMaxBytes, &error, &tooLarge);
@@ -122,6 +124,15 @@ TransferResult ImportSettings(const std::wstring& file, const SettingsStore& sto
     if (parsed.error)
         return {kTransferRefused,
                 L"文件 " + file + L" 不是可导入的设置文件，设置未改动：" + DescribeSettingsFileError(*parsed.error), {}};
+
+    // From here until the settings are written or put back, no other import of the session runs.
+    // A holder that ended without releasing the lock (WAIT_ABANDONED) left it to this one.
+    UniqueKernelHandle lock(::CreateMutexW(nullptr, FALSE, kImportLockName));
+    const DWORD waited = lock ? ::WaitForSingleObject(lock.get(), lockWaitMs) : WAIT_FAILED;
+    if (waited == WAIT_TIMEOUT) return {kTransferFailed, L"另一个导入正在进行，设置未改动", {}};
+    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED)
+        return {kTransferFailed, L"无法开始导入，设置未改动：" + SystemErrorText(::GetLastError()), {}};
+    const auto release = ScopeExit([&lock] { ::ReleaseMutex(lock.get()); });
 
     const SettingValues previous = ReadStoredSettings(store);
     std::optional<std::wstring> backup = WriteBackup(backupFolder, WriteSettingsFile(previous), error);
