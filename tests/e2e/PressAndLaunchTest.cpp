@@ -206,80 +206,56 @@ TEST_F(Hotkeys, ACombinationHeldByAnotherProgramIsToldAtStartWhileTheOthersWork)
     ::DeleteFileW(marker.c_str());
 }
 
-// Presses Ctrl and key and answers the refusal box that must follow; false (with a test failure)
-// when none came or it does not say what was expected.
-bool PressAndAnswerRefusal(test::Tolvenix& program, wchar_t key, const std::wstring& named, const std::wstring& reason) {
-    test::PressKeys(MOD_CONTROL, key);
-    auto box = program.WaitForBox(10000, L"快捷键启动");
-    if (!box) {
-        std::wstring others;
-        for (const test::ForeignBox& other : program.Boxes()) others += L" \"" + other.title + L"\"";
-        ADD_FAILURE() << "no refusal box; the program " << (program.Running() ? "runs" : "has ended")
-                      << "; other boxes:" << others;
-        return false;
-    }
-    EXPECT_NE(std::wstring::npos, box->text.find(named)) << box->text;
-    EXPECT_NE(std::wstring::npos, box->text.find(reason)) << box->text;
-    test::AnswerMessageBox(*box, IDOK);
-    return true;
-}
-
-TEST_F(Hotkeys, APathLongerThanALaunchTakesIsRefusedAndTheHotkeysGoOnWorking) {
-    std::wstring marker = test::FreshMarker(L"e2e-limits-marker.exe");
-    std::wstring log = marker + L".log";
-    const std::wstring longPath = L"C:\\" + std::wstring(1112, L'a') + L".exe";
-    const std::wstring longestPath = L"C:\\" + std::wstring(32760, L'b') + L".exe";
-    CtrlSlot(0, 'Q', longPath);
-    CtrlSlot(1, 'W', longestPath);
-    CtrlSlot(2, 'R', marker);
-    // The previous test's copy may hold its combinations for a moment after its end.
-    for (UINT key : {'Q', 'W', 'R'})
-        ASSERT_TRUE(Eventually([key] { return !test::CombinationTaken(MOD_CONTROL, key); }, 5000));
-    ASSERT_NE(nullptr, program.Start());
-
-    EXPECT_TRUE(PressAndAnswerRefusal(program, 'Q', longPath.substr(0, 80), L"路径过长（1119 个字符"));
-    ASSERT_TRUE(program.Running());
-    EXPECT_TRUE(PressAndAnswerRefusal(program, 'W', longestPath.substr(0, 80), L"路径过长（32767 个字符"));
-    ASSERT_TRUE(program.Running());
-    test::PressKeys(MOD_CONTROL, 'R');
-    EXPECT_TRUE(Eventually([&] { return Starts(log) == 1; }, 15000)) << "the hotkeys stopped working";
-
-    EXPECT_EQ(0u, program.Stop());
-    ::DeleteFileW(log.c_str());
-    ::DeleteFileW(marker.c_str());
-}
-
-TEST_F(Hotkeys, TheWebHotkeyOpensNoFileNoProgramAndNoAddressLongerThanALaunchTakes) {
-    std::wstring marker = test::FreshMarker(L"e2e-web-marker.exe");
+// What a press must not hand to the shell is refused in a box, and the program and its hotkeys go
+// on: slot paths of 1,119 and 32,767 characters, and on the web-address hotkey an address of 4,000
+// characters, a file: address and a program's path.
+TEST_F(Hotkeys, WhatAPressMustNotHandToTheShellIsRefusedAndTheProgramGoesOn) {
+    std::wstring marker = test::FreshMarker(L"e2e-refused-marker.exe");
     std::wstring log = marker + L".log";
     const auto closeNotepads = ScopeExit([] {
         for (HWND w; (w = ::FindWindowW(L"Notepad", nullptr)) != nullptr;) ::SendMessageW(w, WM_CLOSE, 0, 0);
     });
+    const std::wstring longPath = L"C:\\" + std::wstring(1112, L'a') + L".exe";
+    const std::wstring longestPath = L"C:\\" + std::wstring(32760, L'b') + L".exe";
+    const std::wstring longAddress = L"http://127.0.0.1:1/" + std::wstring(4000 - 19, L'c');
+    CtrlSlot(0, 'Q', longPath);
+    CtrlSlot(1, 'W', longestPath);
+    CtrlSlot(2, 'R', marker);
     store.SaveValue(keys::FixedEnable(2), L"1");
     store.SaveValue(keys::FixedModifier(2), L"2");  // Ctrl
     store.SaveValue(keys::FixedKey(2), L"69");      // E
-    CtrlSlot(0, 'R', marker);
-    for (UINT key : {'E', 'R'})
+    // The previous test's copy may hold its combinations for a moment after its end.
+    for (UINT key : {'Q', 'W', 'R', 'E'})
         ASSERT_TRUE(Eventually([key] { return !test::CombinationTaken(MOD_CONTROL, key); }, 5000));
     ASSERT_NE(nullptr, program.Start());
 
+    const std::wstring notWeb = L"上网热键只打开以 http:// 或 https:// 开头的网址";
     struct Case {
-        std::wstring address, reason;
+        wchar_t key;
+        std::wstring webAddress;  // stored before a press of the web-address hotkey
+        std::wstring named, reason;
     } cases[] = {
-        {L"file:///C:/windows/system32/notepad.exe", L"只打开以 http:// 或 https:// 开头的网址"},
-        {marker, L"只打开以 http:// 或 https:// 开头的网址"},
-        {L"http://127.0.0.1:1/" + std::wstring(4000 - 19, L'a'), L"网址过长（4000 个字符，最多 2083 个）"},
+        {'Q', L"", longPath, L"路径过长（1119 个字符，最多 259 个）"},
+        {'W', L"", longestPath, L"路径过长（32767 个字符，最多 259 个）"},
+        {'E', longAddress, longAddress, L"网址过长（4000 个字符，最多 2083 个）"},
+        {'E', L"file:///C:/windows/system32/notepad.exe", L"file:///C:/windows/system32/notepad.exe", notWeb},
+        {'E', marker, marker, notWeb},
     };
     for (const Case& c : cases) {
-        const std::wstring shown = c.address.substr(0, 40);
-        SCOPED_TRACE(std::string(shown.begin(), shown.end()));
-        store.SaveValue(keys::kWebAddress, c.address);
-        if (!PressAndAnswerRefusal(program, 'E', c.address.substr(0, 80), c.reason)) break;
-        EXPECT_TRUE(program.Running());
+        const std::wstring traced = c.named.substr(0, 40);
+        SCOPED_TRACE(std::string(traced.begin(), traced.end()));
+        if (!c.webAddress.empty()) store.SaveValue(keys::kWebAddress, c.webAddress);
+        test::PressKeys(MOD_CONTROL, c.key);
+        auto box = program.WaitForBox(10000, L"快捷键启动");
+        ASSERT_TRUE(box.has_value()) << "no refusal box; the program " << (program.Running() ? "runs" : "has ended");
+        EXPECT_NE(std::wstring::npos, box->text.find(c.named.substr(0, 80))) << box->text;
+        EXPECT_NE(std::wstring::npos, box->text.find(c.reason)) << box->text;
+        test::AnswerMessageBox(*box, IDOK);
+        ASSERT_TRUE(program.Running());
     }
     ::Sleep(1000);
-    EXPECT_EQ(nullptr, ::FindWindowW(L"Notepad", nullptr)) << "the web hotkey started Notepad";
-    EXPECT_FALSE(test::FileExists(log)) << "the web hotkey started a program";
+    EXPECT_EQ(nullptr, ::FindWindowW(L"Notepad", nullptr)) << "the web-address hotkey started Notepad";
+    EXPECT_FALSE(test::FileExists(log)) << "the web-address hotkey started a program";
 
     test::PressKeys(MOD_CONTROL, 'R');
     EXPECT_TRUE(Eventually([&] { return Starts(log) == 1; }, 15000)) << "the hotkeys stopped working";
