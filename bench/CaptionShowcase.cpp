@@ -4,8 +4,8 @@
 //   tvx_caption_showcase.exe
 // Exits with 1 when the main window does not load.
 
-#include "hotkeys/MainWindowProc.h"
-#include "ui/main/MainWindow.h"
+#include "ui/main/TrayIcon.h"
+#include "ui/main/TrayProgram.h"
 #include "ui/settings/SettingsDialog.h"
 
 #include <commctrl.h>
@@ -68,8 +68,9 @@ void ShowSettingsPage(SettingsDialog* dialog, int page) {
 }
 
 int RunShowcase() {
-    MainWindow& mainWindow = MainWindow::Instance();
-    if (!mainWindow.Load()) return 1;  // both forms attach their own skin as they load
+    TrayProgram& program = TrayProgram::Instance();
+    MainWindow& mainWindow = program.window();
+    if (!program.Start()) return 1;  // both forms attach their own skin as they load
     SetForegroundWindow(mainWindow.hwnd());
     SettingsDialog* settings = nullptr;
 
@@ -87,7 +88,7 @@ int RunShowcase() {
         [&] { PostMessageW(mainWindow.hwnd(), kTrayCallbackMessage, 11, WM_RBUTTONDOWN); },
         [] { Stage("tray-menu"); },
         [] { Tap(VK_ESCAPE); },
-        [&] { settings = SettingsDialog::Open(mainWindow, mainWindow.hwnd()); },
+        [&] { settings = SettingsDialog::Open(program, mainWindow.hwnd()); },
         [] { Stage("settings-page-0"); },
         [&] { ShowSettingsPage(settings, 1); },
         [] { Stage("settings-page-1"); },

@@ -1,6 +1,8 @@
 #include "app/SettingsFile.h"
 
+#include "app/LaunchLimits.h"
 #include "app/SettingsKeys.h"
+#include "runtime/Text.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -150,6 +152,7 @@ ParsedSettingsFile ParseSettingsFile(std::string_view bytes) {
     ParsedSettingsFile parsed;
     auto refuse = [&parsed](SettingsFileProblem problem, int line, std::wstring name = {}) {
         parsed.values.clear();
+        parsed.lines.clear();
         parsed.error = SettingsFileError{problem, line, std::move(name)};
         return parsed;
     };
@@ -190,6 +193,7 @@ ParsedSettingsFile ParseSettingsFile(std::string_view bytes) {
         }
         if (!text) return refuse(SettingsFileProblem::BadQuoting, number);
         parsed.values.push_back({std::move(name), std::move(*text)});
+        parsed.lines.push_back(number);
     }
     if (number == 0) return refuse(SettingsFileProblem::MissingHeader, 1);
     return parsed;
@@ -198,7 +202,7 @@ ParsedSettingsFile ParseSettingsFile(std::string_view bytes) {
 std::wstring DescribeSettingsFileError(const SettingsFileError& error) {
     const std::wstring at = L"第 " + std::to_wstring(error.line) + L" 行";
     // A name is shown as far as it fits a line of a box.
-    const std::wstring name = error.name.size() > 40 ? error.name.substr(0, 40) + L"…" : error.name;
+    const std::wstring name = Shortened(error.name, 40);
     switch (error.problem) {
         case SettingsFileProblem::TooLarge: return L"文件大于 1 MiB，不是设置文件";
         case SettingsFileProblem::NotUtf8: return at + L"：不是 UTF-8 文本";
@@ -207,6 +211,10 @@ std::wstring DescribeSettingsFileError(const SettingsFileError& error) {
         case SettingsFileProblem::UnknownName: return at + L"：未知的名称“" + name + L"”";
         case SettingsFileProblem::DuplicateName: return at + L"：名称“" + name + L"”重复";
         case SettingsFileProblem::BadQuoting: return at + L"：引号或转义不正确";
+        case SettingsFileProblem::TooLong: {
+            auto limit = LaunchLimitOf(error.name);
+            return at + L"：" + (limit ? TooLongReason(*limit, error.length) : L"“" + name + L"”的值过长");
+        }
     }
     return at;
 }

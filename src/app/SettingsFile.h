@@ -50,15 +50,18 @@ enum class SettingsFileProblem {
     DuplicateName,  // a name given a second time: which one was meant is unknown
     BadQuoting,     // a quoted value not closed, text after its closing quote, an unknown escape,
                     // a bare quote inside it, or a CR that is not part of a line end
+    TooLong,        // a value longer than a launch takes (app/LaunchLimits.h): an import refuses it
 };
 struct SettingsFileError {
     SettingsFileProblem problem;
     int line = 0;       // 1-based; 0 for TooLarge
-    std::wstring name;  // UnknownName and DuplicateName: the name as written
+    std::wstring name;  // UnknownName, DuplicateName and TooLong: the name as written
+    size_t length = 0;  // TooLong: the value's length
 };
 
 struct ParsedSettingsFile {
     SettingValues values;                   // in the file's order; empty when refused
+    std::vector<int> lines;                 // the line of each value
     std::optional<SettingsFileError> error;  // set when the whole file is refused
 };
 

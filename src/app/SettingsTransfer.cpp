@@ -1,6 +1,9 @@
 #include "app/SettingsTransfer.h"
 
+#include "app/LaunchLimits.h"
+#include "runtime/Handles.h"
 #include "runtime/Path.h"
+#include "runtime/ScopeExit.h"
 #include "runtime/SystemError.h"
 #include "runtime/WholeFile.h"
 
@@ -57,6 +60,16 @@ bool WriteAll(const SettingValues& values, const SettingsWriter& writer, bool to
     return ok;
 }
 
+// The first value of a parsed file that is longer than a launch takes.
+std::optional<SettingsFileError> FirstOverlongValue(const ParsedSettingsFile& parsed) {
+    for (size_t i = 0; i < parsed.values.size(); ++i) {
+        const NamedValue& v = parsed.values[i];
+        if (auto limit = LaunchLimitOf(v.name); limit && !Fits(*limit, v.value))
+            return SettingsFileError{SettingsFileProblem::TooLong, parsed.lines[i], v.name, v.value.size()};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 SettingValues ReadStoredSettings(const SettingsStore& store) {
@@ -100,16 +113,26 @@ std::wstring SettingsBackupFolder() {
 }
 
 TransferResult ImportSettings(const std::wstring& file, const SettingsStore& store, const SettingsWriter& writer,
-                              const std::wstring& backupFolder) {
+                              const std::wstring& backupFolder, DWORD lockWaitMs) {
     DWORD error = 0;
     bool tooLarge = false;
     std::optional<std::string> bytes = ReadWholeFile(file, kSettingsFileMaxBytes, &error, &tooLarge);
     if (!bytes) return {kTransferFailed, L"无法读取文件 " + file + L"：" + SystemErrorText(error), {}};
-    const ParsedSettingsFile parsed =
-        tooLarge ? ParsedSettingsFile{{}, SettingsFileError{SettingsFileProblem::TooLarge, 0, {}}} : ParseSettingsFile(*bytes);
+    ParsedSettingsFile parsed =
+        tooLarge ? ParsedSettingsFile{{}, {}, SettingsFileError{SettingsFileProblem::TooLarge, 0, {}}} : ParseSettingsFile(*bytes);
+    if (!parsed.error) parsed.error = FirstOverlongValue(parsed);
     if (parsed.error)
         return {kTransferRefused,
                 L"文件 " + file + L" 不是可导入的设置文件，设置未改动：" + DescribeSettingsFileError(*parsed.error), {}};
+
+    // From here until the settings are written or put back, no other import of the session runs.
+    // A holder that ended without releasing the lock (WAIT_ABANDONED) left it to this one.
+    UniqueKernelHandle lock(::CreateMutexW(nullptr, FALSE, kImportLockName));
+    const DWORD waited = lock ? ::WaitForSingleObject(lock.get(), lockWaitMs) : WAIT_FAILED;
+    if (waited == WAIT_TIMEOUT) return {kTransferFailed, L"另一个导入正在进行，设置未改动", {}};
+    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED)
+        return {kTransferFailed, L"无法开始导入，设置未改动：" + SystemErrorText(::GetLastError()), {}};
+    const auto release = ScopeExit([&lock] { ::ReleaseMutex(lock.get()); });
 
     const SettingValues previous = ReadStoredSettings(store);
     std::optional<std::wstring> backup = WriteBackup(backupFolder, WriteSettingsFile(previous), error);

@@ -54,12 +54,19 @@ TransferResult ExportSettings(const SettingsStore& store, const std::wstring& fi
 // folder.
 std::wstring SettingsBackupFolder();
 
+// Imports of this session, from the command line or a menu, run one at a time: each holds this
+// named mutex from reading the settings it replaces until they are written (or put back), and a
+// second waits for it up to lockWaitMs.
+inline const wchar_t kImportLockName[] = L"Local\\Solmira-Tolvenix-Import";
+constexpr DWORD kImportLockWaitMs = 5000;
+
 // Reads file, and when it is a good settings file saves the settings of store to a new backup file
 // in backupFolder (created when missing; the date and time in its name), then makes the file's
-// values the settings through writer. A refused file, a failed read or a failed backup changes
-// nothing.
+// values the settings through writer. A file is refused as well when a value is longer than a
+// launch takes (app/LaunchLimits.h). A refused file, a failed read, a failed backup or another
+// import that holds the lock past lockWaitMs changes nothing.
 TransferResult ImportSettings(const std::wstring& file, const SettingsStore& store, const SettingsWriter& writer,
-                              const std::wstring& backupFolder);
+                              const std::wstring& backupFolder, DWORD lockWaitMs = kImportLockWaitMs);
 
 // The message a successful import sends to the running tray program's main window (of that window
 // class), which then takes the new settings.

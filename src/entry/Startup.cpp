@@ -5,6 +5,8 @@
 #include "entry/SettingsCommand.h"
 #include "runtime/Dialogs.h"
 #include "runtime/MessageLoop.h"
+#include "runtime/Path.h"
+#include "runtime/Text.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/NewsBulletin.h"
 #include "ui/main/TrayProgram.h"
@@ -17,10 +19,26 @@ namespace tvx {
 
 namespace {
 
-// The bulletin's fetch, which the tray program starts; nothing when the arguments ask for another.
+// Whether file names a file (not a folder) whose folder exists.
+bool IsFileInExistingFolder(const std::wstring& file) {
+    const DWORD length = ::GetFullPathNameW(file.c_str(), 0, nullptr, nullptr);
+    if (file.empty() || length == 0) return false;
+    std::wstring full(length, L'\0');
+    full.resize(::GetFullPathNameW(file.c_str(), length, full.data(), nullptr));
+    const std::wstring folder = FolderOf(full);
+    const DWORD folderAttributes = folder.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(folder.c_str());
+    const DWORD fileAttributes = ::GetFileAttributesW(full.c_str());
+    return folderAttributes != INVALID_FILE_ATTRIBUTES && (folderAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           (fileAttributes == INVALID_FILE_ATTRIBUTES || !(fileAttributes & FILE_ATTRIBUTE_DIRECTORY));
+}
+
+// The bulletin's fetch, which the tray program starts ("/fetch-bulletin FILE ADDRESS"); nothing when
+// the arguments ask for another mode. Arguments other than an http or https address and a file in an
+// existing folder are refused with exit code 1 before anything is touched.
 std::optional<int> RunHelperMode(const std::vector<std::wstring>& arguments) {
-    if (arguments.size() == 3 && arguments[0] == kFetchBulletinSwitch) return RunBulletinFetcher(arguments[1], arguments[2]);
-    return std::nullopt;
+    if (arguments.empty() || arguments[0] != kFetchBulletinSwitch) return std::nullopt;
+    if (arguments.size() != 3 || !IsWebAddress(arguments[2]) || !IsFileInExistingFolder(arguments[1])) return 1;
+    return RunBulletinFetcher(arguments[1], arguments[2]);
 }
 
 }  // namespace

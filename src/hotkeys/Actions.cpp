@@ -3,6 +3,7 @@
 #include "app/ProgramState.h"
 #include "app/Publisher.h"
 #include "app/SettingsStore.h"
+#include "hotkeys/LaunchChecks.h"
 #include "hotkeys/RunningWindow.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Path.h"
@@ -67,6 +68,7 @@ void LaunchSlot(int n) {
     auto mode = ShowModeFromStored(store.GetValue(keys::kShowMode, defaults::kShowMode));
     if (!mode) return;
     const SlotOptions options = ReadSlotOptions(store, n);
+    if (!LaunchFitsLimits(path, options)) return;
     // A copy already running is brought to the front, without a question: nothing is started.
     if (options.activate) {
         if (HWND running = FindProgramWindow(path)) {
@@ -114,7 +116,7 @@ void LaunchProgram(const std::wstring& path, int showCode, const SlotOptions& op
     DWORD error = SystemActions().Launch(MainWindowHandle, options.runAs ? L"runas" : L"open", path, options.args,
                                          folder, showCode);
     if (error == 0 || error == ERROR_CANCELLED) return;
-    tell(SystemErrorText(error));
+    tell(SystemErrorText(error, path));
 }
 
 void RunFixedHotkey(int f) {
@@ -128,11 +130,10 @@ void RunFixedHotkey(int f) {
             if (Confirmed(question, L"真的要重启吗？请确保你已经保存了所有应保存的数据！", L"快捷键关机"))
                 SystemActions().EndSession(EWX_REBOOT | EWX_FORCE);
             break;
-        case 2: {
-            std::wstring address = AppSettings().GetValue(keys::kWebAddress, kDefaultWebAddress);
-            SystemActions().Execute(MainWindowHandle, L"open", address, nullptr, nullptr, SW_SHOWMAXIMIZED);
+        case 2:
+            if (auto address = WebAddressToOpen(AppSettings().GetValue(keys::kWebAddress, kDefaultWebAddress)))
+                SystemActions().Execute(MainWindowHandle, L"open", *address, nullptr, nullptr, SW_SHOWMAXIMIZED);
             break;
-        }
         default: break;
     }
 }

@@ -31,7 +31,8 @@ std::wstring WorkingFolderOf(const std::wstring& path, const std::wstring& start
 // Starts the program of a slot as Explorer would: with the slot's arguments, in its start-in folder
 // or its own, as administrator when asked ("runas"), allowed to come to the front. A launch the
 // system refuses is told in a box naming the path and the reason, and so is a start-in folder that
-// does not exist; a declined elevation prompt is not. An empty path launches nothing.
+// does not exist; a declined elevation prompt is not. An empty path launches nothing. The values
+// must fit the launch limits (LaunchFitsLimits), which a press checks first.
 void LaunchProgram(const std::wstring& path, int showCode, const SlotOptions& options);
 
 // The actions of a press; each reads the store at the time of the press.

@@ -34,4 +34,25 @@ std::wstring TrimSpaces(std::wstring_view text) {
     return std::wstring(text.substr(b, e - b + 1));
 }
 
+std::wstring Shortened(std::wstring_view text, size_t length) {
+    if (text.size() <= length) return std::wstring(text);
+    if (length > 0 && text[length - 1] >= 0xD800 && text[length - 1] <= 0xDBFF) --length;
+    return std::wstring(text.substr(0, length)) + L"…";
+}
+
+bool IsWebAddress(std::wstring_view text) {
+    size_t schemeEnd = text.find(L"://");
+    if (schemeEnd == std::wstring_view::npos) return false;
+    std::wstring scheme(text.substr(0, schemeEnd));
+    for (wchar_t& c : scheme)
+        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+    if (scheme != L"http" && scheme != L"https") return false;
+    const std::wstring_view rest = text.substr(schemeEnd + 3);
+    const std::wstring_view host = rest.substr(0, rest.find_first_of(L"/?#"));
+    if (host.empty()) return false;
+    for (wchar_t c : host)
+        if (c <= L' ' || c == 0x7F) return false;
+    return true;
+}
+
 }  // namespace tvx

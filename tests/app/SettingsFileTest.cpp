@@ -1,3 +1,4 @@
+#include "app/LaunchLimits.h"
 #include "app/SettingsFile.h"
 #include "app/SettingsTransfer.h"
 #include "support/Programs.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <thread>
 
 namespace tvx {
 namespace {
@@ -270,6 +272,147 @@ TEST_F(Transfer, AFailedWritePutsTheSettingsBackAndSaysSo) {
     EXPECT_NE(std::wstring::npos, result.message.find(L"已恢复")) << result.message;
     EXPECT_EQ(before, ReadStoredSettings(store()));
     EXPECT_EQ(WriteSettingsFile(before), test::ReadFileBytes(result.backupFile));
+}
+
+TEST_F(Transfer, AValueLongerThanALaunchTakesRefusesTheFileNamingItsLine) {
+    const SettingValues before = {{L"0", L"1"}, {L"100", L"C:\\old.exe"}};
+    Put(before);
+    struct Case {
+        const wchar_t* name;
+        LaunchLimit limit;
+    } cases[] = {
+        {L"101", kPathLimit}, {L"Args4", kArgumentsLimit}, {L"StartIn19", kStartInLimit}, {L"TxtIetNr", kWebAddressLimit}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring file = folder / L"long.ini";
+        auto fileWith = [&](size_t length) {
+            test::WriteFileBytes(file, WriteSettingsFile({{L"1", L"1"}, {c.name, std::wstring(length, L'x')}}));
+        };
+        fileWith(c.limit.maxLength + 1);
+        TransferResult refused = ImportSettings(file, store(), WriterOf(store()), backups);
+        EXPECT_EQ(kTransferRefused, refused.code);
+        const std::wstring reason = L"第 3 行：" + std::wstring(c.limit.what) + L"过长（" +
+                                    std::to_wstring(c.limit.maxLength + 1) + L" 个字符，最多 " +
+                                    std::to_wstring(c.limit.maxLength) + L" 个）";
+        EXPECT_NE(std::wstring::npos, refused.message.find(reason)) << refused.message;
+        EXPECT_EQ(before, ReadStoredSettings(store()));
+        EXPECT_FALSE(test::FileExists(backups));
+
+        fileWith(c.limit.maxLength);
+        EXPECT_EQ(kTransferDone, ImportSettings(file, store(), WriterOf(store()), backups).code);
+        EXPECT_EQ(c.limit.maxLength, store().GetValue(c.name, L"").size());
+        ASSERT_TRUE(store().DeleteAll());
+        Put(before);
+        for (const std::wstring& made : test::FileNamesIn(backups)) ::DeleteFileW((backups + L"\\" + made).c_str());
+        ::RemoveDirectoryW(backups.c_str());
+    }
+    // A value a launch does not take has no such limit.
+    test::WriteFileBytes(folder / L"kjxw.ini", WriteSettingsFile({{L"Kjxw", std::wstring(5000, L'1')}}));
+    EXPECT_EQ(kTransferDone, ImportSettings(folder / L"kjxw.ini", store(), WriterOf(store()), backups).code);
+}
+
+// Two imports at one moment: the second runs only once the first has written every value, so the
+// settings are exactly its file and its backup holds what the first wrote.
+TEST_F(Transfer, ImportsRunOneAtATime) {
+    const SettingValues before = {{L"0", L"1"}, {L"100", L"C:\\old.exe"}};
+    const SettingValues first = {{L"0", L"1"}, {L"100", L"C:\\first.exe"}, {L"ShowMode", L"0"}};
+    const SettingValues second = {{L"1", L"1"}, {L"101", L"C:\\second.exe"}, {L"Kjxw", L"1"}};
+    Put(before);
+    test::WriteFileBytes(folder / L"first.ini", WriteSettingsFile(first));
+    test::WriteFileBytes(folder / L"second.ini", WriteSettingsFile(second));
+
+    // The second import starts while the first is between its writes, and has half a second to
+    // get in between.
+    TransferResult secondResult;
+    std::thread other;
+    int saves = 0;
+    SettingsWriter writer = WriterOf(store());
+    writer.save = [&, save = writer.save](const std::wstring& n, const std::wstring& v) {
+        if (++saves == 2) {
+            other = std::thread([&] {
+                secondResult = ImportSettings(folder / L"second.ini", store(), WriterOf(store()), backups);
+            });
+            ::Sleep(500);
+        }
+        return save(n, v);
+    };
+    TransferResult firstResult = ImportSettings(folder / L"first.ini", store(), writer, backups);
+    ASSERT_TRUE(other.joinable());
+    other.join();
+
+    EXPECT_EQ(kTransferDone, firstResult.code) << firstResult.message;
+    EXPECT_EQ(kTransferDone, secondResult.code) << secondResult.message;
+    EXPECT_EQ(second, ReadStoredSettings(store()));
+    EXPECT_EQ(WriteSettingsFile(before), test::ReadFileBytes(firstResult.backupFile));
+    EXPECT_EQ(WriteSettingsFile(first), test::ReadFileBytes(secondResult.backupFile));
+}
+
+// Another thread holding the import lock for the test: until release, or, with abandon, until the
+// thread ends without releasing it.
+class LockHolder {
+public:
+    explicit LockHolder(bool abandon) {
+        taken_.reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        release_.reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        thread_ = std::thread([this, abandon] {
+            UniqueKernelHandle lock(::CreateMutexW(nullptr, FALSE, kImportLockName));
+            ::WaitForSingleObject(lock.get(), INFINITE);
+            ::SetEvent(taken_.get());
+            if (abandon) return;
+            ::WaitForSingleObject(release_.get(), INFINITE);
+            ::ReleaseMutex(lock.get());
+        });
+        EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(taken_.get(), 5000));
+        if (abandon) thread_.join();
+    }
+    ~LockHolder() { Release(); }
+    void Release() {
+        ::SetEvent(release_.get());
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    UniqueKernelHandle taken_, release_;
+    std::thread thread_;
+};
+
+// Whether a thread other than this one can take the import lock at once.
+bool LockFree() {
+    DWORD result = WAIT_FAILED;
+    std::thread([&result] {
+        UniqueKernelHandle lock(::CreateMutexW(nullptr, FALSE, kImportLockName));
+        result = ::WaitForSingleObject(lock.get(), 0);
+        if (result == WAIT_OBJECT_0 || result == WAIT_ABANDONED) ::ReleaseMutex(lock.get());
+    }).join();
+    return result == WAIT_OBJECT_0;
+}
+
+TEST_F(Transfer, AnImportWaitsForTheLockAndTakesOneItsHolderLeftBehind) {
+    const SettingValues before = {{L"0", L"1"}, {L"100", L"C:\\old.exe"}};
+    const SettingValues file = {{L"1", L"1"}};
+    Put(before);
+    test::WriteFileBytes(folder / L"in.ini", WriteSettingsFile(file));
+    // The lock object lives on between its holders, as it does while any import of the session runs.
+    UniqueKernelHandle kept(::CreateMutexW(nullptr, FALSE, kImportLockName));
+    {
+        LockHolder holder(false);
+        TransferResult waited = ImportSettings(folder / L"in.ini", store(), WriterOf(store()), backups, 300);
+        EXPECT_EQ(kTransferFailed, waited.code);
+        EXPECT_NE(std::wstring::npos, waited.message.find(L"另一个导入正在进行")) << waited.message;
+        EXPECT_EQ(before, ReadStoredSettings(store()));
+        EXPECT_FALSE(test::FileExists(backups));
+        holder.Release();
+        EXPECT_EQ(kTransferDone, ImportSettings(folder / L"in.ini", store(), WriterOf(store()), backups, 300).code);
+        EXPECT_EQ(file, ReadStoredSettings(store()));
+    }
+    EXPECT_TRUE(LockFree());
+
+    // A holder that ended half-way leaves the lock abandoned: the next import owns it, and lets it go.
+    Put(before);
+    LockHolder abandoned(true);
+    TransferResult taken = ImportSettings(folder / L"in.ini", store(), WriterOf(store()), backups, 300);
+    EXPECT_EQ(kTransferDone, taken.code) << taken.message;
+    EXPECT_TRUE(LockFree());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "app/Publisher.h"
 #include "support/Programs.h"
+#include "support/Tolvenix.h"
 #include "support/WebServer.h"
 #include "ui/main/NewsBulletin.h"
 
@@ -60,6 +61,37 @@ TEST_F(NewsDownload, EveryFetchBringsTheFileAsItIsNow) {
     test::WriteFileBytes(served, "second\r\nline\r\n");
     ASSERT_TRUE(DownloadBulletin(base + L"download-test.txt", target));
     EXPECT_EQ("second\r\nline\r\n", test::ReadFileBytes(target));
+}
+
+// "Tolvenix.exe /fetch-bulletin FILE ADDRESS" refuses any address but an http or https one and any
+// file but one in an existing folder before it touches anything, and replaces FILE only with a
+// whole bulletin: a failed fetch leaves it as it was.
+TEST_F(NewsDownload, TheFetchCommandChecksItsArgumentsFirstAndNeverRemovesTheFile) {
+    const std::string kept = "a file of the user's\r\n";
+    auto fetch = [](const std::wstring& file, const std::wstring& address) {
+        return test::RunTolvenixCommand(L"/fetch-bulletin \"" + file + L"\" \"" + address + L"\"", 15000).exitCode;
+    };
+    test::WriteFileBytes(served, "today\r\n");
+    for (const std::wstring& address : {std::wstring(L"file:///etc/passwd"), std::wstring(L"notaurl"),
+                                       std::wstring(L"http://127.0.0.1:1/MsgboxText.txt"), base + L"no-such-bulletin.txt"}) {
+        SCOPED_TRACE(std::string(address.begin(), address.end()));
+        test::WriteFileBytes(target, kept);
+        EXPECT_EQ(1u, fetch(target, address));
+        EXPECT_EQ(kept, test::ReadFileBytes(target));
+        EXPECT_FALSE(test::FileExists(target + L".part"));
+    }
+    // A file in a folder that does not exist, a folder, and a file without an address.
+    const std::wstring missing = target + L".folder\\MsgboxText.txt";
+    EXPECT_EQ(1u, fetch(missing, base + L"download-test.txt"));
+    EXPECT_FALSE(test::FileExists(missing));
+    wchar_t temp[MAX_PATH] = L"";
+    ::GetTempPathW(MAX_PATH, temp);
+    EXPECT_EQ(1u, fetch(std::wstring(temp).substr(0, wcslen(temp) - 1), base + L"download-test.txt"));
+    EXPECT_EQ(1u, test::RunTolvenixCommand(L"/fetch-bulletin \"" + target + L"\"", 15000).exitCode);
+    EXPECT_EQ(kept, test::ReadFileBytes(target));
+
+    EXPECT_EQ(0u, fetch(target, base + L"download-test.txt"));
+    EXPECT_EQ("today\r\n", test::ReadFileBytes(target));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // another program holds is told at start, and a second start leaves the first copy alone and in front.
 
 #include "app/SettingsKeys.h"
+#include "runtime/ScopeExit.h"
 #include "support/Tolvenix.h"
 
 #include <gtest/gtest.h>
@@ -189,6 +190,64 @@ TEST_F(Hotkeys, ACombinationHeldByAnotherProgramIsToldAtStartWhileTheOthersWork)
     test::AnswerMessageBox(*box, IDOK);
 
     EXPECT_EQ(0u, program.Stop());
+}
+
+// What a press must not hand to the shell is refused in a box, and the program and its hotkeys go
+// on: slot paths of 1,119 and 32,767 characters, and on the web-address hotkey an address of 4,000
+// characters, a file: address and a program's path.
+TEST_F(Hotkeys, WhatAPressMustNotHandToTheShellIsRefusedAndTheProgramGoesOn) {
+    std::wstring marker = test::FreshMarker(L"e2e-refused-marker.exe");
+    std::wstring log = marker + L".log";
+    const auto closeNotepads = ScopeExit([] {
+        for (HWND w; (w = ::FindWindowW(L"Notepad", nullptr)) != nullptr;) ::SendMessageW(w, WM_CLOSE, 0, 0);
+    });
+    const std::wstring longPath = L"C:\\" + std::wstring(1112, L'a') + L".exe";
+    const std::wstring longestPath = L"C:\\" + std::wstring(32760, L'b') + L".exe";
+    const std::wstring longAddress = L"http://127.0.0.1:1/" + std::wstring(4000 - 19, L'c');
+    CtrlSlot(0, 'Q', longPath);
+    CtrlSlot(1, 'W', longestPath);
+    CtrlSlot(2, 'R', marker);
+    store.SaveValue(keys::FixedEnable(2), L"1");
+    store.SaveValue(keys::FixedModifier(2), L"2");  // Ctrl
+    store.SaveValue(keys::FixedKey(2), L"69");      // E
+    // The previous test's copy may hold its combinations for a moment after its end.
+    for (UINT key : {'Q', 'W', 'R', 'E'})
+        ASSERT_TRUE(Eventually([key] { return !test::CombinationTaken(MOD_CONTROL, key); }, 5000));
+    ASSERT_NE(nullptr, program.Start());
+
+    const std::wstring notWeb = L"上网热键只打开以 http:// 或 https:// 开头的网址";
+    struct Case {
+        wchar_t key;
+        std::wstring webAddress;  // stored before a press of the web-address hotkey
+        std::wstring named, reason;
+    } cases[] = {
+        {'Q', L"", longPath, L"路径过长（1119 个字符，最多 259 个）"},
+        {'W', L"", longestPath, L"路径过长（32767 个字符，最多 259 个）"},
+        {'E', longAddress, longAddress, L"网址过长（4000 个字符，最多 2083 个）"},
+        {'E', L"file:///C:/windows/system32/notepad.exe", L"file:///C:/windows/system32/notepad.exe", notWeb},
+        {'E', marker, marker, notWeb},
+    };
+    for (const Case& c : cases) {
+        const std::wstring traced = c.named.substr(0, 40);
+        SCOPED_TRACE(std::string(traced.begin(), traced.end()));
+        if (!c.webAddress.empty()) store.SaveValue(keys::kWebAddress, c.webAddress);
+        test::PressKeys(MOD_CONTROL, c.key);
+        auto box = program.WaitForBox(10000, L"快捷键启动");
+        ASSERT_TRUE(box.has_value()) << "no refusal box; the program " << (program.Running() ? "runs" : "has ended");
+        EXPECT_NE(std::wstring::npos, box->text.find(c.named.substr(0, 80))) << box->text;
+        EXPECT_NE(std::wstring::npos, box->text.find(c.reason)) << box->text;
+        test::AnswerMessageBox(*box, IDOK);
+        ASSERT_TRUE(program.Running());
+    }
+    ::Sleep(1000);
+    EXPECT_EQ(nullptr, ::FindWindowW(L"Notepad", nullptr)) << "the web-address hotkey started Notepad";
+    EXPECT_FALSE(test::FileExists(log)) << "the web-address hotkey started a program";
+
+    test::PressKeys(MOD_CONTROL, 'R');
+    EXPECT_TRUE(Eventually([&] { return Starts(log) == 1; }, 15000)) << "the hotkeys stopped working";
+    EXPECT_EQ(0u, program.Stop());
+    ::DeleteFileW(log.c_str());
+    ::DeleteFileW(marker.c_str());
 }
 
 TEST_F(Hotkeys, ASecondStartShowsTheFirstCopyAndEnds) {

@@ -98,6 +98,44 @@ TEST_F(SettingsTransferE2E, AFileWithOneBadLineIsRefusedNamingItAndChangesNothin
     EXPECT_EQ(2u, test::RunTolvenixCommand(L"/import").exitCode);  // no file named
 }
 
+// The backup an import's line of result names.
+std::wstring BackupNamed(const test::CommandRun& run) {
+    const std::wstring said = Said(run), marker = L"原来的设置备份在 ";
+    const size_t at = said.find(marker);
+    if (at == std::wstring::npos) return {};
+    const size_t from = at + marker.size();
+    return said.substr(from, said.find_first_of(L"\r\n", from) - from);
+}
+
+// Two imports started together, twenty times: each time the settings afterwards are exactly one of
+// the two files, both imports say they are done, and each backup holds what that import replaced:
+// the settings from before for the one that ran first, the first one's file for the other.
+TEST_F(SettingsTransferE2E, TwoImportsAtOneMomentRunOneAfterTheOther) {
+    SettingValues files[2];
+    for (const std::wstring& name : SettingNames()) {
+        files[0].push_back({name, L"a" + name});
+        files[1].push_back({name, L"b" + name});
+    }
+    const std::wstring paths[2] = {folder / L"a.ini", folder / L"b.ini"};
+    for (int i = 0; i < 2; ++i) test::WriteFileBytes(paths[i], WriteSettingsFile(files[i]));
+    const SettingValues before = {{L"5", L"1"}, {L"Kjxw", L"1"}};
+
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(store.DeleteAll());
+        for (const NamedValue& v : before) store.SaveValue(v.name, v.value);
+        test::TolvenixCommand first(L"/import \"" + paths[0] + L"\""), second(L"/import \"" + paths[1] + L"\"");
+        const test::CommandRun runs[2] = {first.Finish(), second.Finish()};
+        for (const test::CommandRun& run : runs) ASSERT_EQ(0u, run.exitCode) << run.output;
+
+        const SettingValues now = ReadStoredSettings(store);
+        ASSERT_TRUE(now == files[0] || now == files[1]) << "the settings mix the two files";
+        const int last = now == files[0] ? 0 : 1;
+        EXPECT_EQ(before, ParseSettingsFile(test::ReadFileBytes(BackupNamed(runs[1 - last]))).values);
+        EXPECT_EQ(files[1 - last], ParseSettingsFile(test::ReadFileBytes(BackupNamed(runs[last]))).values);
+    }
+}
+
 TEST_F(SettingsTransferE2E, TheRunningProgramDropsItsOpenDialogAndTakesTheImportedHotkeys) {
     const test::MarkerCopy before(L"e2e-import-before.exe");
     const test::MarkerCopy after(L"e2e-import-after.exe");

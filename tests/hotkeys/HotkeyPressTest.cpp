@@ -1,5 +1,6 @@
 // OnHotkeyPressed: which hotkey ids act, and what each action asks and launches.
 
+#include "app/LaunchLimits.h"
 #include "app/ProgramState.h"
 #include "app/Publisher.h"
 #include "hotkeys/Actions.h"
@@ -8,6 +9,7 @@
 #include "hotkeys/RepeatGuard.h"
 #include "support/Pump.h"
 #include "support/Recorders.h"
+#include "runtime/Text.h"
 #include "support/Scratch.h"
 
 #include <gtest/gtest.h>
@@ -328,6 +330,115 @@ TEST_F(HotkeyPress, ASlotsOptionsGoToTheLaunchAndItsQuestion) {
     ASSERT_EQ(2u, boxes.shown.size());
     EXPECT_EQ(L"快捷键启动", boxes.shown[1].title);
     EXPECT_NE(std::wstring::npos, boxes.shown[1].text.find(L"起始位置不存在：" + chosen)) << boxes.shown[1].text;
+}
+
+// What a refusal box says: what could not be done, the value's first 80 characters, the reason.
+std::wstring RefusalText(const wchar_t* what, const std::wstring& value, const std::wstring& reason) {
+    return std::wstring(what) + L"\r\n" + (value.size() > 80 ? value.substr(0, 80) + L"…" : value) + L"\r\n\r\n" +
+           reason;
+}
+
+TEST_F(HotkeyPress, AValueLongerThanALaunchTakesIsToldBeforeAnyQuestionAndNothingStarts) {
+    SlotEnabled[3] = true;
+    store().SaveValue(L"Kjxw", L"1");
+    auto pathOf = [](size_t length) { return L"C:\\" + std::wstring(length - 7, L'p') + L".exe"; };
+    const std::wstring fits = L"C:\\Tools\\p.exe";
+    struct Case {
+        std::wstring path;
+        SlotOptions options;
+        std::wstring reason;
+    } cases[] = {
+        {pathOf(1119), {}, L"路径过长（1119 个字符，最多 259 个）"},
+        {pathOf(32767), {}, L"路径过长（32767 个字符，最多 259 个）"},
+        {pathOf(260), {}, L"路径过长（260 个字符，最多 259 个）"},
+        // The long-path prefix does not lift the shell's limit.
+        {L"\\\\?\\" + pathOf(1119), {}, L"路径过长（1123 个字符，最多 259 个）"},
+        {fits, {std::wstring(32505, L'a'), L"", false, false}, L"参数过长（32505 个字符，最多 32504 个）"},
+        {fits, {L"", L"D:\\" + std::wstring(256, L'd'), false, false}, L"起始位置过长（259 个字符，最多 258 个）"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        boxes.shown.clear();
+        store().SaveValue(L"103", c.path);
+        ASSERT_TRUE(WriteSlotOptions(store(), 3, c.options));
+        Press(SlotHotkeyId(3));
+        ASSERT_EQ(1u, boxes.shown.size());
+        EXPECT_EQ(RefusalText(L"无法启动：", c.path, c.reason), boxes.shown[0].text);
+        EXPECT_EQ(L"快捷键启动", boxes.shown[0].title);
+        EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONERROR), boxes.shown[0].style);
+    }
+    EXPECT_TRUE(actions.shell.empty());
+
+    // Values of exactly the limits go on to the question and the launch.
+    boxes.shown.clear();
+    const SlotOptions longest{std::wstring(kArgumentsLimit.maxLength, L'a'), L"", false, false};
+    store().SaveValue(L"103", pathOf(kPathLimit.maxLength));
+    ASSERT_TRUE(WriteSlotOptions(store(), 3, longest));
+    boxes.answers = {IDYES};
+    Press(SlotHotkeyId(3));
+    ASSERT_EQ(1u, boxes.shown.size());
+    EXPECT_EQ(static_cast<UINT>(MB_YESNO), boxes.shown[0].style);
+    ASSERT_EQ(1u, actions.shell.size());
+    EXPECT_EQ(pathOf(kPathLimit.maxLength), actions.shell[0].file);
+    EXPECT_EQ(longest.args, actions.shell[0].parameters);
+}
+
+TEST_F(HotkeyPress, TheWebHotkeyOpensWebAddressesOnlyAndTellsWhatItRefuses) {
+    FixedEnabled[2] = true;
+    const std::wstring site = L"http://example.org/";
+    const std::wstring notWeb = L"上网热键只打开以 http:// 或 https:// 开头的网址";
+    struct Case {
+        std::wstring stored;
+        std::wstring opened;  // empty: refused
+        std::wstring reason;
+    } cases[] = {
+        {L"http://example.org/a?b=1", L"http://example.org/a?b=1", L""},
+        {L"HTTPS://Example.org", L"HTTPS://Example.org", L""},
+        {L"  https://example.org/  ", L"https://example.org/", L""},
+        {L"www.example.org", L"www.example.org", L""},
+        {site + std::wstring(2083 - site.size(), L'a'), site + std::wstring(2083 - site.size(), L'a'), L""},
+        {site + std::wstring(4000 - site.size(), L'a'), L"", L"网址过长（4000 个字符，最多 2083 个）"},
+        {L"file:///C:/windows/system32/notepad.exe", L"", notWeb},
+        {L"Z:\\tools\\m3.exe", L"", notWeb},
+        {L"C:\\Windows\\notepad.exe", L"", notWeb},
+        {L"notepad", L"", notWeb},
+        {L"javascript:alert(1)", L"", notWeb},
+        {L"http:///etc/passwd", L"", notWeb},
+        {L"www.", L"", notWeb},
+        {L"", L"", L"未设置网址"},
+        {L"   ", L"", L"未设置网址"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.substr(0, 60));
+        boxes.shown.clear();
+        actions.shell.clear();
+        store().SaveValue(L"TxtIetNr", c.stored);
+        Press(FixedHotkeyId(2));
+        if (!c.opened.empty()) {
+            ASSERT_EQ(1u, actions.shell.size());
+            EXPECT_EQ(c.opened, actions.shell[0].file);
+            EXPECT_TRUE(boxes.shown.empty());
+            continue;
+        }
+        EXPECT_TRUE(actions.shell.empty());
+        ASSERT_EQ(1u, boxes.shown.size());
+        EXPECT_EQ(RefusalText(L"无法打开网址：", TrimSpaces(c.stored), c.reason), boxes.shown[0].text);
+        EXPECT_EQ(L"快捷键启动", boxes.shown[0].title);
+    }
+}
+
+TEST_F(HotkeyPress, ARefusedLaunchNamesThePathWhereTheSystemsReasonHasAPlaceForIt) {
+    SlotEnabled[3] = true;
+    const std::wstring path = L"C:\\Tools\\坏 程序.exe";
+    store().SaveValue(L"103", path);
+    actions.launchError = ERROR_BAD_EXE_FORMAT;
+    Press(SlotHotkeyId(3));
+    ASSERT_EQ(1u, boxes.shown.size());
+    const std::wstring& text = boxes.shown[0].text;
+    EXPECT_EQ(std::wstring::npos, text.find(L"%1")) << text;
+    // On the box's first line, and in the reason.
+    EXPECT_NE(text.find(path), text.rfind(path)) << text;
+    EXPECT_NE(std::wstring::npos, text.find(L"（错误代码 193）")) << text;
 }
 
 TEST_F(HotkeyPress, SwitchToItRaisesARunningCopyWithoutAskingAndLaunchesOnlyWhenNoneRuns) {

@@ -31,35 +31,43 @@ std::vector<HWND> VisiblePopups(DWORD pid) {
 
 }  // namespace
 
-CommandRun RunTolvenixCommand(const std::wstring& arguments, DWORD ms) {
+TolvenixCommand::TolvenixCommand(const std::wstring& arguments) : arguments_(arguments) {
     SECURITY_ATTRIBUTES inherited{sizeof(inherited), nullptr, TRUE};
     HANDLE readEnd = nullptr, writeEnd = nullptr;
     if (!::CreatePipe(&readEnd, &writeEnd, &inherited, 1 << 16)) {
         ADD_FAILURE() << "no pipe";
-        return {};
+        return;
     }
-    UniqueKernelHandle reader(readEnd), writer(writeEnd);
-    ::SetHandleInformation(reader.get(), HANDLE_FLAG_INHERIT, 0);
-    RunningProgram command(BinDir() + L"\\Tolvenix.exe", arguments, {}, writer.get());
-    writer.reset();
-    EXPECT_TRUE(command.started()) << "Tolvenix.exe did not start";
+    reader_.reset(readEnd);
+    UniqueKernelHandle writer(writeEnd);
+    ::SetHandleInformation(reader_.get(), HANDLE_FLAG_INHERIT, 0);
+    command_ = std::make_unique<RunningProgram>(BinDir() + L"\\Tolvenix.exe", arguments, std::vector<std::wstring>{},
+                                                writer.get());
+    EXPECT_TRUE(command_->started()) << "Tolvenix.exe did not start";
+}
+
+TolvenixCommand::~TolvenixCommand() = default;
+
+CommandRun TolvenixCommand::Finish(DWORD ms) {
     CommandRun run;
-    if (!command.WaitForExit(ms)) {
-        ADD_FAILURE() << "Tolvenix.exe " << std::string(arguments.begin(), arguments.end()) << " did not end";
+    if (!command_ || !command_->WaitForExit(ms)) {
+        ADD_FAILURE() << "Tolvenix.exe " << std::string(arguments_.begin(), arguments_.end()) << " did not end";
         return run;
     }
-    run.exitCode = command.ExitCode();
+    run.exitCode = command_->ExitCode();
     // What it wrote is in the pipe by now; Wine's helper processes may hold the write end on, so
     // only what is there is read.
     DWORD available = 0;
-    while (::PeekNamedPipe(reader.get(), nullptr, 0, nullptr, &available, nullptr) && available > 0) {
+    while (::PeekNamedPipe(reader_.get(), nullptr, 0, nullptr, &available, nullptr) && available > 0) {
         std::string chunk(available, '\0');
         DWORD got = 0;
-        if (!::ReadFile(reader.get(), chunk.data(), available, &got, nullptr) || got == 0) break;
+        if (!::ReadFile(reader_.get(), chunk.data(), available, &got, nullptr) || got == 0) break;
         run.output.append(chunk, 0, got);
     }
     return run;
 }
+
+CommandRun RunTolvenixCommand(const std::wstring& arguments, DWORD ms) { return TolvenixCommand(arguments).Finish(ms); }
 
 bool NoTolvenixRunning(DWORD ms) { return Eventually([] { return !TolvenixRuns(); }, ms); }
 

@@ -84,6 +84,21 @@ struct CommandRun {
 };
 CommandRun RunTolvenixCommand(const std::wstring& arguments, DWORD ms = 30000);
 
+// The same in two steps, for commands that run side by side: started here, waited for in Finish.
+class TolvenixCommand {
+public:
+    explicit TolvenixCommand(const std::wstring& arguments);
+    ~TolvenixCommand();  // ends the program if it still runs
+    TolvenixCommand(const TolvenixCommand&) = delete;
+    TolvenixCommand& operator=(const TolvenixCommand&) = delete;
+    CommandRun Finish(DWORD ms = 30000);
+
+private:
+    std::wstring arguments_;
+    UniqueKernelHandle reader_;
+    std::unique_ptr<RunningProgram> command_;
+};
+
 // Base of the end-to-end tests of the program: the program's own settings in the test prefix
 // are cleared before and after each test, and the program is stopped at its end.
 class TolvenixTest : public ::testing::Test {

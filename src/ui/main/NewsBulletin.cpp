@@ -337,14 +337,14 @@ bool IsBulletinAnswer(DWORD status, const std::wstring& contentType, const std::
                                  static_cast<int>(body.size() - skip), nullptr, 0) > 0;
 }
 
-bool DownloadBulletin(const std::wstring& address, const std::wstring& file, DWORD deadlineMs) {
-    if (address.empty() || file.empty()) return false;
-    // A file left from an earlier start must not pass for today's bulletin.
-    ::DeleteFileW(file.c_str());
+namespace {
+
+// The bulletin at address written to file + ".part" and moved over file only when whole; file is
+// left as it was otherwise.
+bool FetchInPlace(const std::wstring& address, const std::wstring& file, DWORD deadlineMs) {
     Deadline deadline(deadlineMs);
     auto body = Fetch(address, deadline);
     if (!body) return false;
-    // Written beside its place and moved there only when whole.
     std::wstring part = file + L".part";
     if (WriteWholeFile(part, *body) != 0 || !::MoveFileExW(part.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING)) {
         ::DeleteFileW(part.c_str());
@@ -353,8 +353,19 @@ bool DownloadBulletin(const std::wstring& address, const std::wstring& file, DWO
     return true;
 }
 
+}  // namespace
+
+bool DownloadBulletin(const std::wstring& address, const std::wstring& file, DWORD deadlineMs) {
+    if (address.empty() || file.empty()) return false;
+    // A file left from an earlier start must not pass for today's bulletin.
+    ::DeleteFileW(file.c_str());
+    return FetchInPlace(address, file, deadlineMs);
+}
+
 int RunBulletinFetcher(const std::wstring& file, const std::wstring& address) {
-    return Guarded(L"NewsBulletin fetcher", [&] { return DownloadBulletin(address, file) ? 0 : 1; }, [] { return 1; });
+    return Guarded(
+        L"NewsBulletin fetcher", [&] { return FetchInPlace(address, file, kBulletinDeadlineMs) ? 0 : 1; },
+        [] { return 1; });
 }
 
 void StartBulletinFetch(const NewsPlaces& places, HWND window, UINT message) {

@@ -48,10 +48,10 @@ bool IsBulletinHead(DWORD status, const std::wstring& contentType);
 // decodes as a bulletin is read (UTF-8 after the mark, else code page 936) without invalid bytes.
 bool IsBulletinAnswer(DWORD status, const std::wstring& contentType, const std::string& body);
 
-// Fetches address into file: any earlier file there is removed first, and the answer is written
-// beside it and moved into place only when it is a whole bulletin (IsBulletinAnswer) that came
-// within deadlineMs. True when file now holds it. Blocks: the fetching process runs it
-// (RunBulletinFetcher), never the tray program.
+// Fetches address into file, for a caller whose own file that is: any earlier file there is removed
+// first, and the answer is written beside it (file + ".part") and moved into place only when it is a
+// whole bulletin (IsBulletinAnswer) that came within deadlineMs. True when file now holds it. Blocks:
+// the fetching process runs it (RunBulletinFetcher), never the tray program.
 bool DownloadBulletin(const std::wstring& address, const std::wstring& file,
                       DWORD deadlineMs = kBulletinDeadlineMs);
 
@@ -60,8 +60,10 @@ bool DownloadBulletin(const std::wstring& address, const std::wstring& file,
 // then never live in the tray program, which stays as light as before the fetch, and a fetch that
 // hangs can always be ended.
 inline const wchar_t kFetchBulletinSwitch[] = L"/fetch-bulletin";
-// The fetching process: DownloadBulletin(address, file). Exit code 0 when file holds a new
-// download, else 1.
+// The fetching process, with arguments the command line has checked (an http or https address, a
+// file in an existing folder): the bulletin written beside file and moved over it only when whole,
+// as DownloadBulletin does, but file is never removed: when the fetch fails it stays as it was.
+// Exit code 0 when file holds a new download, else 1.
 int RunBulletinFetcher(const std::wstring& file, const std::wstring& address);
 
 // Starts the fetching process for places (places.fetcher, else this program) and posts message to
