@@ -62,6 +62,11 @@ DWORD TimingActions::Launch(HWND hwnd, const std::wstring&, const std::wstring& 
     return 0;
 }
 
+DWORD TimingActions::StartProgram(const std::wstring& file, const std::wstring&, const std::wstring&, int showCode) {
+    Execute(nullptr, L"open", file, nullptr, nullptr, showCode);
+    return 0;
+}
+
 TimingActions& LaunchTiming() {
     static TimingActions timing;
     return timing;

@@ -30,6 +30,7 @@ public:
     INT_PTR Execute(HWND, const wchar_t*, const std::wstring&, const wchar_t*, const wchar_t*, int) override;
     DWORD Launch(HWND, const std::wstring&, const std::wstring&, const std::wstring&, const std::wstring&,
                  int) override;
+    DWORD StartProgram(const std::wstring&, const std::wstring&, const std::wstring&, int) override;
     bool EndSession(UINT) override { return true; }
     void About(HWND, const std::wstring&, const std::wstring&, HICON) override {}
     double launchedAt = 0;
