@@ -8,7 +8,8 @@
 // SendInput (Ctrl, Alt and the F key down, then up). After warm-up presses the two launchers take
 // turns, each round in the other order. For each press: the time from the SendInput call until the
 // launched program's main runs, split at the moment its process was created (the launcher's part
-// before, the new process's own start after).
+// before, the new process's own start after); the ratio of the medians, and the median of the
+// ratios within each round, which a load that changes slowly moves less.
 //
 // The steps of a press, measured in this process on the program's own code: a press sent with
 // SendInput until WM_HOTKEY reaches a window; WM_HOTKEY through MainWindowProc until the launch call
@@ -139,7 +140,7 @@ Moment SendPress(WORD key) {
     return sent;
 }
 
-// Times from a start (a press, a call) until the launched program runs.
+// Times from a start (a press, a call) until the launched program runs, or ratios.
 struct Series {
     std::vector<double> ms;
     int failed = 0;
@@ -225,6 +226,7 @@ void MeasurePressToRunning(const std::wstring& tolvenix, const std::wstring& tar
         Press(kTolvenixKey);
     }
     StartSeries t, y;
+    Series paired;  // each round's Tolvenix press against the yardstick's next to it
     for (int i = 0; i < presses; ++i) {
         Start tm, ym;
         if (i % 2 == 0) {
@@ -236,6 +238,7 @@ void MeasurePressToRunning(const std::wstring& tolvenix, const std::wstring& tar
         }
         t.Add(tm);
         y.Add(ym);
+        paired.Add(tm.running > 0 && ym.running > 0 ? tm.running / ym.running : -1);
         std::printf("  press %2d: Tolvenix %7.1f ms (created at %6.1f), yardstick %7.1f ms (created at %6.1f)\n", i + 1,
                     tm.running, tm.created, ym.running, ym.created);
         std::fflush(stdout);
@@ -247,6 +250,7 @@ void MeasurePressToRunning(const std::wstring& tolvenix, const std::wstring& tar
     PrintSeries("yardstick (CreateProcessW on WM_HOTKEY)", y.running);
     double ratio = Median(y.running.ms) > 0 ? Median(t.running.ms) / Median(y.running.ms) : 0;
     std::printf("  %-54s %8.2fx\n", "ratio", ratio);
+    std::printf("  %-54s %8.2fx\n", "median of the ratios within each round", Median(paired.ms));
     PrintSeries("Tolvenix: press to the process created", t.created);
     PrintSeries("yardstick: press to the process created", y.created);
 }
