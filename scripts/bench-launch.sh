@@ -11,7 +11,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TVX_BUILD:-$root/build}
 dir="$build/bench-launch"
 # Nothing listens on the bulletin's address: the fetch at start fails at once.
-"$root/scripts/build.sh" x86_64 "$dir" -DTVX_BUILD_TESTS=OFF -DTVX_BUILD_BENCH=ON \
+"$root/scripts/build.sh" x86_64 "$dir" --no-warn-unused-cli -DTVX_BUILD_TESTS=OFF -DTVX_BUILD_BENCH=ON \
   -DTVX_NEWS_URL=http://127.0.0.1:9/MsgboxText.txt >/dev/null
 export TVX_PREFIX="$dir/wine-prefix"
 . "$root/scripts/wine-env.sh"
