@@ -158,11 +158,11 @@ void LaunchProgram(const std::wstring& path, int showCode, const SlotOptions& op
         }
         folder.clear();
     }
-    DWORD error = kErrorElevationRequired;
-    if (StartsDirectly(path, options.runAs)) error = SystemActions().StartProgram(path, options.args, folder, showCode);
-    // The shell starts everything else, and a program that asks to run as administrator, for which it
-    // asks the user.
-    if (error == kErrorElevationRequired)
+    const bool direct = StartsDirectly(path, options.runAs);
+    DWORD error = direct ? SystemActions().StartProgram(path, options.args, folder, showCode) : 0;
+    // The shell starts everything else, and a program that asks to run as administrator (the shell
+    // asks the user for that).
+    if (!direct || error == kErrorElevationRequired)
         error = SystemActions().Launch(MainWindowHandle, options.runAs ? L"runas" : L"open", path, options.args, folder,
                                        showCode);
     if (error == 0 || error == ERROR_CANCELLED) return;
