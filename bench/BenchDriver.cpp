@@ -16,15 +16,13 @@
 #include "app/ProgramState.h"
 #include "runtime/Handles.h"
 #include "app/SettingsStore.h"
-#include "hotkeys/HotkeyIds.h"
-#include "hotkeys/HotkeyPress.h"
-#include "hotkeys/RepeatGuard.h"
 #include "runtime/SystemActions.h"
+
+#include "BenchCommon.h"
 
 #include <windows.h>
 #include <psapi.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,31 +31,12 @@
 
 namespace {
 
-double Now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        ::QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    ::QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
-
-std::wstring BinDir() {
-    wchar_t path[MAX_PATH];
-    DWORD n = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring dir(path, n);
-    return dir.substr(0, dir.find_last_of(L'\\'));
-}
-
-bool Taken(UINT mods, UINT vk) {
-    if (::RegisterHotKey(nullptr, 0x7F00, mods, vk)) {
-        ::UnregisterHotKey(nullptr, 0x7F00);
-        return false;
-    }
-    return true;
-}
+using tvx::bench::BinDir;
+using tvx::bench::LaunchTiming;
+using tvx::bench::MeasureDispatch;
+using tvx::bench::Median;
+using tvx::bench::Now;
+using tvx::bench::Taken;
 
 struct VisibleSearch {
     DWORD pid;
@@ -159,62 +138,9 @@ StartResult MeasureStart(const std::wstring& exe, const wchar_t* windowClass) {
     return r;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-// Records the moment of the launch call instead of launching.
-class TimingActions final : public tvx::ISystemActions {
-public:
-    INT_PTR Execute(HWND, const wchar_t*, const std::wstring&, const wchar_t*, const wchar_t*, int) override {
-        launchedAt = Now();
-        ++launches;
-        return 42;
-    }
-    DWORD Launch(HWND hwnd, const std::wstring&, const std::wstring& file, const std::wstring&, const std::wstring&,
-                 int showCode) override {
-        Execute(hwnd, L"open", file, nullptr, nullptr, showCode);
-        return 0;
-    }
-    bool EndSession(UINT) override { return true; }
-    void About(HWND, const std::wstring&, const std::wstring&, HICON) override {}
-    double launchedAt = 0;
-    int launches = 0;
-};
-TimingActions g_timing;
-
 LRESULT CALLBACK DirectLaunch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_HOTKEY) g_timing.Execute(hwnd, L"open", L"C:\\bench.exe", nullptr, nullptr, SW_SHOWDEFAULT);
+    if (msg == WM_HOTKEY) LaunchTiming().Execute(hwnd, L"open", L"C:\\bench.exe", nullptr, nullptr, SW_SHOWDEFAULT);
     return ::DefWindowProcW(hwnd, msg, wParam, lParam);
-}
-
-// What the main window does with WM_HOTKEY.
-LRESULT CALLBACK PressHandler(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_HOTKEY) tvx::OnHotkeyPressed(wParam, lParam);
-    return ::DefWindowProcW(hwnd, msg, wParam, lParam);
-}
-
-// Mean time per press from SendMessage(WM_HOTKEY) to the launch call.
-double MeasureDispatch(WNDPROC proc, int presses) {
-    HWND hwnd = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    tvx::MainWindowHandle = hwnd;
-    const LONG_PTR previous = ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
-    WPARAM id = static_cast<WPARAM>(static_cast<INT_PTR>(tvx::SlotHotkeyId(0)));
-    double total = 0;
-    g_timing.launches = 0;
-    for (int i = 0; i < presses; ++i) {
-        // Each press a new one: the dispatcher ignores a hotkey until its key has been seen released.
-        MSG msg;
-        while (tvx::HotkeyPressHeld() && ::GetMessageW(&msg, nullptr, 0, 0) > 0) ::DispatchMessageW(&msg);
-        double sent = Now();
-        ::SendMessageW(hwnd, WM_HOTKEY, id, MAKELPARAM(MOD_CONTROL | MOD_ALT, VK_F9));
-        total += g_timing.launchedAt - sent;
-    }
-    if (g_timing.launches != presses) std::printf("  (only %d of %d presses launched)\n", g_timing.launches, presses);
-    ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, previous);
-    ::DestroyWindow(hwnd);
-    return total / presses;
 }
 
 }  // namespace
@@ -248,10 +174,10 @@ int wmain(int argc, wchar_t** argv) {
         tPrivate.push_back(t.privateMb);
     }
 
-    tvx::SetSystemActions(&g_timing);
+    tvx::SetSystemActions(&LaunchTiming());
     tvx::SlotEnabled[0] = true;
     double dMinimal = MeasureDispatch(&DirectLaunch, presses);
-    double dTolvenix = MeasureDispatch(&PressHandler, presses);
+    double dTolvenix = MeasureDispatch(&tvx::bench::PressHandler, presses);
     tvx::SetSystemActions(nullptr);
     store.DeleteAll();
 

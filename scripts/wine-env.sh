@@ -1,6 +1,7 @@
 # Sourced by the run and test scripts: an X display, a Wine prefix of our own, a Chinese locale.
 #   TVX_PREFIX   the Wine prefix to use (required)
-# After sourcing, WINEPREFIX, DISPLAY, LANG and WINEDEBUG are exported and the prefix is ready.
+# After sourcing, WINEPREFIX, DISPLAY, LANG and WINEDEBUG are exported and the prefix is ready;
+# TVX_XVFB_PID is the Xvfb that tvx_ensure_display started on a free number, if it did.
 
 export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
 export WINEDEBUG=${WINEDEBUG:--all}
@@ -26,7 +27,7 @@ tvx_start_xvfb() {
     n=$(head -n1 "$fd_file" 2>/dev/null)
     if [ -n "$n" ]; then
       export DISPLAY="$host:$n"
-      tvx_display_alive && { rm -f "$fd_file"; TVX_XVFB_PID=$pid; return 0; }
+      tvx_display_alive && { rm -f "$fd_file"; export TVX_XVFB_PID=$pid; return 0; }
     fi
     kill -0 "$pid" 2>/dev/null || break        # the server gave up: its reason is in the log
     sleep 0.1

@@ -6,6 +6,7 @@
 #include "hotkeys/LaunchChecks.h"
 #include "hotkeys/RunningWindow.h"
 #include "runtime/Dialogs.h"
+#include "runtime/Handles.h"
 #include "runtime/Path.h"
 #include "runtime/SystemActions.h"
 #include "runtime/SystemError.h"
@@ -97,6 +98,52 @@ std::wstring WorkingFolderOf(const std::wstring& path, const std::wstring& start
     return UsesStartIn(path, startIn) ? TrimSpaces(startIn) : FolderOf(path);
 }
 
+namespace {
+
+// A full path that names its file as it stands: a drive ("C:\\") or a share ("\\\\server\\...")
+// first, backslashes only, nothing the shell expands or splits ("%", a quote).
+bool IsLiteralFullPath(const std::wstring& path) {
+    if (path.size() < 4 || path.find_first_of(L"/%\"") != std::wstring::npos) return false;
+    const wchar_t letter = static_cast<wchar_t>(path[0] | 0x20);
+    const bool drive = letter >= L'a' && letter <= L'z' && path[1] == L':' && path[2] == L'\\';
+    const bool share = path[0] == L'\\' && path[1] == L'\\' && path[2] != L'\\' && path[2] != L'?' && path[2] != L'.';
+    return drive || share;
+}
+
+bool IsExistingFile(const std::wstring& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Whether the program's file name has an App Paths entry (for this user or the machine), which the
+// shell applies when it starts the program.
+bool HasAppPathsEntry(const std::wstring& path) {
+    const std::wstring key = L"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" + FileNameOf(path);
+    for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+        HKEY opened = nullptr;
+        if (::RegOpenKeyExW(root, key.c_str(), 0, KEY_QUERY_VALUE, &opened) == ERROR_SUCCESS) {
+            UniqueKey owned(opened);
+            return true;
+        }
+    }
+    return false;
+}
+
+// How a slot's program starts. Directly (CreateProcessW, as the shell itself starts a program): an
+// existing ".exe" named by its literal full path, run as the user. Everything else through the
+// shell, which does more there than start a file: documents, folders, shortcuts (their own
+// settings), web addresses, bare or relative names (found as the shell finds them, App Paths
+// included), "run as administrator", and a program the shell treats apart: one marked as
+// downloaded (its Zone.Identifier stream, whose zone the shell checks and warns about) or one with
+// an App Paths entry of its own.
+bool StartsDirectly(const std::wstring& path, bool runAs) {
+    return !runAs && HasExtension(path, L".exe") && IsLiteralFullPath(path) && IsExistingFile(path) &&
+           ::GetFileAttributesW((path + L":Zone.Identifier").c_str()) == INVALID_FILE_ATTRIBUTES &&
+           !HasAppPathsEntry(path);
+}
+
+}  // namespace
+
 void LaunchProgram(const std::wstring& path, int showCode, const SlotOptions& options) {
     if (TrimSpaces(path).empty()) return;
     auto tell = [&path](const std::wstring& reason) {
@@ -113,8 +160,13 @@ void LaunchProgram(const std::wstring& path, int showCode, const SlotOptions& op
         }
         folder.clear();
     }
-    DWORD error = SystemActions().Launch(MainWindowHandle, options.runAs ? L"runas" : L"open", path, options.args,
-                                         folder, showCode);
+    const bool direct = StartsDirectly(path, options.runAs);
+    DWORD error = direct ? SystemActions().StartProgram(path, options.args, folder, showCode) : 0;
+    // The shell starts everything else, and a program that asks to run as administrator (the shell
+    // asks the user for that).
+    if (!direct || error == kErrorElevationRequired)
+        error = SystemActions().Launch(MainWindowHandle, options.runAs ? L"runas" : L"open", path, options.args, folder,
+                                       showCode);
     if (error == 0 || error == ERROR_CANCELLED) return;
     tell(SystemErrorText(error, path));
 }

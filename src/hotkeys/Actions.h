@@ -29,10 +29,13 @@ inline bool AsksBeforeLaunch(const std::wstring& stored) { return stored == L"1"
 std::wstring WorkingFolderOf(const std::wstring& path, const std::wstring& startIn);
 
 // Starts the program of a slot as Explorer would: with the slot's arguments, in its start-in folder
-// or its own, as administrator when asked ("runas"), allowed to come to the front. A launch the
-// system refuses is told in a box naming the path and the reason, and so is a start-in folder that
-// does not exist; a declined elevation prompt is not. An empty path launches nothing. The values
-// must fit the launch limits (LaunchFitsLimits), which a press checks first.
+// or its own, as administrator when asked ("runas"), allowed to come to the front. An existing
+// ".exe" named by its full path starts directly (CreateProcessW, as the shell would start it),
+// unless it is to run as administrator, asks for that itself, is marked as downloaded or has an
+// App Paths entry; everything else starts through the shell. A launch the system refuses is told
+// in a box naming the path and the reason, and so is a start-in folder that does not exist; a
+// declined elevation prompt is not. An empty path launches nothing. The
+// values must fit the launch limits (LaunchFitsLimits), which a press checks first.
 void LaunchProgram(const std::wstring& path, int showCode, const SlotOptions& options);
 
 // The actions of a press; each reads the store at the time of the press.

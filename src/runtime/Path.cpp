@@ -21,16 +21,17 @@ std::wstring FileNameOf(const std::wstring& path) {
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
-bool IsShortcutPath(std::wstring_view path) {
-    static constexpr std::wstring_view kShortcut = L".lnk";
-    if (path.size() < kShortcut.size()) return false;
-    std::wstring_view end = path.substr(path.size() - kShortcut.size());
+bool HasExtension(std::wstring_view path, std::wstring_view extension) {
+    if (path.size() < extension.size()) return false;
+    std::wstring_view end = path.substr(path.size() - extension.size());
     for (size_t i = 0; i < end.size(); ++i) {
         wchar_t c = end[i];
         if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
-        if (c != kShortcut[i]) return false;
+        if (c != extension[i]) return false;
     }
     return true;
 }
+
+bool IsShortcutPath(std::wstring_view path) { return HasExtension(path, L".lnk"); }
 
 }  // namespace tvx

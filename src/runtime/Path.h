@@ -14,6 +14,8 @@ std::wstring JoinPath(std::wstring folder, std::wstring_view name);
 std::wstring FolderOf(const std::wstring& path);
 // The part after the last backslash or slash; the whole path when there is none.
 std::wstring FileNameOf(const std::wstring& path);
+// Whether path ends in extension (given in lower case, with its dot), in any case.
+bool HasExtension(std::wstring_view path, std::wstring_view extension);
 // Whether path names a shortcut: it ends in ".lnk", in any case.
 bool IsShortcutPath(std::wstring_view path);
 

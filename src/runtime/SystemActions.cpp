@@ -20,6 +20,10 @@ void EnableShutdownPrivilege() {
     }
 }
 
+// The launched program is started by a press in another program: without this the system keeps it
+// behind the window the user was working in.
+void AllowLaunchedToComeToFront() { ::AllowSetForegroundWindow(ASFW_ANY); }
+
 class RealSystemActions final : public ISystemActions {
 public:
     INT_PTR Execute(HWND owner, const wchar_t* verb, const std::wstring& file, const wchar_t* parameters,
@@ -28,9 +32,7 @@ public:
     }
     DWORD Launch(HWND owner, const std::wstring& verb, const std::wstring& file, const std::wstring& parameters,
                  const std::wstring& directory, int showCode) override {
-        // The launched program is started by a press in another program: without this the system
-        // keeps it behind the window the user was working in.
-        ::AllowSetForegroundWindow(ASFW_ANY);
+        AllowLaunchedToComeToFront();
         SHELLEXECUTEINFOW info{};
         info.cbSize = sizeof(info);
         info.fMask = SEE_MASK_FLAG_NO_UI;
@@ -47,6 +49,21 @@ public:
         auto code = static_cast<DWORD>(reinterpret_cast<INT_PTR>(info.hInstApp));
         if (code == SE_ERR_NOASSOC) return ERROR_NO_ASSOCIATION;
         return code != 0 && code <= 32 ? code : ERROR_GEN_FAILURE;
+    }
+    DWORD StartProgram(const std::wstring& file, const std::wstring& parameters, const std::wstring& directory,
+                       int showCode) override {
+        AllowLaunchedToComeToFront();
+        std::wstring commandLine = L"\"" + file + L"\"" + (parameters.empty() ? L"" : L" " + parameters);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = static_cast<WORD>(showCode);
+        PROCESS_INFORMATION started{};
+        if (!::CreateProcessW(file.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr,
+                              directory.empty() ? nullptr : directory.c_str(), &startup, &started))
+            return ::GetLastError();
+        UniqueKernelHandle thread(started.hThread), process(started.hProcess);
+        return 0;
     }
     bool EndSession(UINT flags) override {
         EnableShutdownPrivilege();

@@ -9,6 +9,9 @@
 
 namespace tvx {
 
+// ERROR_ELEVATION_REQUIRED: the program asks to run as administrator (the mingw-w64 headers lack it).
+constexpr DWORD kErrorElevationRequired = 740;
+
 class ISystemActions {
 public:
     virtual ~ISystemActions() = default;
@@ -22,6 +25,14 @@ public:
     // (ERROR_CANCELLED when the user declined the elevation prompt).
     virtual DWORD Launch(HWND owner, const std::wstring& verb, const std::wstring& file,
                          const std::wstring& parameters, const std::wstring& directory, int showCode) = 0;
+    // Starts the program file (a full path) with CreateProcessW as the shell starts a program for
+    // "open": the command line is the path in quotes, then a space and the parameters as they stand
+    // (empty: none); a console program gets a console of its own; it starts in directory (empty:
+    // this program's current folder) in the window state showCode, and may come to the front.
+    // Returns 0, or the system's error code (kErrorElevationRequired for a program that asks to run
+    // as administrator).
+    virtual DWORD StartProgram(const std::wstring& file, const std::wstring& parameters, const std::wstring& directory,
+                               int showCode) = 0;
     // ExitWindowsEx with the shutdown privilege taken first.
     virtual bool EndSession(UINT flags) = 0;
     // ShellAboutW.

@@ -196,8 +196,9 @@ TEST_F(Hotkeys, ACombinationHeldByAnotherProgramIsToldAtStartWhileTheOthersWork)
 // on: slot paths of 1,119 and 32,767 characters, and on the web-address hotkey an address of 4,000
 // characters, a file: address and a program's path.
 TEST_F(Hotkeys, WhatAPressMustNotHandToTheShellIsRefusedAndTheProgramGoesOn) {
-    std::wstring marker = test::FreshMarker(L"e2e-refused-marker.exe");
-    std::wstring log = marker + L".log";
+    const test::MarkerCopy markerCopy{L"e2e-refused-marker.exe"};
+    const std::wstring& marker = markerCopy.path();
+    const std::wstring& log = markerCopy.log();
     const auto closeNotepads = ScopeExit([] {
         for (HWND w; (w = ::FindWindowW(L"Notepad", nullptr)) != nullptr;) ::SendMessageW(w, WM_CLOSE, 0, 0);
     });

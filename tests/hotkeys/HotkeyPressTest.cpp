@@ -7,6 +7,7 @@
 #include "hotkeys/HotkeyIds.h"
 #include "hotkeys/HotkeyPress.h"
 #include "hotkeys/RepeatGuard.h"
+#include "support/Programs.h"
 #include "support/Pump.h"
 #include "support/Recorders.h"
 #include "runtime/Text.h"
@@ -439,6 +440,91 @@ TEST_F(HotkeyPress, ARefusedLaunchNamesThePathWhereTheSystemsReasonHasAPlaceForI
     // On the box's first line, and in the reason.
     EXPECT_NE(text.find(path), text.rfind(path)) << text;
     EXPECT_NE(std::wstring::npos, text.find(L"（错误代码 193）")) << text;
+}
+
+// Which call starts each kind of path: an existing .exe named by its full path directly
+// (CreateProcessW), everything the shell does more for through the shell, with the same verb,
+// arguments, folder and window state either way.
+TEST_F(HotkeyPress, EachKindOfPathStartsThroughItsCall) {
+    SlotEnabled[3] = true;
+    test::ScratchFolder folder;
+    const std::wstring dir = folder.path();
+    for (const wchar_t* name : {L"p.exe", L"Upper.EXE", L"doc.txt", L"run.bat", L"s.lnk", L"z.exe", L"tvx-app-paths.exe"})
+        test::WriteFileBytes(folder / name, "MZ");
+    // A file marked as downloaded: its Zone.Identifier stream (under Wine a file of that name).
+    test::WriteFileBytes(folder / L"z.exe:Zone.Identifier", "[ZoneTransfer]\r\nZoneId=3\r\n");
+    ::CreateDirectoryW((folder / L"folder.exe").c_str(), nullptr);
+    const std::wstring appPaths = L"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\tvx-app-paths.exe";
+    HKEY created = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, appPaths.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                                               &created, nullptr));
+    ::RegCloseKey(created);
+    const std::wstring startIn = folder / L"folder.exe";
+    struct Case {
+        std::wstring path;
+        SlotOptions options;
+        bool direct;
+        const wchar_t* verb;
+        std::wstring directory;
+    } cases[] = {
+        {folder / L"p.exe", {}, true, L"open", dir},
+        {folder / L"p.exe", {L"--alpha \"two words\"", startIn, false, false}, true, L"open", startIn},
+        {folder / L"Upper.EXE", {}, true, L"open", dir},
+        {folder / L"p.exe", {L"-x", L"", true, false}, false, L"runas", dir},        // as administrator
+        {folder / L"missing.exe", {}, false, L"open", dir},                          // the shell tells why not
+        {folder / L"folder.exe", {}, false, L"open", dir},                           // a folder
+        {folder / L"doc.txt", {}, false, L"open", dir},                              // a document
+        {folder / L"run.bat", {}, false, L"open", dir},                              // a script
+        {folder / L"s.lnk", {L"-x", startIn, false, false}, false, L"open", L""},    // a shortcut starts where it says
+        {folder / L"z.exe", {}, false, L"open", dir},                                // downloaded: the zone check
+        {folder / L"tvx-app-paths.exe", {}, false, L"open", dir},                    // an App Paths entry of its own
+        {L"p.exe", {}, false, L"open", L""},                                         // a bare name: found by the shell
+        {L"notepad", {}, false, L"open", L""},
+        {L"https://example.org/", {}, false, L"open", L""},                           // a web address
+        {dir + L"/p.exe", {}, false, L"open", dir},                                  // not as it stands
+        {L"%TEMP%" + (folder / L"p.exe").substr(TempFolder().size()), {}, false, L"open", L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        actions.shell.clear();
+        store().SaveValue(L"103", c.path);
+        ASSERT_TRUE(WriteSlotOptions(store(), 3, c.options));
+        Press(SlotHotkeyId(3));
+        ASSERT_EQ(1u, actions.shell.size());
+        const test::ShellCall& call = actions.shell[0];
+        EXPECT_EQ(c.direct, call.direct);
+        EXPECT_EQ(c.verb, call.verb);
+        EXPECT_EQ(c.path, call.file);
+        EXPECT_EQ(c.options.args, call.parameters);
+        EXPECT_EQ(c.directory, call.directory);
+        EXPECT_EQ(SW_SHOWDEFAULT, call.showCode);
+        EXPECT_EQ(c.direct ? nullptr : window, call.owner);
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+
+    // A program that asks to run as administrator goes to the shell, which asks for the elevation;
+    // any other refusal of the direct start is told as the shell's is.
+    ASSERT_TRUE(WriteSlotOptions(store(), 3, {L"-x", L"", false, false}));
+    store().SaveValue(L"103", folder / L"p.exe");
+    actions.shell.clear();
+    actions.startError = kErrorElevationRequired;
+    Press(SlotHotkeyId(3));
+    ASSERT_EQ(2u, actions.shell.size());
+    EXPECT_TRUE(actions.shell[0].direct);
+    EXPECT_FALSE(actions.shell[1].direct);
+    EXPECT_EQ(L"open", actions.shell[1].verb);
+    EXPECT_EQ(L"-x", actions.shell[1].parameters);
+    EXPECT_EQ(dir, actions.shell[1].directory);
+    EXPECT_TRUE(boxes.shown.empty());
+    actions.startError = ERROR_BAD_EXE_FORMAT;
+    Press(SlotHotkeyId(3));
+    EXPECT_EQ(3u, actions.shell.size());
+    ASSERT_EQ(1u, boxes.shown.size());
+    EXPECT_EQ(L"快捷键启动", boxes.shown[0].title);
+    EXPECT_NE(std::wstring::npos, boxes.shown[0].text.find(L"错误代码 193")) << boxes.shown[0].text;
+
+    ::RemoveDirectoryW(startIn.c_str());
+    ::RegDeleteKeyW(HKEY_CURRENT_USER, appPaths.c_str());
 }
 
 TEST_F(HotkeyPress, SwitchToItRaisesARunningCopyWithoutAskingAndLaunchesOnlyWhenNoneRuns) {

@@ -34,4 +34,11 @@ DWORD RecordingSystemActions::Launch(HWND owner, const std::wstring& verb, const
     return launchError;
 }
 
+DWORD RecordingSystemActions::StartProgram(const std::wstring& file, const std::wstring& parameters,
+                                           const std::wstring& directory, int showCode) {
+    shell.push_back(
+        {nullptr, L"open", file, parameters, directory, true, !parameters.empty(), !directory.empty(), showCode, true});
+    return startError;
+}
+
 }  // namespace tvx::test

@@ -42,6 +42,7 @@ struct ShellCall {
     std::wstring verb, file, parameters, directory;
     bool hasVerb, hasParameters, hasDirectory;
     int showCode;
+    bool direct = false;  // StartProgram (CreateProcessW, recorded with the verb "open"), not the shell
 };
 
 class RecordingSystemActions final : public ISystemActions {
@@ -53,6 +54,9 @@ public:
     // Recorded among the shell calls (empty parameters and directory as none); answers launchError.
     DWORD Launch(HWND owner, const std::wstring& verb, const std::wstring& file, const std::wstring& parameters,
                  const std::wstring& directory, int showCode) override;
+    // Recorded among the shell calls as direct, without an owner; answers startError.
+    DWORD StartProgram(const std::wstring& file, const std::wstring& parameters, const std::wstring& directory,
+                       int showCode) override;
     bool EndSession(UINT flags) override {
         exits.push_back(flags);
         return true;
@@ -68,6 +72,7 @@ public:
     HICON aboutIcon = nullptr;
     INT_PTR shellResult = 42;
     DWORD launchError = 0;
+    DWORD startError = 0;
 };
 
 struct HotkeyCall {
