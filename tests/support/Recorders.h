@@ -68,6 +68,7 @@ public:
     HICON aboutIcon = nullptr;
     INT_PTR shellResult = 42;
     DWORD launchError = 0;
+    std::deque<DWORD> launchErrors;  // answered by the next launches, before launchError
 };
 
 struct HotkeyCall {
