@@ -1,5 +1,8 @@
 #include "support/Pump.h"
 
+#include "runtime/MessageLoop.h"
+#include "support/Programs.h"
+
 namespace tvx::test {
 
 bool PumpUntil(const std::function<bool()>& done, DWORD ms) {
@@ -17,5 +20,13 @@ bool PumpUntil(const std::function<bool()>& done, DWORD ms) {
 }
 
 void PumpFor(DWORD ms) { PumpUntil(nullptr, ms); }
+
+void PressAndPump(UINT modifiers, UINT vk) {
+    PressKeys(modifiers, vk);
+    for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < 150;) {
+        DoEvents();
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
 
 }  // namespace tvx::test

@@ -11,5 +11,9 @@ namespace tvx::test {
 void PumpFor(DWORD ms);
 // Handles messages until done() is true or ms milliseconds have passed; returns done().
 bool PumpUntil(const std::function<bool()>& done, DWORD ms);
+// Presses a combination (PressKeys: real input) and handles messages for about 150 ms as the
+// program's message loop does (DoEvents): the windows it treats as dialogs get their keys through
+// IsDialogMessage.
+void PressAndPump(UINT modifiers, UINT vk);
 
 }  // namespace tvx::test

@@ -31,7 +31,10 @@ INT_PTR RecordingSystemActions::Execute(HWND owner, const wchar_t* verb, const s
 DWORD RecordingSystemActions::Launch(HWND owner, const std::wstring& verb, const std::wstring& file,
                                      const std::wstring& parameters, const std::wstring& directory, int showCode) {
     shell.push_back({owner, verb, file, parameters, directory, true, !parameters.empty(), !directory.empty(), showCode});
-    return launchError;
+    if (launchErrors.empty()) return launchError;
+    const DWORD error = launchErrors.front();
+    launchErrors.pop_front();
+    return error;
 }
 
 DWORD RecordingSystemActions::StartProgram(const std::wstring& file, const std::wstring& parameters,

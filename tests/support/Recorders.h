@@ -73,6 +73,7 @@ public:
     INT_PTR shellResult = 42;
     DWORD launchError = 0;
     DWORD startError = 0;
+    std::deque<DWORD> launchErrors;  // answered by the next launches, before launchError
 };
 
 struct HotkeyCall {

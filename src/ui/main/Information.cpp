@@ -4,6 +4,7 @@
 #include "runtime/AppInfo.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Path.h"
+#include "runtime/SystemError.h"
 #include "runtime/SystemActions.h"
 
 namespace tvx {
@@ -20,13 +21,24 @@ std::wstring AboutText() {
            L"【Solmira工作室】";
 }
 
-void OpenHelp(HWND owner) {
-    std::wstring directory = ProgramDirectory();
-    std::wstring file = JoinPath(directory, kHelpFileName);
-    INT_PTR result = SystemActions().Execute(owner, L"open", file, nullptr, directory.c_str(), SW_SHOWMAXIMIZED);
-    if (result == static_cast<INT_PTR>(ERROR_FILE_NOT_FOUND))
-        ShowMessage(L"找不到帮助文件，请确认ReadMe.txt是否存在或你的系统里是否有程序与文本文件关联。",
-                    MB_OK | MB_ICONINFORMATION);
+bool OpenHelp(HWND owner) {
+    const std::wstring directory = ProgramDirectory();
+    const std::wstring file = JoinPath(directory, kHelpFileName);
+    DWORD error = SystemActions().Launch(owner, L"open", file, L"", directory, SW_SHOWMAXIMIZED);
+    if (error == 0) return true;
+    // Without a program for .txt files (or when it fails), the system's own text editor opens it; a
+    // file that is not there is told at once.
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+        wchar_t system[MAX_PATH] = {};
+        const UINT length = ::GetSystemDirectoryW(system, MAX_PATH);
+        const std::wstring notepad = JoinPath(std::wstring(system, length < MAX_PATH ? length : 0), L"notepad.exe");
+        error = SystemActions().Launch(owner, L"open", notepad, L"\"" + file + L"\"", directory, SW_SHOWMAXIMIZED);
+        if (error == 0) return true;
+    }
+    ShowMessage(L"找不到帮助文件，请确认ReadMe.txt是否存在或你的系统里是否有程序与文本文件关联。\r\n" + file + L"\r\n" +
+                    SystemErrorText(error),
+                MB_OK | MB_ICONINFORMATION);
+    return false;
 }
 
 void ShowAbout(HWND owner, HICON icon) { SystemActions().About(owner, kAboutApplication, AboutText(), icon); }

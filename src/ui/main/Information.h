@@ -14,9 +14,11 @@ std::wstring AboutText();
 inline const wchar_t kAboutApplication[] = L"【Solmira－Praxilon】";
 inline const wchar_t kHelpFileName[] = L"ReadMe.txt";
 
-// Opens ReadMe.txt beside the program, maximised; tells the user when the file is not found.
-// The caller hides the main window first.
-void OpenHelp(HWND owner);
+// Opens ReadMe.txt beside the program, maximised: with the program the system has for it, else with
+// notepad.exe from the system folder. When the file is not there, or neither opens it, a box tells
+// the file and the system's reason. True when the help opened (the caller hides the main window
+// then).
+bool OpenHelp(HWND owner);
 // The system's about box with the publisher's texts and the given icon.
 void ShowAbout(HWND owner, HICON icon);
 // The publisher's home page in the default browser.

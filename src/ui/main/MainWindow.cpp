@@ -7,6 +7,7 @@
 #include "hotkeys/Registration.h"
 #include "runtime/Boundary.h"
 #include "runtime/Dialogs.h"
+#include "runtime/MessageLoop.h"
 #include "skin/AttachSkin.h"
 #include "skin/CaptionPainter.h"
 #include "ui/main/MainWindowCommands.h"
@@ -87,6 +88,7 @@ const MainWindow::MessageRow* MainWindow::FindRow(UINT message) {
              w.OnCommand(LOWORD(m.wParam), HIWORD(m.wParam), reinterpret_cast<HWND>(m.lParam));
              return LRESULT{0};
          }},
+        {WM_ACTIVATE, nullptr, [](W& w, M m) { return w.OnActivate(m, LOWORD(m.wParam) != WA_INACTIVE); }},
         {WM_DRAWITEM, nullptr,
          [](W& w, M m) -> LRESULT {
              return w.layout_.DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(m.lParam)) ? TRUE : FALSE;
@@ -191,6 +193,7 @@ bool MainWindow::Create() {
     stage_ = Stage::Loading;
     backColor_ = kMainWindowBackColor;
     closeFromControlMenu_ = clickStarted_ = false;
+    lastFocus_ = nullptr;
     largeIcon_.reset(LoadIconSized(IDI_TVX_MAIN, ::GetSystemMetrics(SM_CXICON)));
     smallIcon_.reset(LoadIconSized(IDI_TVX_MAIN, ::GetSystemMetrics(SM_CXSMICON)));
     suspendedIcon_.reset(LoadIconSized(IDI_TVX_SUSPENDED, ::GetSystemMetrics(SM_CXSMICON)));
@@ -205,7 +208,12 @@ bool MainWindow::Create() {
     return true;
 }
 
-void MainWindow::CreateContent() { layout_.CreateContent(hwnd_); }
+// The message loop treats the window as a dialog: Tab and Shift+Tab move between its buttons, Enter
+// and Space press the focused one, Enter elsewhere comes as IDOK and Esc as IDCANCEL (OnCommand).
+void MainWindow::CreateContent() {
+    layout_.CreateContent(hwnd_);
+    AddModelessDialog(hwnd_);
+}
 
 void MainWindow::BeginRunning() {
     if (!Ending()) stage_ = Stage::Running;
@@ -221,13 +229,17 @@ void MainWindow::AttachSkin() {
 }
 
 void MainWindow::ShowLoaded() {
+    lastFocus_ = nullptr;
     ::ShowWindow(hwnd_, SW_SHOW);
     ::UpdateWindow(hwnd_);
     ::PostMessageW(hwnd_, kReportRefusedMessage, 0, 0);
 }
 
+// A window that comes into view has the focus on its first button (OnActivate).
 void MainWindow::Show() {
-    if (hwnd_) ::ShowWindow(hwnd_, SW_SHOW);
+    if (!hwnd_) return;
+    if (!::IsWindowVisible(hwnd_)) lastFocus_ = nullptr;
+    ::ShowWindow(hwnd_, SW_SHOW);
 }
 
 void MainWindow::Hide() { ::ShowWindow(hwnd_, SW_HIDE); }
@@ -267,13 +279,35 @@ void MainWindow::ShowTrayMenu() {
 }
 
 void MainWindow::OnCommand(int id, int code, HWND control) {
-    if (!control) {
+    if (!control && id == IDCANCEL) {
+        Hide();  // Esc, as a click on the empty area
+    } else if (!control && id == IDOK) {
+        // Enter where no button took it: the focused button, if any, is pressed.
+        HWND focus = ::GetFocus();
+        if (focus && ::GetParent(focus) == hwnd_ && IsMainWindowButton(::GetDlgCtrlID(focus)))
+            delegate_.OnCommand(static_cast<UINT>(::GetDlgCtrlID(focus)));
+    } else if (!control) {
         delegate_.OnCommand(static_cast<UINT>(id));  // a menu item
     } else if (id == kIntroductionBox && code == EN_SETFOCUS) {
         ::SetFocus(this->control(kFocusBox));  // the introduction never keeps the focus
     } else if (code == BN_CLICKED) {
         delegate_.OnCommand(static_cast<UINT>(id));  // a button; STN_CLICKED of the picture has the same code
     }
+}
+
+// As a dialog does: the control that had the focus gets it back when the window is activated again,
+// the first button when the window has just come into view.
+LRESULT MainWindow::OnActivate(const Message& m, bool active) {
+    HWND focus = ::GetFocus();
+    if (!active) {
+        if (focus && ::IsChild(hwnd_, focus)) lastFocus_ = focus;
+        return m.Default();
+    }
+    const LRESULT result = m.Default();
+    if (::IsIconic(hwnd_)) return result;
+    ::SetFocus(lastFocus_ && ::IsWindow(lastFocus_) && ::IsChild(hwnd_, lastFocus_) ? lastFocus_
+                                                                                      : control(kFirstMainWindowButton));
+    return result;
 }
 
 LRESULT MainWindow::OnControlColor(const Message& m, HDC dc, HWND control) {
@@ -349,6 +383,7 @@ void MainWindow::OnShowRunningCopy() {
 
 void MainWindow::OnDestroy() {
     stage_ = Stage::Unloading;
+    RemoveModelessDialog(hwnd_);
     // Every step runs whatever the earlier ones did. The skin goes first, while the window still
     // exists: its dispatcher is the procedure in front of this one, and it hands the menu back to
     // the window, which is taken off below.

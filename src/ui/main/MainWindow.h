@@ -1,7 +1,8 @@
 #pragma once
 // MainWindow: the main window (class "TolvenixFormMain"): the introduction, the publisher's picture
 // and five buttons under a menu bar, in the skinned frame, and the owner of the tray icon's popup
-// menu. One window procedure reads one message table (MessageRows in MainWindow.cpp). The window
+// menu. The message loop treats it as a dialog: Tab, Enter, Space and Esc work among its buttons.
+// One window procedure reads one message table (MessageRows in MainWindow.cpp). The window
 // handles what concerns itself (painting, hiding, closing, the tray icon's clicks) and hands a
 // hotkey press to the hotkeys layer; what concerns the program (commands, the unload, the
 // bulletin, replaced settings, a new taskbar) goes to its delegate, the tray program.
@@ -91,6 +92,7 @@ private:
     void OnTrayIcon(LPARAM mouseMessage);
     void ShowTrayMenu();
     void OnCommand(int id, int code, HWND control);
+    LRESULT OnActivate(const Message& m, bool active);
     LRESULT OnControlColor(const Message& m, HDC dc, HWND control);
     LRESULT OnMouseWheel(const Message& m, POINT at);
     LRESULT OnSetCursor(const Message& m, HWND over);
@@ -118,6 +120,7 @@ private:
     COLORREF backColor_ = kMainWindowBackColor;
     bool closeFromControlMenu_ = false;
     bool clickStarted_ = false;
+    HWND lastFocus_ = nullptr;  // the control to get the focus back at the next activation
 };
 
 }  // namespace tvx

@@ -100,8 +100,7 @@ void RunMainWindowCommand(TrayProgram& program, UINT id) {
             break;
         case kHideCommand: window.Hide(); break;
         case kHelpCommand:
-            window.Hide();
-            OpenHelp(window.hwnd());
+            if (OpenHelp(window.hwnd())) window.Hide();
             break;
         case kAboutCommand: ShowAbout(window.hwnd(), window.largeIcon()); break;
         case kToggleHotkeysCommand: program.ToggleHotkeys(); break;

@@ -100,6 +100,12 @@ void DrawButton(const DRAWITEMSTRUCT& item, const ButtonLook& look) {
 
 }  // namespace
 
+bool IsMainWindowButton(int id) {
+    for (const ButtonLook& b : kButtons)
+        if (b.id == id) return true;
+    return false;
+}
+
 int TwipsToPixels(int twips) { return twips / 15; }
 
 RECT TwipsToPixels(const RECT& twips) {
@@ -165,7 +171,7 @@ void MainWindowLayout::CreateControls(HWND window) const {
                        .font = b.id == kHideButton ? hideButtonFont_.get() : buttonFont_.get()});
     }
     HWND focusBox = CreateControl({.parent = window, .className = WC_EDITW, .text = L"Text2",
-                                   .style = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, .bounds = TwipsToPixels(kFocusBoxTwips),
+                                   .style = WS_BORDER | ES_AUTOHSCROLL, .bounds = TwipsToPixels(kFocusBoxTwips),
                                    .id = kFocusBox, .font = windowFont_.get()});
     ::SetWindowSubclass(focusBox, WheelToParent, 0, 0);
 

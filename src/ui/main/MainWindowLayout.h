@@ -24,6 +24,10 @@ enum MainWindowControl : int {
     kPublisherPicture = 2030,       // the publisher's picture; a click opens the publisher's home page
 };
 
+// The first of the buttons in the order Tab moves through them, and whether an id is a button's.
+constexpr int kFirstMainWindowButton = kSetAutoStartButton;
+bool IsMainWindowButton(int id);
+
 constexpr COLORREF kMainWindowBackColor = 0xFFC0C0;  // BGR
 constexpr COLORREF kIntroductionBackColor = 0xFF8080;
 

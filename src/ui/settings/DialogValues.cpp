@@ -6,6 +6,7 @@
 #include "runtime/Dialogs.h"
 #include "runtime/Text.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace tvx {
@@ -74,6 +75,19 @@ ValueWriter StoreWriter() {
 
 OptionsWriter StoreOptionsWriter() {
     return [](int n, const SlotOptions& options) { return WriteSlotOptions(AppSettings(), n, options); };
+}
+
+bool operator==(const DialogValues& a, const DialogValues& b) {
+    auto sameSlot = [](const SlotValues& x, const SlotValues& y) {
+        return x.enabled == y.enabled && x.path == y.path && x.modifier == y.modifier && x.keyCode == y.keyCode &&
+               x.options == y.options;
+    };
+    auto sameFixed = [](const FixedValues& x, const FixedValues& y) {
+        return x.enabled == y.enabled && x.modifier == y.modifier && x.keyText == y.keyText;
+    };
+    return a.showMode == b.showMode && a.askBeforeLaunch == b.askBeforeLaunch && a.webAddress == b.webAddress &&
+           std::equal(a.slots.begin(), a.slots.end(), b.slots.begin(), sameSlot) &&
+           std::equal(a.fixed.begin(), a.fixed.end(), b.fixed.begin(), sameFixed);
 }
 
 bool ApplySettings(const DialogValues& v, const ChangeFlags& changes, IHotkeyRegistrar& registrar,

@@ -36,6 +36,10 @@ struct DialogValues {
     std::array<FixedValues, kFixedCount> fixed;
 };
 
+// Whether every value is the same (what the dialog asks about before it closes with edits).
+bool operator==(const DialogValues& a, const DialogValues& b);
+inline bool operator!=(const DialogValues& a, const DialogValues& b) { return !(a == b); }
+
 // Which groups of hotkeys need registering again at apply.
 struct ChangeFlags {
     bool slotKeys = false;    // a slot's key box got a key-down, its modifier list a selection, or its

@@ -9,6 +9,8 @@
 #include <commctrl.h>
 #include <imm.h>
 
+#include <utility>
+
 namespace tvx {
 namespace {
 
@@ -34,11 +36,18 @@ int ChoiceFor(HotkeyRowKind row, UINT modifiers) {
     return -1;
 }
 
-// Told when the modifiers held with a key match none of the list's choices.
-std::wstring NoSuchChoiceText(HotkeyRowKind row) {
-    std::wstring text = L"按下的前缀键组合不在可选之列，没有改动。可选的前缀：";
-    const auto& names = ModifierNames(row);
-    for (size_t c = 0; c < names.size(); ++c) text += (c ? L"、" : L"") + std::wstring(names[c]);
+// Told when the modifiers held with a key match none of the list's choices: the combination pressed
+// ("Ctrl+Shift+K"), then the choices one per line.
+std::wstring NoSuchChoiceText(HotkeyRowKind row, UINT modifiers, int keyCode) {
+    std::wstring pressed;
+    const std::pair<UINT, const wchar_t*> parts[] = {
+        {MOD_ALT, L"Alt+"}, {MOD_CONTROL, L"Ctrl+"}, {MOD_SHIFT, L"Shift+"}, {MOD_WIN, L"Win+"}};
+    for (const auto& part : parts)
+        if (modifiers & part.first) pressed += part.second;
+    const std::wstring name = KeyName(keyCode);
+    pressed += name == kUnknownKeyName ? std::to_wstring(keyCode) : name;
+    std::wstring text = L"按下的前缀键组合（" + pressed + L"）不在可选之列，没有改动。可选的前缀：";
+    for (const wchar_t* choice : ModifierNames(row)) text += std::wstring(L"\r\n") + choice;
     return text;
 }
 
@@ -55,15 +64,20 @@ UINT HeldModifiers() {
 // Tab and Shift+Tab move on, as in every dialog; with Ctrl or Alt they are keys like others.
 bool MovesFocus(WPARAM key) { return key == VK_TAB && (HeldModifiers() & (MOD_CONTROL | MOD_ALT)) == 0; }
 
+// A key-down that the key box leaves to the dialog, with the modifiers held now.
+bool LeftToDialog(WPARAM key) { return LeftToTheDialog(static_cast<int>(key & 0xFFFF), HeldModifiers()); }
+
 // The key box's subclass; ref is the window that receives the keys.
 LRESULT CALLBACK KeyBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR ref) {
     return Guarded(L"KeyCaptureBox::KeyBoxProc", [&]() -> LRESULT {
         switch (msg) {
             case WM_GETDLGCODE: {
-                // Enter, Esc, the arrows and every other key belong to the capture; Tab and
-                // Shift+Tab are left to the dialog, which moves the focus on.
+                // The arrows and every other key belong to the capture; Tab and Shift+Tab, and the
+                // keys of LeftToTheDialog, are left to the dialog (it moves the focus on, closes,
+                // applies or opens its system menu).
                 auto* key = reinterpret_cast<const MSG*>(lParam);
-                if (key && key->message == WM_KEYDOWN && MovesFocus(key->wParam))
+                const bool keyDown = key && (key->message == WM_KEYDOWN || key->message == WM_SYSKEYDOWN);
+                if (keyDown && (MovesFocus(key->wParam) || LeftToDialog(key->wParam)))
                     return ::DefSubclassProc(hwnd, msg, wParam, lParam) & ~(DLGC_WANTALLKEYS | DLGC_WANTTAB);
                 return ::DefSubclassProc(hwnd, msg, wParam, lParam) | DLGC_WANTALLKEYS | DLGC_WANTARROWS |
                        DLGC_WANTTAB | DLGC_WANTCHARS;
@@ -71,14 +85,23 @@ LRESULT CALLBACK KeyBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, U
             case WM_KEYDOWN:
             case WM_SYSKEYDOWN:
                 if (MovesFocus(wParam)) return 0;  // not a key to capture, wherever it came from
+                if (LeftToDialog(wParam)) break;   // Alt+F4 closes the dialog
                 return ::SendMessageW(reinterpret_cast<HWND>(ref), kKeyPressedMessage, static_cast<WPARAM>(id),
                                       MAKELPARAM(wParam & 0xFFFF, HeldModifiers()));
-            case WM_CHAR:
             case WM_SYSCHAR:
+                if (LeftToDialog(VK_SPACE) && wParam == L' ') break;  // Alt+Space opens the system menu
+                return 0;
+            case WM_CHAR:
             case WM_DEADCHAR:
             case WM_SYSDEADCHAR:
             case WM_SYSKEYUP:  // releasing Alt or F10 would otherwise open the window menu
                 return 0;
+            case WM_SETFOCUS: {
+                // A key box shows its key, not a caret over the key's first stroke.
+                const LRESULT result = ::DefSubclassProc(hwnd, msg, wParam, lParam);
+                ::DestroyCaret();
+                return result;
+            }
             case WM_NCDESTROY:
                 ::RemoveWindowSubclass(hwnd, &KeyBoxProc, id);
                 break;
@@ -91,13 +114,22 @@ LRESULT CALLBACK KeyBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, U
 
 }  // namespace
 
+bool LeftToTheDialog(int keyCode, UINT modifiers) {
+    if (modifiers == 0) return keyCode == VK_ESCAPE || keyCode == VK_RETURN;
+    return modifiers == MOD_ALT && (keyCode == VK_F4 || keyCode == VK_SPACE);
+}
+
 KeyCapture CaptureKey(int keyCode, UINT modifiers, HotkeyRowKind row, int currentChoice) {
     KeyCapture capture;
     if (IsModifierKey(keyCode)) return capture;
+    if (LeftToTheDialog(keyCode, modifiers)) {
+        capture.outcome = KeyCapture::LeftToDialog;
+        return capture;
+    }
     const int choice = modifiers ? ChoiceFor(row, modifiers) : currentChoice;
     if (choice < 0 && modifiers) {
         capture.outcome = KeyCapture::UnmatchedModifiers;
-        capture.message = NoSuchChoiceText(row);
+        capture.message = NoSuchChoiceText(row, modifiers, keyCode);
         return capture;
     }
     if (row == HotkeyRowKind::ProgramSlot && KeyName(keyCode) == kUnknownKeyName) {

@@ -177,6 +177,7 @@ void SettingsDialog::Load() {
     // Loading is no change; only values that had to be replaced count as one.
     changes_ = repaired;
     UpdateMarks();
+    loaded_ = Gather();
 
     HINSTANCE instance = ::GetModuleHandleW(nullptr);
     ::SendMessageW(hwnd_, WM_SETICON, ICON_BIG,
@@ -305,8 +306,8 @@ void SettingsDialog::ShowOptions(int n) {
     // Each line ends in an ideographic space: the tooltip measures a line of Chinese and Latin
     // text a few pixels short under Wine, which would clip its last letter.
     auto line = [&tip](const std::wstring& text) { tip += (tip.empty() ? L"" : L"\r\n") + text + L"\u3000"; };
-    if (!o.args.empty()) line(L"参数：" + o.args);
-    if (!o.startIn.empty()) line(L"起始位置：" + o.startIn);
+    if (!o.args.empty()) line(L"参数:" + o.args);
+    if (!o.startIn.empty()) line(L"起始位置:" + o.startIn);
     if (o.runAs) line(kRunAsText);
     if (o.activate) line(kActivateText);
     SetTip(button, tip.c_str());
@@ -340,9 +341,22 @@ void SettingsDialog::Apply() {
         closePending_ = true;
 }
 
+// The window goes once this message has been handled. A close that the program makes (Close: an
+// import, the unload) destroys the window without this question.
+void SettingsDialog::OnClose() {
+    if (Gather() != loaded_ && ShowMessage(kDiscardQuestion, MB_YESNO | MB_ICONQUESTION, kStudioTitle, hwnd_) != IDYES)
+        return;
+    closePending_ = true;
+}
+
 void SettingsDialog::OnCommand(int id, int code) {
     if (id == IDCANCEL) {
-        ::PostMessageW(hwnd_, WM_CLOSE, 0, 0);  // Esc outside the key boxes
+        ::PostMessageW(hwnd_, WM_CLOSE, 0, 0);  // Esc
+    } else if (id == IDOK && code == 0) {
+        // Enter: the focused push button is pressed, and anywhere else the dialog applies.
+        HWND focus = ::GetFocus();
+        const bool onButton = focus && ::IsChild(hwnd_, focus) && (::SendMessageW(focus, WM_GETDLGCODE, 0, 0) & DLGC_UNDEFPUSHBUTTON);
+        OnButton(onButton ? ::GetDlgCtrlID(focus) : kApply);
     } else if (code == BN_CLICKED) {
         OnButton(id);
     } else if (code == CBN_SELCHANGE) {
@@ -414,7 +428,7 @@ LRESULT SettingsDialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_CLOSE:
-            closePending_ = true;  // the window goes once this message has been handled
+            OnClose();
             return 0;
         case WM_ERASEBKGND:
             if (backBrush_) {

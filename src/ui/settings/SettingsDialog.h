@@ -27,6 +27,8 @@ inline const wchar_t kFirstTabTip[] = L"设置一些通用选项";
 // The options button of a row, and the same with options set.
 inline const wchar_t kOptionsButton[] = L"选项";
 inline const wchar_t kOptionsButtonSet[] = L"选项*";
+// Asked when the dialog is closed with values that differ from those it loaded.
+inline const wchar_t kDiscardQuestion[] = L"设置已更改。关闭并放弃更改吗？";
 
 class SettingsDialog {
 public:
@@ -89,6 +91,8 @@ private:
     void ShowOptions(int n);
     // The apply button.
     void Apply();
+    // Esc, the close box or the system menu: with values changed, only when the user agrees.
+    void OnClose();
 
     void OnCommand(int id, int code);
     // A click on a button or check box of the dialog.
@@ -113,6 +117,7 @@ private:
     std::array<int, kSlotCount> slotKeyCodes_{};
     std::array<SlotOptions, kSlotCount> slotOptions_{};
     ChangeFlags changes_;
+    DialogValues loaded_;  // what the controls held when loading ended
     bool busy_ = false;          // a message of the dialog is being handled
     bool closePending_ = false;  // close once that handler has returned
     bool orphaned_ = false;      // the window is gone; delete once that handler has returned

@@ -6,11 +6,13 @@
 #include "app/Publisher.h"
 #include "hotkeys/HotkeyIds.h"
 #include "runtime/AppInfo.h"
+#include "runtime/SystemError.h"
 #include "ui/main/MainWindowCommands.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
+#include <deque>
 
 namespace tvx {
 namespace {
@@ -69,13 +71,42 @@ TEST_F(MainWindowCommandsTest, HelpAboutAndThePicture) {
     EXPECT_EQ(dir + L"\\ReadMe.txt", actions.shell[0].file);
     EXPECT_EQ(dir, actions.shell[0].directory);
     EXPECT_EQ(SW_SHOWMAXIMIZED, actions.shell[0].showCode);
-    EXPECT_TRUE(boxes.shown.empty());  // any result but "file not found" shows nothing
+    EXPECT_TRUE(boxes.shown.empty());
 
-    actions.shellResult = ERROR_FILE_NOT_FOUND;
-    RunMainWindowCommand(program(), kHelpCommand);
-    EXPECT_EQ((std::vector<std::wstring>{
-                  L"找不到帮助文件，请确认ReadMe.txt是否存在或你的系统里是否有程序与文本文件关联。"}),
-              boxes.Texts());
+    // No program for .txt files: notepad.exe from the system folder opens it, and the window hides
+    // once it did. Both refused, or no file: a box names the file and the reason, the window stays.
+    wchar_t system[MAX_PATH] = {};
+    ::GetSystemDirectoryW(system, MAX_PATH);
+    const std::wstring help = dir + L"\\ReadMe.txt", notepad = std::wstring(system) + L"\\notepad.exe";
+    const std::wstring told = L"找不到帮助文件，请确认ReadMe.txt是否存在或你的系统里是否有程序与文本文件关联。\r\n" + help + L"\r\n";
+    const struct {
+        std::deque<DWORD> errors;
+        size_t launches;
+        bool hidden;
+        std::wstring box;
+    } cases[] = {
+        {{ERROR_NO_ASSOCIATION}, 2, true, L""},
+        {{ERROR_ACCESS_DENIED}, 2, true, L""},
+        {{ERROR_NO_ASSOCIATION, ERROR_FILE_NOT_FOUND}, 2, false, told + SystemErrorText(ERROR_FILE_NOT_FOUND)},
+        {{ERROR_FILE_NOT_FOUND}, 1, false, told + SystemErrorText(ERROR_FILE_NOT_FOUND)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.errors.back());
+        ::ShowWindow(hwnd, SW_SHOW);
+        actions.shell.clear();
+        boxes.shown.clear();
+        actions.launchErrors = c.errors;
+        RunMainWindowCommand(program(), kHelpCommand);
+        ASSERT_EQ(c.launches, actions.shell.size());
+        if (c.launches == 2) {
+            EXPECT_EQ(notepad, actions.shell[1].file);
+            EXPECT_EQ(L"\"" + help + L"\"", actions.shell[1].parameters);
+            EXPECT_EQ(L"open", actions.shell[1].verb);
+            EXPECT_EQ(hwnd, actions.shell[1].owner);
+        }
+        EXPECT_EQ(c.hidden, !::IsWindowVisible(hwnd));
+        EXPECT_EQ(c.box.empty() ? std::vector<std::wstring>{} : std::vector<std::wstring>{c.box}, boxes.Texts());
+    }
 
     ::ShowWindow(hwnd, SW_SHOW);
     RunMainWindowCommand(program(), kAboutCommand);

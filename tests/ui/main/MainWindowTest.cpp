@@ -94,6 +94,43 @@ TEST_F(MainWindowTest, AClickOnTheEmptyAreaOrOnHideHidesAndTheIconsDoubleClickSh
     EXPECT_TRUE(::IsWindow(hwnd));
 }
 
+// Real key presses, through the program's own message loop step (DoEvents): Tab and Shift+Tab go
+// round the five buttons, Enter and Space press the focused one, Esc hides the window as a click on
+// the empty area does, and a window that comes into view has the focus on its first button.
+TEST_F(MainWindowTest, TheKeyboardMovesBetweenTheButtonsAndPressesThem) {
+    Start();
+    auto press = &test::PressAndPump;
+    auto showAgain = [&] {
+        ::SendMessageW(hwnd, kTrayCallbackMessage, 11, WM_LBUTTONDBLCLK);
+        press(0, VK_SHIFT);  // lets the activation arrive
+        ASSERT_TRUE(::IsWindowVisible(hwnd));
+        EXPECT_EQ(control(kSetAutoStartButton), ::GetFocus()) << "the first button";
+    };
+    ::SetForegroundWindow(hwnd);
+    press(0, VK_SHIFT);
+    EXPECT_EQ(control(kSetAutoStartButton), ::GetFocus());
+    const int order[] = {kCancelAutoStartButton, kSettingsButton, kClearSettingsButton, kHideButton, kSetAutoStartButton};
+    for (int id : order) {
+        press(0, VK_TAB);
+        EXPECT_EQ(control(id), ::GetFocus()) << id;
+    }
+    press(MOD_SHIFT, VK_TAB);
+    EXPECT_EQ(control(kHideButton), ::GetFocus());
+
+    press(0, VK_RETURN);
+    EXPECT_FALSE(::IsWindowVisible(hwnd)) << "Enter on 隐藏";
+    showAgain();
+    press(MOD_SHIFT, VK_TAB);
+    press(0, VK_SPACE);
+    EXPECT_FALSE(::IsWindowVisible(hwnd)) << "Space on 隐藏";
+    showAgain();
+    press(0, VK_ESCAPE);
+    EXPECT_FALSE(::IsWindowVisible(hwnd)) << "Esc";
+    showAgain();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(actions.shell.empty());
+}
+
 TEST_F(MainWindowTest, TheIntroductionNeverKeepsTheFocus) {
     Start();
     ::SetForegroundWindow(hwnd);

@@ -30,7 +30,17 @@ TEST(CaptureKey, DecidesWhatAKeyPressedInAKeyBoxDoesToItsRow) {
         {"Shift+Win", kFixed, VK_HOME, MOD_SHIFT | MOD_WIN, 0, KeyCapture::Captured, 8},
         {"a fixed hotkey takes a key without a name", kFixed, VK_INSERT, 0, 3, KeyCapture::Captured, 3},
         {"a fixed hotkey takes Enter", kFixed, VK_RETURN, MOD_ALT, 3, KeyCapture::Captured, 0},
-        {"a slot refuses a key without a name", kSlot, VK_RETURN, 0, 0, KeyCapture::Refused, -1},
+        {"a slot refuses a key without a name", kSlot, VK_INSERT, 0, 0, KeyCapture::Refused, -1},
+        {"Esc alone is the dialog's, in a slot", kSlot, VK_ESCAPE, 0, 2, KeyCapture::LeftToDialog, -1},
+        {"Esc alone is the dialog's, in a fixed row", kFixed, VK_ESCAPE, 0, 2, KeyCapture::LeftToDialog, -1},
+        {"Enter alone is the dialog's", kFixed, VK_RETURN, 0, 2, KeyCapture::LeftToDialog, -1},
+        {"Alt+F4 is the dialog's", kFixed, VK_F4, MOD_ALT, 2, KeyCapture::LeftToDialog, -1},
+        {"Alt+Space is the dialog's", kSlot, VK_SPACE, MOD_ALT, 2, KeyCapture::LeftToDialog, -1},
+        {"Shift+Esc is a fixed hotkey's key", kFixed, VK_ESCAPE, MOD_SHIFT, 0, KeyCapture::Captured, 1},
+        {"Shift+Esc has no name for a slot", kSlot, VK_ESCAPE, MOD_SHIFT, 0, KeyCapture::Refused, -1},
+        {"Alt+Shift+F4 is a key", kSlot, VK_F4, MOD_ALT | MOD_SHIFT, 0, KeyCapture::Captured, 4},
+        {"F4 alone is a key", kFixed, VK_F4, 0, 3, KeyCapture::Captured, 3},
+        {"Space alone is a key", kSlot, VK_SPACE, 0, 3, KeyCapture::Captured, 3},
         {"a slot refuses it with modifiers too", kSlot, VK_INSERT, MOD_ALT, 0, KeyCapture::Refused, -1},
         {"Ctrl+Shift is no slot choice", kSlot, 'Q', MOD_CONTROL | MOD_SHIFT, 3, KeyCapture::UnmatchedModifiers, -1},
         {"Ctrl+Shift is no fixed choice", kFixed, 'Q', MOD_CONTROL | MOD_SHIFT, 3, KeyCapture::UnmatchedModifiers, -1},
@@ -71,12 +81,14 @@ TEST(CaptureKey, AModifierKeyAloneChangesNothing) {
 }
 
 TEST(CaptureKey, TellsWhyInTheWordsOfTheRowsList) {
-    EXPECT_EQ(kRefusedKeyText, CaptureKey(VK_RETURN, 0, kSlot, 0).message);
-    const std::wstring lead = L"按下的前缀键组合不在可选之列，没有改动。可选的前缀：";
-    EXPECT_EQ(lead + L"Alt、Ctrl、Shift、Win、Alt+Shift、Alt+Ctrl、Alt+Win、Ctrl+Win、Shift+Win、无",
+    EXPECT_EQ(kRefusedKeyText, CaptureKey(VK_INSERT, 0, kSlot, 0).message);
+    // The combination pressed, in the lists' order of modifiers, then the choices one per line.
+    EXPECT_EQ(L"按下的前缀键组合（Ctrl+Shift+Q）不在可选之列，没有改动。可选的前缀：\r\nAlt\r\nCtrl\r\nShift\r\nWin\r\n"
+              L"Alt+Shift\r\nAlt+Ctrl\r\nAlt+Win\r\nCtrl+Win\r\nShift+Win\r\n无",
               CaptureKey('Q', MOD_CONTROL | MOD_SHIFT, kSlot, 0).message);
-    EXPECT_EQ(lead + L"Alt、Shift、Ctrl、Win、Alt+Ctrl、Alt+Shift、Alt+Win、Ctrl+Win、Shift+Win、无",
-              CaptureKey('Q', MOD_CONTROL | MOD_SHIFT, kFixed, 0).message);
+    EXPECT_EQ(L"按下的前缀键组合（Alt+Ctrl+Shift+Win+45）不在可选之列，没有改动。可选的前缀：\r\nAlt\r\nShift\r\nCtrl\r\n"
+              L"Win\r\nAlt+Ctrl\r\nAlt+Shift\r\nAlt+Win\r\nCtrl+Win\r\nShift+Win\r\n无",
+              CaptureKey(VK_INSERT, MOD_ALT | MOD_CONTROL | MOD_SHIFT | MOD_WIN, kFixed, 0).message);
 }
 
 }  // namespace

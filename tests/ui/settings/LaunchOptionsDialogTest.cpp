@@ -103,7 +103,7 @@ TEST_F(SlotOptionsDialog, OptionsAreEditedStoredReadBackAndRemovedWhenCleared) {
     EXPECT_TRUE(set.activate);
     EXPECT_TRUE(SettingsDialog::Current()->changes().slotKeys);  // an edit of the row like any other
     EXPECT_EQ(kOptionsButtonSet, Text(C(settings_ids::SlotOptionsId(3))));
-    EXPECT_NE(std::wstring::npos, Tip(3).find(L"参数：--alpha \"two words\"")) << Tip(3);
+    EXPECT_NE(std::wstring::npos, Tip(3).find(L"参数:--alpha \"two words\"")) << Tip(3);
     EXPECT_NE(std::wstring::npos, Tip(3).find(kActivateText)) << Tip(3);
     PressApply();
     EXPECT_EQ(L"--alpha \"two words\"", scratch.store().GetValue(L"Args3", L""));

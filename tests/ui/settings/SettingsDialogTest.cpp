@@ -1,6 +1,7 @@
 #include "app/Publisher.h"
 #include "support/Programs.h"
 #include "ui/settings/ConflictMarks.h"
+#include "ui/settings/KeyCaptureBox.h"
 #include "ui/settings/SettingsDialogFixture.h"
 
 #include <imm.h>
@@ -152,7 +153,7 @@ TEST_F(OpenedSettingsDialog, SlotCaptureTakesNamedKeysAndRefusesTheRest) {
     EXPECT_EQ(L"A", Text(C(settings_ids::SlotKeyId(5))));
     EXPECT_TRUE(boxes.shown.empty());
 
-    Key(settings_ids::SlotKeyId(5), VK_RETURN);
+    Key(settings_ids::SlotKeyId(5), VK_INSERT);
     ASSERT_EQ(1u, boxes.shown.size());
     EXPECT_EQ(L"不是许可的键", boxes.shown[0].text);
     EXPECT_EQ(L"【Solmira工作室】", boxes.shown[0].title);
@@ -172,7 +173,7 @@ TEST_F(OpenedSettingsDialog, SlotCaptureTakesNamedKeysAndRefusesTheRest) {
 TEST_F(OpenedSettingsDialog, ARefusedKeyAloneStillReRegistersTheProgramHotkeys) {
     SlotEnabled[0] = true;
     Open();
-    Key(settings_ids::SlotKeyId(0), VK_RETURN);
+    Key(settings_ids::SlotKeyId(0), VK_INSERT);
     EXPECT_EQ(L"0", Text(C(settings_ids::SlotKeyId(0))));
     boxes.shown.clear();
     PressApply();
@@ -198,8 +199,8 @@ TEST_F(OpenedSettingsDialog, FixedCaptureTakesEveryKeyWithItsCodeAndName) {
     EXPECT_EQ((std::vector<std::wstring>{L"UnregisterFixedHotkeys", L"RegisterFixedHotkeys"}), registrar.calls);
 }
 
-// The keys a dialog would take for itself reach the capture when they go the way the message
-// loop sends them (IsDialogMessage first).
+// The keys a dialog would take for itself, but for Esc and Enter (KeyCaptureBox's LeftToTheDialog),
+// reach the capture when they go the way the message loop sends them (IsDialogMessage first).
 TEST_F(OpenedSettingsDialog, DialogKeysReachTheKeyBoxes) {
     scratch.store().SaveValue(L"5001", L"1");
     Open();
@@ -210,7 +211,7 @@ TEST_F(OpenedSettingsDialog, DialogKeysReachTheKeyBoxes) {
         UINT msg;
         UINT vk;
     };
-    for (Press p : {Press{WM_KEYDOWN, VK_RETURN}, Press{WM_KEYDOWN, VK_ESCAPE}, Press{WM_KEYDOWN, VK_LEFT},
+    for (Press p : {Press{WM_KEYDOWN, VK_LEFT},
                     Press{WM_KEYDOWN, VK_DOWN}, Press{WM_KEYDOWN, VK_SPACE}, Press{WM_SYSKEYDOWN, VK_F10},
                     Press{WM_SYSKEYDOWN, 'X'}}) {
         MSG m{};
@@ -292,7 +293,7 @@ TEST_F(OpenedSettingsDialog, AKeyWithModifiersSetsTheListAndTheKeyTogether) {
         Key(settings_ids::SlotKeyId(0), 'Q');
     }
     ASSERT_EQ(1u, boxes.shown.size());
-    EXPECT_NE(std::wstring::npos, boxes.shown[0].text.find(L"Alt、Ctrl、Shift、Win、Alt+Shift、Alt+Ctrl")) << boxes.shown[0].text;
+    EXPECT_NE(std::wstring::npos, boxes.shown[0].text.find(L"（Ctrl+Shift+Q）")) << boxes.shown[0].text;
     EXPECT_EQ(L"Win", ListText(C(settings_ids::SlotModifierId(0))));
     EXPECT_EQ(L"F5", Text(C(settings_ids::SlotKeyId(0))));
 
@@ -301,6 +302,51 @@ TEST_F(OpenedSettingsDialog, AKeyWithModifiersSetsTheListAndTheKeyTogether) {
     EXPECT_EQ(L"3", scratch.store().GetValue(L"700", L""));
     EXPECT_EQ(L"116", scratch.store().GetValue(L"1000", L""));
     EXPECT_EQ(L"4", scratch.store().GetValue(L"6002", L""));
+}
+
+// Real key presses in the key boxes of slot 4 and the shutdown hotkey, through the program's message
+// loop step: Esc and Enter alone act on the dialog (Esc with nothing changed closes it at once,
+// Enter applies and closes it), Alt+F4 closes it; with a modifier they are keys like others. A key
+// box shows no caret.
+TEST_F(OpenedSettingsDialog, EscEnterAndAltF4InAKeyBoxActOnTheDialog) {
+    SlotEnabled[4] = true;
+    scratch.store().SaveValue(L"5000", L"1");
+    auto openOnSlotPage = [&] {
+        HWND dialog = Open()->hwnd();
+        ::ShowWindow(C(settings_ids::PageId(0)), SW_HIDE);
+        ::ShowWindow(C(settings_ids::PageId(1)), SW_SHOW);
+        ::SetForegroundWindow(dialog);
+        ::SetFocus(C(settings_ids::SlotKeyId(4)));
+        test::PumpFor(50);
+        return dialog;
+    };
+    for (std::pair<UINT, UINT> closer : {std::pair<UINT, UINT>{0, VK_ESCAPE}, {MOD_ALT, VK_F4}}) {
+        openOnSlotPage();
+        test::PressAndPump(closer.first, closer.second);
+        EXPECT_EQ(nullptr, SettingsDialog::Current()) << closer.second;
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+
+    openOnSlotPage();
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof(gui);
+    ASSERT_TRUE(::GetGUIThreadInfo(::GetCurrentThreadId(), &gui));
+    EXPECT_EQ(C(settings_ids::SlotKeyId(4)), gui.hwndFocus);
+    EXPECT_EQ(nullptr, gui.hwndCaret);
+    test::PressAndPump(MOD_SHIFT, VK_ESCAPE);  // no name: refused
+    EXPECT_EQ(std::vector<std::wstring>{kRefusedKeyText}, boxes.Texts());
+    EXPECT_EQ(L"4", Text(C(settings_ids::SlotKeyId(4))));
+    ::ShowWindow(C(settings_ids::PageId(1)), SW_HIDE);
+    ::ShowWindow(C(settings_ids::PageId(0)), SW_SHOW);
+    ::SetFocus(C(settings_ids::FixedKeyId(0)));
+    test::PressAndPump(MOD_SHIFT, VK_ESCAPE);  // a fixed hotkey takes it
+    EXPECT_EQ(L"27", Text(C(settings_ids::FixedKeyId(0))));
+    EXPECT_EQ(L"Shift", ListText(C(settings_ids::FixedModifierId(0))));
+    boxes.shown.clear();
+    test::PressAndPump(0, VK_RETURN);
+    EXPECT_EQ(nullptr, SettingsDialog::Current()) << "Enter applies";
+    EXPECT_EQ(L"27", scratch.store().GetValue(L"7000", L""));
+    EXPECT_EQ(kApplyDoneText, boxes.Texts().back());
 }
 
 TEST_F(OpenedSettingsDialog, TabMovesOnFromAKeyBoxWhichHasNoInputMethod) {
@@ -449,12 +495,68 @@ TEST_F(OpenedSettingsDialog, OpeningAgainShowsTheOpenDialogWithItsEditsAndClosin
     EXPECT_TRUE(::IsWindowVisible(first->hwnd()));
     EXPECT_TRUE(Checked(settings_ids::SlotEnableId(1)));
 
+    boxes.answers = {IDYES};  // the question of a close with edits (DiscardQuestion below)
     ::SendMessageW(first->hwnd(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(std::vector<std::wstring>{kDiscardQuestion}, boxes.Texts());
     EXPECT_EQ(nullptr, SettingsDialog::Current());
     EXPECT_EQ(L"<missing>", scratch.store().GetValue(L"1", L"<missing>"));
     EXPECT_FALSE(SlotEnabled[1]);
     Open();
     EXPECT_FALSE(Checked(settings_ids::SlotEnableId(1)));
+}
+
+// A close with a value that differs from the loaded one asks, in a box owned by the dialog: 否 keeps
+// the dialog open with the edit, 是 closes it and writes nothing. An edit undone is no change: the
+// dialog closes at once, as it does with nothing changed; so does a close made by the program
+// (settings replaced by an import).
+TEST_F(OpenedSettingsDialog, DiscardQuestion) {
+    struct OwnerOf final : IMessageBoxes {
+        test::RecordingMessageBoxes& record;
+        std::vector<HWND> owners;
+        explicit OwnerOf(test::RecordingMessageBoxes& r) : record(r) { SetMessageBoxes(this); }
+        ~OwnerOf() override { SetMessageBoxes(&record); }
+        int Show(HWND owner, const std::wstring& text, const std::wstring& title, UINT style) override {
+            owners.push_back(owner);
+            return record.Show(owner, text, title, style);
+        }
+    } owners(boxes);
+    HWND dialog = Open()->hwnd();
+    ::SetForegroundWindow(dialog);
+    ::SetFocus(C(settings_ids::kAskBeforeLaunch));
+    test::PumpFor(50);
+    test::PressAndPump(0, VK_ESCAPE);
+    EXPECT_EQ(nullptr, SettingsDialog::Current()) << "nothing changed";
+    EXPECT_TRUE(boxes.shown.empty());
+
+    dialog = Open()->hwnd();
+    Click(settings_ids::kAskBeforeLaunch);
+    boxes.answers = {IDNO};
+    test::PressAndPump(0, VK_ESCAPE);
+    ASSERT_EQ(1u, boxes.shown.size());
+    EXPECT_EQ(kDiscardQuestion, boxes.shown[0].text);
+    EXPECT_EQ(UINT(MB_YESNO | MB_ICONQUESTION), boxes.shown[0].style);
+    EXPECT_EQ(dialog, owners.owners[0]);
+    ASSERT_NE(nullptr, SettingsDialog::Current()) << "否 keeps the dialog";
+    EXPECT_TRUE(Checked(settings_ids::kAskBeforeLaunch));
+
+    boxes.answers = {IDYES};
+    ::SendMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);  // the close box and the system menu
+    test::PumpFor(20);
+    EXPECT_EQ(2u, boxes.shown.size());
+    EXPECT_EQ(nullptr, SettingsDialog::Current());
+    for (const wchar_t* key : {keys::kAskBeforeLaunch, keys::kShowMode})
+        EXPECT_EQ(L"<missing>", scratch.store().GetValue(key, L"<missing>")) << "nothing written";
+
+    Open();
+    Click(settings_ids::kAskBeforeLaunch);
+    Click(settings_ids::kAskBeforeLaunch);
+    ::SendMessageW(SettingsDialog::Current()->hwnd(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(nullptr, SettingsDialog::Current()) << "an edit undone";
+    Open();
+    Click(settings_ids::kAskBeforeLaunch);
+    CloseSettingsWithoutSaving(L"replaced");
+    EXPECT_EQ(nullptr, SettingsDialog::Current()) << "closed by the program";
+    EXPECT_EQ((std::vector<std::wstring>{kDiscardQuestion, kDiscardQuestion, L"replaced"}), boxes.Texts());
 }
 
 // The main window can go while a message box of the apply step is up (the tray's exit); its
