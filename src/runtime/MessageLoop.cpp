@@ -1,6 +1,5 @@
 #include "runtime/MessageLoop.h"
 
-#include "runtime/Boundary.h"
 
 #include <algorithm>
 #include <vector>
@@ -10,12 +9,12 @@ namespace {
 std::vector<HWND> g_dialogs;
 bool g_quitRequested = false;
 int g_quitCode = 0;
-UINT_PTR g_quitTimer = 0;
-constexpr UINT kQuitRepeatMs = 50;
+UINT_PTR g_wakeTimer = 0;
+constexpr UINT kWakeIntervalMs = 50;
 
-void CALLBACK PostQuitAgain(HWND, UINT, UINT_PTR, DWORD) {
-    Guarded(L"MessageLoop PostQuitAgain", [] { ::PostQuitMessage(g_quitCode); }, [] {});
-}
+// Does nothing: its WM_TIMER is what makes a waiting GetMessageW return, so that the loop reads
+// the quit flag.
+void CALLBACK WakeLoop(HWND, UINT, UINT_PTR, DWORD) {}
 
 bool ToDialog(MSG& msg) {
     for (HWND dialog : g_dialogs) {
@@ -38,23 +37,25 @@ void QuitMessageLoop(int code) {
     g_quitRequested = true;
     g_quitCode = code;
     ::PostQuitMessage(code);
-    if (!g_quitTimer) g_quitTimer = ::SetTimer(nullptr, 0, kQuitRepeatMs, PostQuitAgain);
+    if (!g_wakeTimer) g_wakeTimer = ::SetTimer(nullptr, 0, kWakeIntervalMs, WakeLoop);
 }
 
 bool QuitRequested() { return g_quitRequested; }
 
 int RunMessageLoop() {
-    MSG msg;
+    MSG msg{};
     BOOL got;
-    while ((got = ::GetMessageW(&msg, nullptr, 0, 0)) != 0) {
+    // A nested loop runs inside a dispatch below or inside GetMessageW itself (a popup opened from a
+    // keyboard hook); either way the flag is read at the next message, which the wake timer brings.
+    while (!g_quitRequested && (got = ::GetMessageW(&msg, nullptr, 0, 0)) != 0) {
         if (got == -1) return -1;
         if (ToDialog(msg)) continue;
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);
     }
-    if (g_quitTimer) ::KillTimer(nullptr, g_quitTimer);
-    g_quitTimer = 0;
-    return static_cast<int>(msg.wParam);
+    if (g_wakeTimer) ::KillTimer(nullptr, g_wakeTimer);
+    g_wakeTimer = 0;
+    return g_quitRequested ? g_quitCode : static_cast<int>(msg.wParam);
 }
 
 void DoEvents() {

@@ -11,8 +11,8 @@ int RunMessageLoop();
 
 // Ends RunMessageLoop with exit code `code`, also when this is called inside a nested loop (a
 // menu's, a box's, a dialog's): such a loop can use up the WM_QUIT (TrackPopupMenu's does), and the
-// program's own loop would then wait for messages that never come. So the quit is posted again
-// from a thread timer until RunMessageLoop has taken it.
+// program's own loop would then wait for messages that never come. So it also sets a flag that
+// RunMessageLoop reads at every message, and starts a thread timer whose ticks wake the loop.
 void QuitMessageLoop(int code);
 // Whether QuitMessageLoop was called: code that resumes after a nested loop checks this.
 bool QuitRequested();

@@ -174,8 +174,8 @@ TEST_F(SettingsInTheRealProgram, ASlotSetUpInTheDialogLaunchesItsProgramAtOnce) 
     test::PressKeys(0, 'J');
     ASSERT_TRUE(Eventually([&] { return test::WindowText(keyBox) == L"J"; }, 5000)) ;
 
-    // Enter would press a dialog's default button; in a key box it is a key, and it has no name.
-    test::PressKeys(0, VK_RETURN);
+    // A key the program rows do not take is refused, and the box keeps its key.
+    test::PressKeys(0, VK_INSERT);
     {
         auto box = program.WaitForBox(10000);
         ASSERT_TRUE(box.has_value());
