@@ -39,7 +39,8 @@ bool LaunchFitsLimits(const std::wstring& path, const SlotOptions& options) {
 
 std::optional<std::wstring> WebAddressToOpen(const std::wstring& stored) {
     const std::wstring address = TrimSpaces(stored);
-    if (!IsWebAddress(address) && !StartsWithWww(address)) {
+    if (StartsWithWww(address)) return WebAddressToOpen(L"http://" + address);
+    if (!IsWebAddress(address)) {
         TellRefused(L"无法打开网址：", address,
                     address.empty() ? L"未设置网址" : L"上网热键只打开以 http:// 或 https:// 开头的网址");
         return std::nullopt;

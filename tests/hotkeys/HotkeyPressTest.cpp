@@ -252,7 +252,7 @@ TEST_F(HotkeyPress, WebAddressOpensMaximisedAsStoredWithoutAQuestion) {
     Press(FixedHotkeyId(2));
     ASSERT_EQ(2u, actions.shell.size());
     EXPECT_EQ(kDefaultWebAddress, actions.shell[0].file);
-    EXPECT_EQ(L"www.example.org", actions.shell[1].file);
+    EXPECT_EQ(L"http://www.example.org", actions.shell[1].file);  // "www." gets "http://"
     for (const auto& call : actions.shell) {
         EXPECT_EQ(window, call.owner);
         EXPECT_EQ(L"open", call.verb);
@@ -396,7 +396,7 @@ TEST_F(HotkeyPress, TheWebHotkeyOpensWebAddressesOnlyAndTellsWhatItRefuses) {
         {L"http://example.org/a?b=1", L"http://example.org/a?b=1", L""},
         {L"HTTPS://Example.org", L"HTTPS://Example.org", L""},
         {L"  https://example.org/  ", L"https://example.org/", L""},
-        {L"www.example.org", L"www.example.org", L""},
+        {L"www.example.org", L"http://www.example.org", L""},
         {site + std::wstring(2083 - site.size(), L'a'), site + std::wstring(2083 - site.size(), L'a'), L""},
         {site + std::wstring(4000 - site.size(), L'a'), L"", L"网址过长（4000 个字符，最多 2083 个）"},
         {L"file:///C:/windows/system32/notepad.exe", L"", notWeb},

@@ -41,8 +41,13 @@ TolvenixCommand::TolvenixCommand(const std::wstring& arguments) : arguments_(arg
     reader_.reset(readEnd);
     UniqueKernelHandle writer(writeEnd);
     ::SetHandleInformation(reader_.get(), HANDLE_FLAG_INHERIT, 0);
-    command_ = std::make_unique<RunningProgram>(BinDir() + L"\\Tolvenix.exe", arguments, std::vector<std::wstring>{},
-                                                writer.get());
+    // Under Wine a CreateProcessW beside another start now and then fails at once, before anything
+    // of the program runs; a second try a moment later starts it.
+    for (int attempt = 0; attempt < 3 && !(command_ && command_->started()); ++attempt) {
+        if (attempt) ::Sleep(200);
+        command_ = std::make_unique<RunningProgram>(BinDir() + L"\\Tolvenix.exe", arguments,
+                                                    std::vector<std::wstring>{}, writer.get());
+    }
     EXPECT_TRUE(command_->started()) << "Tolvenix.exe did not start";
 }
 
