@@ -52,68 +52,77 @@ void Release(int id) {
     Forget(id);
 }
 
-// SlotModifierFlags: the flags, or -1 after telling the user the choice is invalid.
-int SlotModifierFlags(int choice) {
-    int flags = SlotModifierFlagsOf(choice);
-    if (flags < 0) ShowMessage(L"注册快捷键时快捷键前缀非法", MB_OK | MB_ICONINFORMATION);
-    return flags;
+// What differs between the two groups: where their values are stored, how a modifier choice
+// becomes flags, what is said of an invalid choice, and the ids.
+struct HotkeyGroup {
+    bool fixed;
+    int count;
+    const bool* enabled;
+    std::wstring (*modifierName)(int);
+    const wchar_t* defaultModifier;
+    std::wstring (*keyName)(int);
+    std::wstring (*defaultKey)(int);
+    int (*flagsOf)(int choice);
+    const wchar_t* invalidModifierText;
+    int (*idOf)(int);
+    std::vector<RefusedHotkey>* refused;
+};
+
+// Registers every enabled hotkey of the group; false when it stopped on a stored value that is not
+// a number (silently) or on an invalid modifier choice (after telling the user).
+bool RegisterGroup(const HotkeyGroup& group) {
+    group.refused->clear();
+    SettingsStore& store = AppSettings();
+    for (int i = 0; i < group.count; ++i) {
+        if (!group.enabled[i]) continue;
+        auto choice = ParseInt(store.GetValue(group.modifierName(i), group.defaultModifier));
+        if (!choice) return false;
+        const int flags = group.flagsOf(*choice);
+        if (flags < 0) {
+            ShowMessage(group.invalidModifierText, MB_OK | MB_ICONINFORMATION);
+            return false;
+        }
+        auto key = ParseInt(store.GetValue(group.keyName(i), group.defaultKey(i)));
+        if (!key) return false;
+        Take(group.idOf(i), static_cast<UINT>(flags), static_cast<UINT>(*key),
+             RefusedHotkey{group.fixed, i, *choice, *key, group.fixed ? std::wstring() : SlotPath(i)},
+             *group.refused);
+    }
+    return true;
 }
 
-// FixedModifierFlags leaves the message to RegisterFixedHotkeys.
-int FixedModifierFlags(int choice) { return FixedModifierFlagsOf(choice); }
+void UnregisterGroup(const HotkeyGroup& group) {
+    for (int i = 0; i < group.count; ++i) Release(group.idOf(i));
+    group.refused->clear();
+}
+
+// Program slots in two ascending passes, 0 to 9 then 10 to 19 (one pass over 0 to 19).
+HotkeyGroup SlotGroup() {
+    return {false, kSlotCount, SlotEnabled.data(), &keys::SlotModifier, defaults::kSlotModifier, &keys::SlotKey,
+            &defaults::SlotKey, &SlotModifierFlagsOf, L"注册快捷键时快捷键前缀非法", &SlotHotkeyId, &g_refusedSlots};
+}
+
+HotkeyGroup FixedGroup() {
+    return {true, kFixedCount, FixedEnabled.data(), &keys::FixedModifier, defaults::kFixedModifier, &keys::FixedKey,
+            &defaults::FixedKey, &FixedModifierFlagsOf, L"关机热键注册错误", &FixedHotkeyId, &g_refusedFixed};
+}
 
 }  // namespace
 
 IHotkeyApi& HotkeyApi() { return *g_api; }
 void SetHotkeyApi(IHotkeyApi* api) { g_api = api ? api : &g_system; }
 
-bool RegisterSlotHotkeys() {
-    g_refusedSlots.clear();
-    SettingsStore& store = AppSettings();
-    // Two ascending passes, 0 to 9 then 10 to 19.
-    for (int n = 0; n < kSlotCount; ++n) {
-        if (!SlotEnabled[n]) continue;
-        auto choice = ParseInt(store.GetValue(keys::SlotModifier(n), defaults::kSlotModifier));
-        if (!choice) return false;
-        int flags = SlotModifierFlags(*choice);
-        if (flags < 0) return false;
-        auto key = ParseInt(store.GetValue(keys::SlotKey(n), defaults::SlotKey(n)));
-        if (!key) return false;
-        Take(SlotHotkeyId(n), static_cast<UINT>(flags), static_cast<UINT>(*key),
-             RefusedHotkey{false, n, *choice, *key, SlotPath(n)}, g_refusedSlots);
-    }
-    return true;
-}
+bool RegisterSlotHotkeys() { return RegisterGroup(SlotGroup()); }
 
 bool UnregisterSlotHotkeys() {
-    for (int n = 0; n < kSlotCount; ++n) Release(SlotHotkeyId(n));
-    g_refusedSlots.clear();
+    UnregisterGroup(SlotGroup());
     return true;
 }
 
-bool RegisterFixedHotkeys() {
-    g_refusedFixed.clear();
-    SettingsStore& store = AppSettings();
-    for (int f = 0; f < kFixedCount; ++f) {
-        if (!FixedEnabled[f]) continue;
-        auto choice = ParseInt(store.GetValue(keys::FixedModifier(f), defaults::kFixedModifier));
-        if (!choice) return false;
-        int flags = FixedModifierFlags(*choice);
-        if (flags < 0) {
-            ShowMessage(L"关机热键注册错误", MB_OK | MB_ICONINFORMATION);
-            return false;
-        }
-        auto key = ParseInt(store.GetValue(keys::FixedKey(f), defaults::FixedKey(f)));
-        if (!key) return false;
-        Take(FixedHotkeyId(f), static_cast<UINT>(flags), static_cast<UINT>(*key),
-             RefusedHotkey{true, f, *choice, *key, {}}, g_refusedFixed);
-    }
-    return true;
-}
+bool RegisterFixedHotkeys() { return RegisterGroup(FixedGroup()); }
 
 bool UnregisterFixedHotkeys() {
-    for (int f = 0; f < kFixedCount; ++f) Release(FixedHotkeyId(f));
-    g_refusedFixed.clear();
+    UnregisterGroup(FixedGroup());
     return true;
 }
 
