@@ -89,7 +89,7 @@ void CaptionPainter::NCPaint(HDC dc, const RECT& window) {
     if (!strip || !borderWork_->hdc() || !captionSource || !borderBitmap_->hdc()) return;
 
     // The caption font, bold while active.
-    LOGFONTW logFont = FontToLogFont(*captionFont_, dc);
+    LOGFONTW logFont = tvx::FontToLogFont(*captionFont_, dc);
     if (active) logFont.lfWeight = FW_BOLD;
     UniqueFont captionFont = CreateFontFrom(logFont);
     SelectGuard keepFont(strip, captionFont.get());
@@ -296,6 +296,5 @@ void CaptionPainter::ExitMenuLoop() {
 
 bool CaptionPainter::AltKeyAccelerator(int key) { return menuBar_ && menuBar_->HandleAltKey(key); }
 
-LOGFONTW CaptionPainter::FontToLogFont(const FontObject& font, HDC dc) { return tvx::FontToLogFont(font, dc); }
 
 }  // namespace tvx

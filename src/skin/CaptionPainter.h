@@ -77,11 +77,6 @@ public:
     void ExitMenuLoop() override;
     bool AltKeyAccelerator(int key) override;
 
-    // A LOGFONT for dc: the face name in at most 31 bytes of the ANSI code page (never half a
-    // double-byte character), the point size rounded half to even, weight 700 or 400, the flags as
-    // 0xFF or 0, the charset; every other field 0.
-    static LOGFONTW FontToLogFont(const FontObject& font, HDC dc);
-
     // State the paint computes, read by hit testing and the mouse handlers (and by tests).
     RECT ButtonRect(Button button) const { return buttons_[button].rect; }
     bool ButtonPresent(Button button) const { return buttons_[button].present; }

@@ -1,6 +1,7 @@
 // The font description every skin object makes its GDI fonts from.
 
 #include "runtime/FontObject.h"
+#include "runtime/Handles.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,38 @@ TEST(FontObject, FaceNameIsCutToThirtyOneAnsiBytes) {
         LOGFONTW made{};
         ASSERT_NE(0, GetObjectW(font.get(), sizeof(made), &made));
         EXPECT_EQ(c.kept, made.lfFaceName);
+    }
+}
+
+// The other fields: the size in points at the DC's DPI, rounded half to even; the style flags as
+// the font has them; width and quality left to the system.
+TEST(FontObject, TheLogFontTakesTheSizeRoundedHalfToEvenAndTheStyle) {
+    FontObject font;
+    font.Name = L"宋体";
+    font.Size = 8.5;
+    font.Bold = true;
+    font.Italic = true;
+    font.Strikethrough = true;
+    font.Charset = GB2312_CHARSET;
+    UniqueMemoryDC dc(CreateCompatibleDC(nullptr));
+    const int dpi = GetDeviceCaps(dc.get(), LOGPIXELSY);
+    LOGFONTW lf = FontToLogFont(font, dc.get());
+    EXPECT_EQ(-MulDiv(8, dpi, 72), lf.lfHeight);
+    EXPECT_EQ(700, lf.lfWeight);
+    EXPECT_EQ(0xFF, lf.lfItalic);
+    EXPECT_EQ(0, lf.lfUnderline);
+    EXPECT_EQ(0xFF, lf.lfStrikeOut);
+    EXPECT_EQ(GB2312_CHARSET, lf.lfCharSet);
+    EXPECT_EQ(0, lf.lfWidth);
+    EXPECT_EQ(0, lf.lfQuality);
+
+    const struct {
+        double points;
+        int rounded;
+    } sizes[] = {{9.5, 10}, {10.5, 10}, {9.4, 9}, {9.6, 10}};
+    for (const auto& size : sizes) {
+        font.Size = size.points;
+        EXPECT_EQ(-MulDiv(size.rounded, dpi, 72), FontToLogFont(font, dc.get()).lfHeight) << size.points;
     }
 }
 

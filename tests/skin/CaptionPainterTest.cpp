@@ -337,45 +337,6 @@ TEST(CaptionPaint, NarrowWindowKeepsTheRightPieceWholeAndDropsTheTitle) {
     EXPECT_EQ(11, window.painter->LastMenuBarRender().area.right - window.painter->LastMenuBarRender().area.left);
 }
 
-TEST(CaptionFont, FaceNameIsCutToThirtyOneAnsiBytesAndTheSizeRoundsHalfToEven) {
-    FontObject font;
-    font.Name = std::wstring(40, L'A');
-    font.Size = 8.5;
-    font.Bold = true;
-    font.Italic = true;
-    font.Strikethrough = true;
-    font.Charset = GB2312_CHARSET;
-    UniqueMemoryDC dc(CreateCompatibleDC(nullptr));
-    const int dpi = GetDeviceCaps(dc.get(), LOGPIXELSY);
-    LOGFONTW lf = CaptionPainter::FontToLogFont(font, dc.get());
-    EXPECT_EQ(std::wstring(31, L'A'), lf.lfFaceName);
-    EXPECT_EQ(-MulDiv(8, dpi, 72), lf.lfHeight);
-    EXPECT_EQ(700, lf.lfWeight);
-    EXPECT_EQ(0xFF, lf.lfItalic);
-    EXPECT_EQ(0, lf.lfUnderline);
-    EXPECT_EQ(0xFF, lf.lfStrikeOut);
-    EXPECT_EQ(GB2312_CHARSET, lf.lfCharSet);
-    EXPECT_EQ(0, lf.lfWidth);
-    EXPECT_EQ(0, lf.lfQuality);
-
-    const struct {
-        double points;
-        int rounded;
-    } sizes[] = {{9.5, 10}, {10.5, 10}, {9.4, 9}, {9.6, 10}};
-    for (const auto& size : sizes) {
-        font.Size = size.points;
-        EXPECT_EQ(-MulDiv(size.rounded, dpi, 72), CaptionPainter::FontToLogFont(font, dc.get()).lfHeight) << size.points;
-    }
-
-    // In a double-byte code page a character is never cut in half: 16 characters of two bytes
-    // each keep 15 (30 bytes), and a leading "a" makes it 1 + 15 (31 bytes).
-    if (GetACP() != 936) GTEST_SKIP() << "the double-byte case needs code page 936";
-    font.Name = std::wstring(16, L'宋');
-    EXPECT_EQ(std::wstring(15, L'宋'), CaptionPainter::FontToLogFont(font, dc.get()).lfFaceName);
-    font.Name = L"a" + std::wstring(16, L'宋');
-    EXPECT_EQ(L"a" + std::wstring(15, L'宋'), CaptionPainter::FontToLogFont(font, dc.get()).lfFaceName);
-}
-
 TEST(CaptionPaint, RepeatedPaintsActivationsAndMenusLeaveNoHandleBehind) {
     UniqueMenu menu(CreateMenu());
     HMENU popup = CreatePopupMenu();
