@@ -208,7 +208,31 @@ HeldCombination::~HeldCombination() {
     ::DestroyWindow(window_);
 }
 
+// Wine's X11 driver makes its key state agree with the X server's each time a window gains the focus,
+// and releases what the X server does not hold: every key that SendInput pressed. A modifier sent
+// while a window is being activated (a box that just opened or closed) can so be let go before its
+// key follows, and the press arrives without it. So a press waits until the foreground window has
+// stayed the same for a while and its process has handled its input (the activation with it).
+void SettleForeground() {
+    const DWORD deadline = ::GetTickCount() + 3000;
+    HWND last = ::GetForegroundWindow();
+    int steady = 0;
+    while (steady < 3 && static_cast<int>(deadline - ::GetTickCount()) > 0) {
+        ::Sleep(50);
+        HWND now = ::GetForegroundWindow();
+        steady = now == last ? steady + 1 : 0;
+        last = now;
+    }
+    // The test's own windows handle their activation when the test pumps its messages.
+    if (!last || ProcessOf(last) == ::GetCurrentProcessId()) return;
+    HANDLE process = ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, ProcessOf(last));
+    if (!process) return;
+    ::WaitForInputIdle(process, 2000);
+    ::CloseHandle(process);
+}
+
 void HoldKeys(UINT modifiers, UINT vk, int keyDowns) {
+    SettleForeground();
     std::vector<WORD> mods = ModifierKeys(modifiers);
     for (WORD m : mods) SendKey(m, false);
     for (int i = 0; i < keyDowns; ++i) {
@@ -220,6 +244,7 @@ void HoldKeys(UINT modifiers, UINT vk, int keyDowns) {
 }
 
 void PressKeys(UINT modifiers, UINT vk) {
+    SettleForeground();
     std::vector<WORD> mods = ModifierKeys(modifiers);
     std::vector<INPUT> inputs(mods.size() * 2 + 2);
     size_t i = 0;
