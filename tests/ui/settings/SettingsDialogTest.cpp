@@ -404,6 +404,10 @@ TEST_F(OpenedSettingsDialog, RowsAreMarkedWhenTheirCombinationWillNotWorkAndUnma
     Key(settings_ids::SlotKeyId(2), '1');
     EXPECT_EQ(kDuplicateMark, mark(1));
     EXPECT_EQ(kDuplicateMark, mark(2));
+    // Each tooltip names the other row by the number on its check box (slot n shows n+1).
+    const std::wstring tip1 = TipOf(SettingsDialog::Current()->markTips(), C(settings_ids::SlotMarkId(1)));
+    EXPECT_NE(std::wstring::npos, tip1.find(L"与第 3 行相同")) << tip1;
+    EXPECT_NE(std::wstring::npos, TipOf(SettingsDialog::Current()->markTips(), C(settings_ids::SlotMarkId(2))).find(L"与第 2 行相同"));
     Key(settings_ids::SlotKeyId(1), 'Q');
     EXPECT_EQ(L"", mark(1));
     EXPECT_EQ(L"", mark(2));
