@@ -279,6 +279,38 @@ TEST_F(SettingsInTheRealProgram, ACombinationAnotherProgramHoldsIsMarkedAndTheAp
     EXPECT_EQ(0u, program.Stop());
 }
 
+// The program rows' check boxes carry the rows' numbers: Tab from the tab strip lands on the top row's
+// box, which shows its number with the focus, and Space ticks it; on the page of 11 to 20 the top
+// row is 20.
+TEST_F(SettingsInTheRealProgram, TabLandsOnARowsNumberedCheckBoxAndSpaceTicksIt) {
+    HWND main = program.Start();
+    ASSERT_NE(nullptr, main);
+    HWND dialog = OpenOnFirstSlotPage(main);
+    ASSERT_NE(nullptr, dialog) << "the dialog did not open on its second page";
+    HWND tab = ChildById(dialog, settings_ids::kTab);
+    HWND first = ChildById(dialog, settings_ids::SlotEnableId(0));
+    ASSERT_TRUE(Eventually([&] { return HasFocus(tab); }, 5000)) << "the tab strip has no focus";
+
+    test::PressKeys(0, VK_TAB);
+    ASSERT_TRUE(Eventually([&] { return HasFocus(first); }, 5000)) << "Tab did not land on row 1's check box";
+    EXPECT_EQ(L"1", test::WindowText(first));
+    EXPECT_TRUE(::SendMessageW(first, BM_GETSTATE, 0, 0) & BST_FOCUS);
+    test::PressKeys(0, VK_SPACE);
+    EXPECT_TRUE(Eventually([&] { return ::SendMessageW(first, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 5000));
+    EXPECT_TRUE(Eventually([&] { return ::IsWindowEnabled(ChildById(dialog, settings_ids::SlotKeyId(0))) != FALSE; }, 5000));
+
+    // Back to the strip, on to the last page, and down onto its top row.
+    test::PressKeys(MOD_SHIFT, VK_TAB);
+    ASSERT_TRUE(Eventually([&] { return HasFocus(tab); }, 5000)) << "Shift+Tab did not go back to the tab strip";
+    test::PressKeys(0, VK_RIGHT);
+    ASSERT_TRUE(Eventually([&] { return ::IsWindowVisible(ChildById(dialog, settings_ids::PageId(2))) != FALSE; }, 5000));
+    test::PressKeys(0, VK_TAB);
+    HWND top = ChildById(dialog, settings_ids::SlotEnableId(kSlotCount - 1));
+    EXPECT_TRUE(Eventually([&] { return HasFocus(top); }, 5000)) << "Tab did not land on the top row of 11 to 20";
+    EXPECT_EQ(L"20", test::WindowText(top));
+    EXPECT_EQ(0u, program.Stop());
+}
+
 // The options dialog of a row, used with the keyboard alone once it is open.
 TEST_F(SettingsInTheRealProgram, OptionsTypedInTheOptionsDialogAreStoredBesideTheOldSettings) {
     store.SaveValue(L"0", L"1");

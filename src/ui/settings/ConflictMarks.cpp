@@ -1,5 +1,8 @@
 #include "ui/settings/ConflictMarks.h"
 
+#include "app/SettingsKeys.h"
+#include "ui/settings/SettingsDialogLayout.h"
+
 namespace tvx {
 namespace {
 
@@ -7,6 +10,15 @@ namespace {
 bool PlainTypingKey(int code) { return code == VK_SPACE || (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z'); }
 
 bool Markable(const HotkeyRowState& row) { return row.enabled && row.modifiers >= 0 && row.keyCode > 0; }
+
+// The other enabled rows whose combination is row i's: the rows a Duplicate mark is about.
+std::vector<size_t> RowsWithSameCombination(const std::vector<HotkeyRowState>& rows, size_t i) {
+    std::vector<size_t> same;
+    for (size_t j = 0; j < rows.size(); ++j)
+        if (j != i && rows[j].enabled && rows[j].modifiers == rows[i].modifiers && rows[j].keyCode == rows[i].keyCode)
+            same.push_back(j);
+    return same;
+}
 
 }  // namespace
 
@@ -17,9 +29,7 @@ std::vector<ConflictMark> MarkConflicts(const std::vector<HotkeyRowState>& rows,
         const HotkeyRowState& row = rows[i];
         if (!Markable(row)) continue;
         const UINT modifiers = static_cast<UINT>(row.modifiers), key = static_cast<UINT>(row.keyCode);
-        bool duplicate = false;
-        for (size_t j = 0; j < rows.size(); ++j)
-            duplicate |= j != i && rows[j].enabled && rows[j].modifiers == row.modifiers && rows[j].keyCode == row.keyCode;
+        const bool duplicate = !RowsWithSameCombination(rows, i).empty();
         if (!heldByThisProgram(modifiers, key) && refusedBySystem(modifiers, key))
             marks[i] = ConflictMark::Taken;
         else if (duplicate)
@@ -28,6 +38,21 @@ std::vector<ConflictMark> MarkConflicts(const std::vector<HotkeyRowState>& rows,
             marks[i] = ConflictMark::BareKey;
     }
     return marks;
+}
+
+std::wstring DuplicateTip(const std::vector<HotkeyRowState>& rows, size_t i) {
+    std::wstring numbers;  // "7、12"
+    std::vector<std::wstring> others;
+    for (size_t other : RowsWithSameCombination(rows, i)) {
+        if (other < static_cast<size_t>(kSlotCount))
+            numbers += (numbers.empty() ? L"" : L"、") + std::to_wstring(settings_layout::SlotNumber(static_cast<int>(other)));
+        else if (other - kSlotCount < kFixedHotkeyNames.size())
+            others.push_back(kFixedHotkeyNames[other - kSlotCount]);
+    }
+    if (!numbers.empty()) others.insert(others.begin(), L"第 " + numbers + L" 行");
+    std::wstring tip = std::wstring(MarkTip(ConflictMark::Duplicate)) + L"\r\n与";
+    for (size_t k = 0; k < others.size(); ++k) tip += (k ? L"、" : L"") + others[k];
+    return tip + L"相同";
 }
 
 const wchar_t* MarkText(ConflictMark mark) {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace tvx {
@@ -37,6 +38,12 @@ using CombinationQuery = std::function<bool(UINT modifiers, UINT keyCode)>;
 // and Duplicate over BareKey.
 std::vector<ConflictMark> MarkConflicts(const std::vector<HotkeyRowState>& rows, const CombinationQuery& heldByThisProgram,
                                         const CombinationQuery& refusedBySystem);
+
+// The tooltip of a Duplicate mark on row i: what MarkTip says, and on a line of its own the other
+// enabled rows with the same combination, where rows are the program slots (kSlotCount of them, by
+// the number their check boxes show) followed by the fixed hotkeys (by their label):
+// "与第 7 行相同", "与第 7、12 行相同", "与关机热键相同", "与第 7 行、关机热键相同".
+std::wstring DuplicateTip(const std::vector<HotkeyRowState>& rows, size_t i);
 
 // What a mark shows, and its tooltip; both empty for None.
 const wchar_t* MarkText(ConflictMark mark);

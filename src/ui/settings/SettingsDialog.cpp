@@ -270,7 +270,8 @@ void SettingsDialog::UpdateMarks() {
         HWND mark = Control(id);
         if (!mark) continue;
         if (TextOf(mark) != MarkText(marks[i])) ::SetWindowTextW(mark, MarkText(marks[i]));
-        SetTip(mark, MarkTip(marks[i]));
+        const std::wstring tip = marks[i] == ConflictMark::Duplicate ? DuplicateTip(rows, i) : MarkTip(marks[i]);
+        SetTip(mark, tip.c_str());
     }
 }
 

@@ -8,6 +8,8 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <string>
+
 // Building the settings dialog's controls, each at the place SettingsDialogLayout gives it.
 
 namespace tvx {
@@ -143,8 +145,9 @@ void SettingsDialog::CreateSlotPage(HWND page, int pageIndex) {
     for (int r = 0; r < kRowsPerSlotPage; ++r) {
         const int n = SlotOnRow(pageIndex, r);
         const SlotRowLayout row = SlotRow(r);
-        CreateControl({.parent = page, .className = WC_BUTTONW, .style = BS_AUTOCHECKBOX | WS_TABSTOP,
-                       .bounds = row.enable, .id = SlotEnableId(n), .font = font});
+        const std::wstring number = std::to_wstring(SlotNumber(n));
+        CreateControl({.parent = page, .className = WC_BUTTONW, .text = number.c_str(),
+                       .style = BS_AUTOCHECKBOX | WS_TABSTOP, .bounds = row.enable, .id = SlotEnableId(n), .font = font});
         AddStrings(CreateControl({.parent = page, .className = WC_COMBOBOXW,
                                   .style = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_DISABLED,
                                   .bounds = row.modifier, .id = SlotModifierId(n), .font = font}),

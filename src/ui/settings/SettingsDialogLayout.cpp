@@ -30,11 +30,13 @@ constexpr int kFixedRowFirstTop = 100, kFixedRowPitch = 40;
 constexpr Column kFixedEnable{12, 134}, kFixedModifier{154, 112}, kFixedPlus{268, 16}, kFixedKey{286, 64},
     kFixedKeyName{358, 100}, kFixedMark{462, 100};
 
-// The slot pages. The enable box is a bare check box, centred on its row.
+// The slot pages. The enable box is a check box with the row's number ("1" to "20"), centred on its
+// row: wide enough for the box, "20" and the focus rectangle around it (40 px at 96 DPI), with room
+// to spare. The path box gives up the width the number takes; the columns right of it stay put.
 constexpr int kSlotRowFirstTop = 12, kSlotRowPitch = 33;
-constexpr int kSlotEnableSize = 18, kSlotEnableDrop = 3;
-constexpr Column kSlotEnable{14, kSlotEnableSize}, kSlotModifier{38, 112}, kSlotPlus{152, 16}, kSlotKey{170, 96},
-    kSlotPath{274, 170}, kSlotBrowse{448, 34}, kSlotOptions{486, 48}, kSlotMark{538, 80};
+constexpr int kSlotEnableHeight = 18, kSlotEnableDrop = 3;
+constexpr Column kSlotEnable{8, 42}, kSlotModifier{54, 112}, kSlotPlus{168, 16}, kSlotKey{186, 96},
+    kSlotPath{290, 154}, kSlotBrowse{448, 34}, kSlotOptions{486, 48}, kSlotMark{538, 80};
 
 }  // namespace
 
@@ -75,7 +77,7 @@ int SlotRowTop(int row) { return kSlotRowFirstTop + kSlotRowPitch * row; }
 SlotRowLayout SlotRow(int row) {
     const int top = SlotRowTop(row), labelTop = top + kLabelDrop;
     SlotRowLayout layout;
-    layout.enable = At(kSlotEnable, top + kSlotEnableDrop, kSlotEnableSize);
+    layout.enable = At(kSlotEnable, top + kSlotEnableDrop, kSlotEnableHeight);
     layout.modifier = At(kSlotModifier, top, kListDropHeight);
     layout.plus = At(kSlotPlus, labelTop, kLabelHeight);
     layout.key = At(kSlotKey, top, kBoxHeight);

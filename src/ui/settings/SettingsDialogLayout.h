@@ -20,6 +20,9 @@ constexpr int kRowsPerSlotPage = 10;
 // The slot on a row of a slot page: slots 0 to 9 top down on the first, 19 down to 10 on the second.
 constexpr int SlotOnRow(int page, int row) { return page == kFirstSlotPage ? row : kSlotCount - 1 - row; }
 
+// The number a slot's row shows on its check box, as the options dialog names the slot: slot n is n+1.
+constexpr int SlotNumber(int slot) { return slot + 1; }
+
 // The tab strip; the pages fill its display area.
 RECT TabStrip();
 // The apply button, at the right end of the tab row, above the strip.

@@ -6,8 +6,15 @@
 #include "app/Publisher.h"
 #include "hotkeys/HotkeyIds.h"
 #include "runtime/AppInfo.h"
+#include "runtime/Path.h"
 #include "runtime/SystemError.h"
+#include "runtime/Utf16.h"
+#include "runtime/WholeFile.h"
+#include "ui/main/Information.h"
 #include "ui/main/MainWindowCommands.h"
+#include "ui/settings/ConflictMarks.h"
+#include "ui/settings/LaunchOptionsDialog.h"
+#include "ui/settings/SettingsDialog.h"
 
 #include <commctrl.h>
 
@@ -139,6 +146,25 @@ TEST_F(MainWindowCommandsTest, HelpAboutAndThePicture) {
     tool.lpszText = text;
     ::SendMessageW(tip, TTM_GETTEXTW, 64, reinterpret_cast<LPARAM>(&tool));
     EXPECT_STREQ(L"关于我们......", text);
+}
+
+// The help beside the program (a copy of res/ReadMe.txt) is UTF-8 with a byte-order mark and CR LF
+// line ends, which every Windows text viewer reads as Chinese, and names what the program shows as
+// it shows it: a renamed mark, button or menu item must be renamed in the help too.
+TEST(HelpFile, IsUtf8WithCrLfAndQuotesTheTextsOnScreen) {
+    const auto bytes = ReadWholeFile(JoinPath(ProgramDirectory(), kHelpFileName));
+    ASSERT_TRUE(bytes.has_value());
+    const std::string bom = "\xEF\xBB\xBF";
+    ASSERT_EQ(bom, bytes->substr(0, 3));
+    size_t bareLineFeeds = 0;
+    for (size_t i = 0; i < bytes->size(); ++i) bareLineFeeds += (*bytes)[i] == '\n' && (i == 0 || (*bytes)[i - 1] != '\r');
+    EXPECT_EQ(0u, bareLineFeeds);
+    const std::wstring help = ToUtf16(std::string_view(*bytes).substr(3), CP_UTF8);
+    ASSERT_FALSE(help.empty()) << "not UTF-8";
+    for (const wchar_t* shown : {kTakenMark, kDuplicateMark, kBareKeyMark, kOptionsButton, kOptionsButtonSet, kRunAsText,
+                                 kActivateText, kDiscardQuestion, L"设置完毕", L"导出设置...", L"导入设置...",
+                                 L"Tolvenix.exe /export ", L"Tolvenix.exe /import "})
+        EXPECT_NE(std::wstring::npos, help.find(shown)) << shown;
 }
 
 // "导入设置...": the settings file taken at once, with its outcome told; the imported hotkeys are

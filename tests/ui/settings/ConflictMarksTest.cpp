@@ -1,5 +1,6 @@
 #include "ui/settings/ConflictMarks.h"
 
+#include "app/SettingsKeys.h"
 #include "hotkeys/HotkeyIds.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,34 @@ TEST(MarkConflicts, TriesOnTheSystemOnlyWhatCouldBeTaken) {
     holders.thisProgram = {{MOD_ALT, '1'}};
     holders.Marks({On(MOD_ALT, '1'), Off(MOD_ALT, '2'), On(-1, '3'), On(MOD_ALT, '4'), On(MOD_WIN, VK_F10)});
     EXPECT_EQ((std::vector<Combination>{{MOD_ALT, '4'}, {MOD_WIN, VK_F10}}), holders.tried);
+}
+
+// A Duplicate mark's tooltip names the other enabled rows with its combination: program rows by
+// the number on their check box (slot n is n+1), fixed hotkeys by their label.
+TEST(ConflictMarks, ADuplicateTipNamesTheOtherRows) {
+    constexpr size_t kShutDown = kSlotCount, kWeb = kSlotCount + 2;
+    const struct {
+        const char* what;
+        std::vector<std::pair<size_t, HotkeyRowState>> set;  // the rest are disabled
+        size_t row;
+        const wchar_t* names;
+    } cases[] = {
+        {"one other row", {{0, On(MOD_ALT, 'A')}, {6, On(MOD_ALT, 'A')}, {7, On(MOD_CONTROL, 'A')}}, 0,
+         L"与第 7 行相同"},
+        {"two rows, a disabled one left out",
+         {{0, On(MOD_ALT, 'A')}, {6, On(MOD_ALT, 'A')}, {8, Off(MOD_ALT, 'A')}, {11, On(MOD_ALT, 'A')}}, 0,
+         L"与第 7、12 行相同"},
+        {"a fixed row", {{3, On(MOD_WIN, VK_F10)}, {kShutDown, On(MOD_WIN, VK_F10)}}, 3, L"与关机热键相同"},
+        {"a program row, from the fixed row", {{3, On(MOD_WIN, VK_F10)}, {kShutDown, On(MOD_WIN, VK_F10)}}, kShutDown,
+         L"与第 4 行相同"},
+        {"rows and fixed rows", {{19, On(MOD_WIN, 'W')}, {kShutDown, On(MOD_WIN, 'W')}, {kWeb, On(MOD_WIN, 'W')}, {10, On(MOD_WIN, 'W')}},
+         kWeb, L"与第 11、20 行、关机热键相同"},
+    };
+    for (const auto& c : cases) {
+        std::vector<HotkeyRowState> rows(kSlotCount + kFixedCount, Off(MOD_ALT, 'Z'));
+        for (const auto& [row, state] : c.set) rows[row] = state;
+        EXPECT_EQ(std::wstring(MarkTip(Mark::Duplicate)) + L"\r\n" + c.names, DuplicateTip(rows, c.row)) << c.what;
+    }
 }
 
 }  // namespace

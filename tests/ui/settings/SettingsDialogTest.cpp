@@ -404,6 +404,10 @@ TEST_F(OpenedSettingsDialog, RowsAreMarkedWhenTheirCombinationWillNotWorkAndUnma
     Key(settings_ids::SlotKeyId(2), '1');
     EXPECT_EQ(kDuplicateMark, mark(1));
     EXPECT_EQ(kDuplicateMark, mark(2));
+    // Each tooltip names the other row by the number on its check box (slot n shows n+1).
+    const std::wstring tip1 = TipOf(SettingsDialog::Current()->markTips(), C(settings_ids::SlotMarkId(1)));
+    EXPECT_NE(std::wstring::npos, tip1.find(L"与第 3 行相同")) << tip1;
+    EXPECT_NE(std::wstring::npos, TipOf(SettingsDialog::Current()->markTips(), C(settings_ids::SlotMarkId(2))).find(L"与第 2 行相同"));
     Key(settings_ids::SlotKeyId(1), 'Q');
     EXPECT_EQ(L"", mark(1));
     EXPECT_EQ(L"", mark(2));
@@ -421,6 +425,33 @@ TEST_F(OpenedSettingsDialog, RowsAreMarkedWhenTheirCombinationWillNotWorkAndUnma
     CloseSettingsDialog();
     UnregisterSlotHotkeys();
     ::DestroyWindow(main);
+}
+
+// Each program row's check box shows the row's number ("1" to "20", slot n as n+1, whole beside its
+// box); Tab onto one through real input puts the focus there, and Space ticks it.
+TEST_F(OpenedSettingsDialog, RowsAreNumberedAndTheirCheckBoxesTakeTheKeyboard) {
+    Open();
+    for (int n = 0; n < kSlotCount; ++n) {
+        HWND box = C(settings_ids::SlotEnableId(n));
+        EXPECT_EQ(std::to_wstring(n + 1), Text(box)) << n;
+        SIZE ideal{};  // the box, the number and the room the button leaves around them
+        ASSERT_TRUE(::SendMessageW(box, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal))) << n;
+        RECT r;
+        ::GetClientRect(box, &r);
+        EXPECT_LE(ideal.cx, r.right) << n;
+    }
+    HWND dialog = SettingsDialog::Current()->hwnd();
+    ::ShowWindow(C(settings_ids::PageId(0)), SW_HIDE);
+    ::ShowWindow(C(settings_ids::PageId(2)), SW_SHOW);
+    ::SetForegroundWindow(dialog);
+    ::SetFocus(C(settings_ids::SlotEnableId(19)));  // the top row of "快捷键11-20"
+    test::PumpFor(50);
+    test::PressAndPump(0, VK_TAB);  // the rest of row 20 is disabled: on to row 19
+    EXPECT_EQ(C(settings_ids::SlotEnableId(18)), ::GetFocus());
+    EXPECT_EQ(L"19", Text(::GetFocus()));
+    test::PressAndPump(0, VK_SPACE);
+    EXPECT_TRUE(Checked(settings_ids::SlotEnableId(18)));
+    EXPECT_TRUE(Enabled(settings_ids::SlotPathId(18)));
 }
 
 TEST_F(OpenedSettingsDialog, CheckingAndUncheckingASlotStillReRegisters) {
