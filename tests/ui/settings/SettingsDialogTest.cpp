@@ -1,3 +1,4 @@
+#include "app/LaunchLimits.h"
 #include "app/Publisher.h"
 #include "support/Programs.h"
 #include "ui/settings/ConflictMarks.h"
@@ -395,6 +396,32 @@ TEST_F(OpenedSettingsDialog, AFocusedKeyBoxTakesTheProgramsOwnCombinations) {
     EXPECT_EQ(L"51", scratch.store().GetValue(L"1004", L""));
     EXPECT_EQ(L"4", scratch.store().GetValue(L"6000", L""));
     EXPECT_EQ(L"13", scratch.store().GetValue(L"7000", L""));
+}
+
+// The path and web-address boxes take no more than a launch takes; a longer value already stored
+// loads whole and is written back as it was (the press tells why it refuses it).
+TEST_F(OpenedSettingsDialog, PathAndWebAddressBoxesStopAtTheLengthALaunchTakes) {
+    SlotEnabled[0] = SlotEnabled[19] = true;
+    scratch.store().SaveValue(L"5002", L"1");
+    const std::wstring storedLong(kPathLimit.maxLength + 40, L'p');
+    scratch.store().SaveValue(L"101", storedLong);
+    Open();
+    const struct {
+        int id;
+        const LaunchLimit& limit;
+    } limited[] = {{settings_ids::SlotPathId(0), kPathLimit},
+                 {settings_ids::SlotPathId(19), kPathLimit},
+                 {settings_ids::kWebAddress, kWebAddressLimit}};
+    for (const auto& b : limited) {
+        const int limit = static_cast<int>(b.limit.maxLength);
+        const KeptLengths kept = LengthsPast(C(b.id), limit);
+        EXPECT_EQ(limit, kept.typed) << b.id;
+        EXPECT_EQ(limit, kept.pasted) << b.id;
+    }
+    EXPECT_EQ(static_cast<int>(storedLong.size()), ::GetWindowTextLengthW(C(settings_ids::SlotPathId(1))));
+    PressApply();
+    EXPECT_EQ(storedLong, scratch.store().GetValue(L"101", L""));
+    EXPECT_EQ(std::wstring(kWebAddressLimit.maxLength, L'b'), scratch.store().GetValue(L"TxtIetNr", L""));
 }
 
 TEST_F(OpenedSettingsDialog, TabMovesOnFromAKeyBoxWhichHasNoInputMethod) {
