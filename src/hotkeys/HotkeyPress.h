@@ -9,6 +9,12 @@ namespace tvx {
 // slot's program, a fixed hotkey runs its action (shutdown, restart, the web address), each only
 // while its enable flag is set; an id of no hotkey does nothing. One press acts once: a key repeat
 // of a hotkey whose key has not been seen released yet is ignored (RepeatGuard).
-void OnHotkeyPressed(WPARAM wParam, LPARAM lParam);
+//
+// takenElsewhere, when given, is offered every new press (after the repeat guard) with its
+// modifiers (MOD_ALT, MOD_CONTROL, MOD_SHIFT, MOD_WIN) and its virtual key; when it answers true the
+// press was used for something else (a key box of the settings dialog took the combination) and
+// the hotkey does not act.
+using PressTaker = bool (*)(UINT modifiers, UINT keyCode);
+void OnHotkeyPressed(WPARAM wParam, LPARAM lParam, PressTaker takenElsewhere = nullptr);
 
 }  // namespace tvx

@@ -242,6 +242,41 @@ TEST_F(SettingsInTheRealProgram, AKeyBoxTakesTheWholeCombinationAndTabMovesOn) {
     EXPECT_EQ(0u, program.Stop());
 }
 
+// The program's own hotkeys are registered while the dialog is open: a combination of one pressed in
+// a key box is the key chosen there (the modifiers included), not a launch. Anywhere else it still
+// launches.
+TEST_F(SettingsInTheRealProgram, AKeyBoxTakesACombinationOfTheProgramInsteadOfItsHotkey) {
+    const test::MarkerCopy marker(L"e2e-keybox-marker.exe");
+    const std::wstring& log = marker.log();
+    store.SaveValue(L"3", L"1");  // program hotkey 4: Alt+3 by default
+    store.SaveValue(L"103", marker.path());
+    store.SaveValue(L"4", L"1");
+    store.SaveValue(L"704", L"1");  // program hotkey 5: Ctrl+4
+    ASSERT_TRUE(Eventually([] { return !test::CombinationTaken(MOD_ALT, '3'); }, 5000));
+    HWND main = program.Start();
+    ASSERT_NE(nullptr, main);
+    ASSERT_TRUE(Eventually([] { return test::CombinationTaken(MOD_ALT, '3'); }, 10000));
+    HWND dialog = OpenOnFirstSlotPage(main);
+    ASSERT_NE(nullptr, dialog) << "the dialog did not open on its second page";
+    HWND keyBox = ChildById(dialog, settings_ids::SlotKeyId(4));
+    HWND modifier = ChildById(dialog, settings_ids::SlotModifierId(4));
+    ASSERT_EQ(L"4", test::WindowText(keyBox));
+
+    ASSERT_TRUE(FocusByClick(keyBox)) << "the key box did not take the focus";
+    test::PressKeys(MOD_ALT, '3');
+    EXPECT_TRUE(Eventually([&] { return test::WindowText(keyBox) == L"3"; }, 5000)) << test::WindowText(keyBox);
+    EXPECT_EQ(0, ::SendMessageW(modifier, CB_GETCURSEL, 0, 0));  // "Alt"
+    EXPECT_TRUE(program.NoBoxFor(1500));
+    EXPECT_EQ("", test::ReadFileBytes(log)) << "the hotkey launched its program";
+
+    ASSERT_TRUE(FocusByClick(ChildById(dialog, settings_ids::SlotPathId(4)))) << "the path box did not take the focus";
+    test::PressKeys(MOD_ALT, '3');
+    EXPECT_TRUE(Eventually([&] { return test::ReadFileBytes(log).find("started") != std::string::npos; }, 15000))
+        << "outside a key box the hotkey did not launch";
+    EXPECT_EQ(L"3", test::WindowText(keyBox));
+    EXPECT_EQ(0u, program.Stop());
+}
+
 TEST_F(SettingsInTheRealProgram, ACombinationAnotherProgramHoldsIsMarkedAndTheApplyListsIt) {
     test::HeldCombination other(MOD_ALT, '3');
     ASSERT_TRUE(other.held());

@@ -96,6 +96,35 @@ TEST_F(HotkeyPress, OnlyEnabledTargetsOfTheIdTableAct) {
     EXPECT_TRUE(actions.exits.empty());
 }
 
+// A press that something in front takes (a key box capturing the combination) does not act; its
+// key repeats are still one press, offered to nobody, until the key has been seen released.
+std::vector<std::pair<UINT, UINT>> g_offered;
+bool g_take = true;
+bool RecordingTaker(UINT modifiers, UINT keyCode) {
+    g_offered.push_back({modifiers, keyCode});
+    return g_take;
+}
+
+TEST_F(HotkeyPress, APressTakenElsewhereDoesNotActAndItsRepeatsStayOnePress) {
+    SlotEnabled[3] = true;
+    g_offered.clear();
+    g_take = true;
+    const WPARAM slot3 = HotkeyParam(SlotHotkeyId(3));
+    OnHotkeyPressed(slot3, MAKELPARAM(MOD_ALT, '3'), &RecordingTaker);
+    g_take = false;
+    OnHotkeyPressed(slot3, MAKELPARAM(MOD_ALT, '3'), &RecordingTaker);  // a key repeat
+    EXPECT_EQ((std::vector<std::pair<UINT, UINT>>{{MOD_ALT, '3'}}), g_offered);
+    EXPECT_TRUE(actions.shell.empty());
+
+    ASSERT_TRUE(test::PumpUntil([] { return !HotkeyPressHeld(); }, 2000));
+    OnHotkeyPressed(slot3, MAKELPARAM(MOD_CONTROL | MOD_SHIFT, 'K'), &RecordingTaker);  // a new press, not taken
+    ASSERT_EQ(2u, g_offered.size());
+    EXPECT_EQ((std::pair<UINT, UINT>{MOD_CONTROL | MOD_SHIFT, 'K'}), g_offered[1]);
+    ASSERT_EQ(1u, actions.shell.size());
+    EXPECT_EQ(L"C:\\Tools\\p.exe", actions.shell[0].file);
+    EXPECT_TRUE(test::PumpUntil([] { return !HotkeyPressHeld(); }, 2000));
+}
+
 TEST_F(HotkeyPress, LaunchUsesTheStoredShowModeAndAsksWithItsWord) {
     SlotEnabled[3] = true;
     store().SaveValue(L"Kjxw", L"1");

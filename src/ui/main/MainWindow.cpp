@@ -12,6 +12,7 @@
 #include "skin/CaptionPainter.h"
 #include "ui/main/MainWindowCommands.h"
 #include "ui/main/TrayIcon.h"
+#include "ui/settings/OpenSettings.h"
 
 #include <windowsx.h>
 
@@ -251,7 +252,8 @@ void MainWindow::ConfirmExit() {
 }
 
 void MainWindow::OnHotkey(WPARAM wParam, LPARAM lParam) {
-    if (stage_ == Stage::Running) OnHotkeyPressed(wParam, lParam);
+    // A combination pressed in a key box of the settings dialog is the user's choice of a key there.
+    if (stage_ == Stage::Running) OnHotkeyPressed(wParam, lParam, &OfferCombinationToKeyBox);
 }
 
 void MainWindow::OnTrayIcon(LPARAM mouseMessage) {

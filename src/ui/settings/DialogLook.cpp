@@ -30,4 +30,8 @@ void SkinFixedSizeForm(HWND form, CaptionPainter& painter, int clientWidth, int 
     ::SetWindowPos(form, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }
 
+void LimitToLaunch(HWND box, const LaunchLimit& limit) {
+    ::SendMessageW(box, EM_SETLIMITTEXT, static_cast<WPARAM>(limit.maxLength), 0);
+}
+
 }  // namespace tvx

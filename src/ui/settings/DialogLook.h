@@ -1,7 +1,8 @@
 #pragma once
-// What the settings dialog and its options dialog share in their looks: the dialogs' font, and the
-// skinned frame around a client area of fixed size.
+// What the settings dialog and its options dialog share in their looks: the dialogs' font, the
+// skinned frame around a client area of fixed size, and the length of their text boxes.
 
+#include "app/LaunchLimits.h"
 #include "runtime/Handles.h"
 
 #include <windows.h>
@@ -20,5 +21,10 @@ UniqueFont MakeDialogFont(const wchar_t* face, int points, int weight);
 // setBackColor receives the skin's background colour.
 void SkinFixedSizeForm(HWND form, CaptionPainter& painter, int clientWidth, int clientHeight, HWND centreOn,
                        const std::function<void(COLORREF)>& setBackColor);
+
+// A text box of a value that a launch takes: typing and pasting stop at the length the launch takes.
+// Text set as a whole (a stored value loaded, a browsed path) is not cut, so a longer value shows as
+// stored and the press tells why it refuses it.
+void LimitToLaunch(HWND box, const LaunchLimit& limit);
 
 }  // namespace tvx

@@ -64,6 +64,8 @@ void CreateControls(const OptionsSession& s) {
         control.font = s.font.get();
         CreateControl(control);
     }
+    LimitToLaunch(Item(s.hwnd, options_ids::kArgs), kArgumentsLimit);
+    LimitToLaunch(Item(s.hwnd, options_ids::kStartIn), kStartInLimit);
 }
 
 void Fill(const OptionsSession& s) {

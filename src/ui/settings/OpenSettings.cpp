@@ -8,6 +8,11 @@ namespace tvx {
 
 void OpenSettingsDialog(IHotkeyRegistrar& registrar) { SettingsDialog::Open(registrar, MainWindowHandle); }
 
+bool OfferCombinationToKeyBox(UINT modifiers, UINT keyCode) {
+    SettingsDialog* dialog = SettingsDialog::Current();
+    return dialog && dialog->TakeCombination(modifiers, keyCode);
+}
+
 void CloseSettingsDialog() { SettingsDialog::Close(); }
 
 void CloseSettingsWithoutSaving(const wchar_t* reason) {

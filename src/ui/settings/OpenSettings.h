@@ -9,6 +9,13 @@ namespace tvx {
 // one (with its unsaved edits) to the front. Its apply step re-registers through registrar.
 void OpenSettingsDialog(IHotkeyRegistrar& registrar);
 
+// A press of one of the program's own hotkeys, with its modifiers (MOD_ flags) and virtual key as
+// WM_HOTKEY brings them. While a key box of the settings dialog has the focus the system gives the
+// combination to the hotkey, not to the box; the box takes it here as if it had been pressed in it
+// (captured or refused as a key there). True when a key box took it (the hotkey must not act), false
+// when no key box has the focus.
+bool OfferCombinationToKeyBox(UINT modifiers, UINT keyCode);
+
 // Closes and destroys the dialog if it is open (the main window's unload does this).
 void CloseSettingsDialog();
 

@@ -248,6 +248,17 @@ void SettingsDialog::OnKeyPressed(int boxId, int keyCode, UINT modifiers) {
     UpdateMarks();
 }
 
+// Only while the dialog is in front: a press made in another program is that program's hotkey.
+bool SettingsDialog::TakeCombination(UINT modifiers, UINT keyCode) {
+    HWND focus = ::GetFocus();
+    if (!hwnd_ || ::GetForegroundWindow() != hwnd_ || !focus || !::IsChild(hwnd_, focus)) return false;
+    const int id = ::GetDlgCtrlID(focus);
+    if ((SlotWithId(SlotKeyId, id) < 0 && FixedWithId(FixedKeyId, id) < 0) || Control(id) != focus) return false;
+    // The way the box reports its keys, so the dialog's handling covers it as it covers those.
+    ::SendMessageW(hwnd_, kKeyPressedMessage, static_cast<WPARAM>(id), MAKELPARAM(keyCode, modifiers));
+    return true;
+}
+
 bool SettingsDialog::RefusedBySystem(UINT modifiers, UINT keyCode) const {
     if (!::RegisterHotKey(probe_, kProbeId, modifiers, keyCode)) return true;
     ::UnregisterHotKey(probe_, kProbeId);

@@ -46,6 +46,10 @@ public:
     int SlotKeyCode(int n) const { return slotKeyCodes_[n]; }
     const SlotOptions& Options(int n) const { return slotOptions_[n]; }
 
+    // A combination (MOD_ flags, virtual key) for the key box that has the focus, handled as a key
+    // pressed in it; false when no key box of the dialog has the focus.
+    bool TakeCombination(UINT modifiers, UINT keyCode);
+
     // The values as the controls hold them now.
     DialogValues Gather() const;
     // The caption painter of the skinned frame, made by every load; null once the window is gone.

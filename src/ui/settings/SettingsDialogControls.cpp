@@ -2,6 +2,7 @@
 
 #include "app/ResourceIds.h"
 #include "runtime/Window.h"
+#include "ui/settings/DialogLook.h"
 #include "ui/settings/KeyCaptureBox.h"
 #include "ui/settings/SettingsDialogLayout.h"
 
@@ -135,8 +136,10 @@ void SettingsDialog::CreateGeneralPage(HWND page) {
     }
     CreateControl({.parent = page, .className = WC_STATICW, .text = L"在此输入URL:", .style = SS_LEFT,
                    .bounds = at.webAddressLabel, .id = kWebAddressLabel, .font = font});
-    CreateControl({.parent = page, .className = WC_EDITW, .style = ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED,
-                   .exStyle = WS_EX_CLIENTEDGE, .bounds = at.webAddress, .id = kWebAddress, .font = font});
+    LimitToLaunch(CreateControl({.parent = page, .className = WC_EDITW,
+                                 .style = ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED, .exStyle = WS_EX_CLIENTEDGE,
+                                 .bounds = at.webAddress, .id = kWebAddress, .font = font}),
+                  kWebAddressLimit);
 }
 
 void SettingsDialog::CreateSlotPage(HWND page, int pageIndex) {
@@ -155,9 +158,11 @@ void SettingsDialog::CreateSlotPage(HWND page, int pageIndex) {
         CreateControl({.parent = page, .className = WC_STATICW, .text = L"+", .style = SS_CENTER, .bounds = row.plus,
                        .id = SlotPlusId(n), .font = font});
         CreateKeyCaptureBox(page, row.key, SlotKeyId(n), font, hwnd_);
-        CreateControl({.parent = page, .className = WC_EDITW,
-                       .style = ES_RIGHT | ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED, .exStyle = WS_EX_CLIENTEDGE,
-                       .bounds = row.path, .id = SlotPathId(n), .font = font});
+        LimitToLaunch(CreateControl({.parent = page, .className = WC_EDITW,
+                                     .style = ES_RIGHT | ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED,
+                                     .exStyle = WS_EX_CLIENTEDGE, .bounds = row.path, .id = SlotPathId(n),
+                                     .font = font}),
+                      kPathLimit);
         CreateControl({.parent = page, .className = WC_BUTTONW, .text = L"...", .style = button, .bounds = row.browse,
                        .id = SlotBrowseId(n), .font = font});
         AddTip(CreateControl({.parent = page, .className = WC_BUTTONW, .text = kOptionsButton, .style = button,

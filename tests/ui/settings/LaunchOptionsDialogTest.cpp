@@ -1,3 +1,4 @@
+#include "app/LaunchLimits.h"
 #include "support/Programs.h"
 #include "ui/settings/SettingsDialogFixture.h"
 
@@ -129,6 +130,22 @@ TEST_F(SlotOptionsDialog, OptionsAreEditedStoredReadBackAndRemovedWhenCleared) {
     PressApply();
     for (const wchar_t* name : {L"Args3", L"StartIn3", L"RunAs3", L"Activate3"})
         EXPECT_EQ(L"<missing>", scratch.store().GetValue(name, L"<missing>")) << name;
+}
+
+TEST_F(SlotOptionsDialog, ArgumentsAndStartInBoxesStopAtTheLengthALaunchTakes) {
+    SlotEnabled[2] = true;
+    Open();
+    ASSERT_TRUE(InOptions(2, [](HWND d) {
+        for (auto [id, limit] : {std::pair{options_ids::kArgs, kArgumentsLimit}, std::pair{options_ids::kStartIn, kStartInLimit}}) {
+            const int length = static_cast<int>(limit.maxLength);
+            const KeptLengths kept = LengthsPast(In(d, id), length);
+            EXPECT_EQ(length, kept.typed) << id;
+            EXPECT_EQ(length, kept.pasted) << id;
+        }
+        ::SendMessageW(In(d, IDOK), BM_CLICK, 0, 0);
+    }));
+    EXPECT_EQ(kArgumentsLimit.maxLength, SettingsDialog::Current()->Options(2).args.size());
+    EXPECT_EQ(kStartInLimit.maxLength, SettingsDialog::Current()->Options(2).startIn.size());
 }
 
 // Settings from before the options existed: every option shows its default, and apply writes

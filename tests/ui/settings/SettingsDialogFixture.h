@@ -78,6 +78,21 @@ inline std::wstring TipOf(HWND tips, HWND mark) {
     return buffer;
 }
 
+// The lengths a text box keeps when the user goes past length: three characters typed after a text
+// one short of it, then a longer text pasted over everything (EM_REPLACESEL, as a paste does).
+struct KeptLengths {
+    int typed, pasted;
+};
+inline KeptLengths LengthsPast(HWND box, int length) {
+    ::SetWindowTextW(box, std::wstring(length - 1, L'a').c_str());
+    ::SendMessageW(box, EM_SETSEL, length - 1, length - 1);
+    for (wchar_t c : {L'x', L'y', L'z'}) ::SendMessageW(box, WM_CHAR, c, 0);
+    const int typed = ::GetWindowTextLengthW(box);
+    ::SendMessageW(box, EM_SETSEL, 0, -1);
+    ::SendMessageW(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(std::wstring(length + 10, L'b').c_str()));
+    return {typed, ::GetWindowTextLengthW(box)};
+}
+
 // A visible dialog of the system's (#32770) of this thread, not the options dialog, or null.
 inline BOOL CALLBACK FindSystemDialog(HWND hwnd, LPARAM out) {
     wchar_t cls[32] = {};

@@ -1,3 +1,4 @@
+#include "app/LaunchLimits.h"
 #include "app/Publisher.h"
 #include "support/Programs.h"
 #include "ui/settings/ConflictMarks.h"
@@ -347,6 +348,80 @@ TEST_F(OpenedSettingsDialog, EscEnterAndAltF4InAKeyBoxActOnTheDialog) {
     EXPECT_EQ(nullptr, SettingsDialog::Current()) << "Enter applies";
     EXPECT_EQ(L"27", scratch.store().GetValue(L"7000", L""));
     EXPECT_EQ(kApplyDoneText, boxes.Texts().back());
+}
+
+// A combination of the program's own hotkeys, which the system gives to the hotkey instead of the
+// focused control, goes to a key box only while it has the focus in the dialog in front; the box
+// takes it as a key pressed there, its modifiers from MOD_ flags.
+TEST_F(OpenedSettingsDialog, AFocusedKeyBoxTakesTheProgramsOwnCombinations) {
+    SlotEnabled[4] = true;
+    scratch.store().SaveValue(L"5000", L"1");
+    EXPECT_FALSE(OfferCombinationToKeyBox(MOD_ALT, '3')) << "no dialog is open";
+    HWND dialog = Open()->hwnd();
+    ::ShowWindow(C(settings_ids::PageId(0)), SW_HIDE);
+    ::ShowWindow(C(settings_ids::PageId(1)), SW_SHOW);
+    ::SetForegroundWindow(dialog);
+    HWND box = C(settings_ids::SlotKeyId(4));
+
+    ::SetFocus(C(settings_ids::SlotPathId(4)));
+    EXPECT_FALSE(OfferCombinationToKeyBox(MOD_ALT, '3'));
+    EXPECT_FALSE(SettingsDialog::Current()->changes().slotKeys);
+
+    ::SetFocus(box);
+    Choose(settings_ids::SlotModifierId(4), 1);  // "Ctrl"
+    EXPECT_TRUE(OfferCombinationToKeyBox(MOD_ALT, '3'));
+    EXPECT_EQ(L"3", Text(box));
+    EXPECT_EQ(L"Alt", ListText(C(settings_ids::SlotModifierId(4))));
+    EXPECT_TRUE(OfferCombinationToKeyBox(MOD_WIN, VK_RETURN));  // a fixed hotkey's: no name, refused
+    EXPECT_EQ(std::vector<std::wstring>{kRefusedKeyText}, boxes.Texts());
+    EXPECT_EQ(L"3", Text(box));
+
+    ::ShowWindow(C(settings_ids::PageId(1)), SW_HIDE);
+    ::ShowWindow(C(settings_ids::PageId(0)), SW_SHOW);
+    ::SetFocus(C(settings_ids::FixedKeyId(0)));
+    EXPECT_TRUE(OfferCombinationToKeyBox(MOD_ALT | MOD_CONTROL, VK_RETURN));
+    EXPECT_EQ(L"13", Text(C(settings_ids::FixedKeyId(0))));
+    EXPECT_EQ(L"Alt+Ctrl", ListText(C(settings_ids::FixedModifierId(0))));
+
+    // Another window in front: the press is its hotkey's.
+    HWND other = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ::SetForegroundWindow(other);
+    EXPECT_FALSE(OfferCombinationToKeyBox(MOD_ALT, '4'));
+    EXPECT_EQ(L"13", Text(C(settings_ids::FixedKeyId(0))));
+    ::DestroyWindow(other);
+
+    boxes.shown.clear();
+    PressApply();
+    EXPECT_EQ(L"0", scratch.store().GetValue(L"704", L""));
+    EXPECT_EQ(L"51", scratch.store().GetValue(L"1004", L""));
+    EXPECT_EQ(L"4", scratch.store().GetValue(L"6000", L""));
+    EXPECT_EQ(L"13", scratch.store().GetValue(L"7000", L""));
+}
+
+// The path and web-address boxes take no more than a launch takes; a longer value already stored
+// loads whole and is written back as it was (the press tells why it refuses it).
+TEST_F(OpenedSettingsDialog, PathAndWebAddressBoxesStopAtTheLengthALaunchTakes) {
+    SlotEnabled[0] = SlotEnabled[19] = true;
+    scratch.store().SaveValue(L"5002", L"1");
+    const std::wstring storedLong(kPathLimit.maxLength + 40, L'p');
+    scratch.store().SaveValue(L"101", storedLong);
+    Open();
+    const struct {
+        int id;
+        const LaunchLimit& limit;
+    } limited[] = {{settings_ids::SlotPathId(0), kPathLimit},
+                 {settings_ids::SlotPathId(19), kPathLimit},
+                 {settings_ids::kWebAddress, kWebAddressLimit}};
+    for (const auto& b : limited) {
+        const int limit = static_cast<int>(b.limit.maxLength);
+        const KeptLengths kept = LengthsPast(C(b.id), limit);
+        EXPECT_EQ(limit, kept.typed) << b.id;
+        EXPECT_EQ(limit, kept.pasted) << b.id;
+    }
+    EXPECT_EQ(static_cast<int>(storedLong.size()), ::GetWindowTextLengthW(C(settings_ids::SlotPathId(1))));
+    PressApply();
+    EXPECT_EQ(storedLong, scratch.store().GetValue(L"101", L""));
+    EXPECT_EQ(std::wstring(kWebAddressLimit.maxLength, L'b'), scratch.store().GetValue(L"TxtIetNr", L""));
 }
 
 TEST_F(OpenedSettingsDialog, TabMovesOnFromAKeyBoxWhichHasNoInputMethod) {
