@@ -9,6 +9,10 @@
 namespace tvx {
 
 LOGFONTW FontToLogFont(const FontObject& font, HDC hdc) {
+    return FontToLogFontForDpi(font, hdc ? GetDeviceCaps(hdc, LOGPIXELSY) : ScreenDpi());
+}
+
+LOGFONTW FontToLogFontForDpi(const FontObject& font, int dpi) {
     LOGFONTW lf{};
     // The face name as the ANSI code page spells it, cut to 31 bytes on a character boundary
     // (never half a double-byte character).
@@ -24,7 +28,6 @@ LOGFONTW FontToLogFont(const FontObject& font, HDC hdc) {
         face.copy(lf.lfFaceName, LF_FACESIZE - 1);
     }
     const int points = static_cast<int>(std::nearbyint(font.Size));  // default rounding: half to even
-    const int dpi = hdc ? GetDeviceCaps(hdc, LOGPIXELSY) : ScreenDpi();
     lf.lfHeight = -MulDiv(points, dpi, 72);
     lf.lfWeight = font.Bold ? FW_BOLD : FW_NORMAL;
     lf.lfItalic = font.Italic ? 0xFF : 0;
@@ -35,6 +38,8 @@ LOGFONTW FontToLogFont(const FontObject& font, HDC hdc) {
 }
 
 UniqueFont CreateFontFor(const FontObject& font, HDC hdc) { return CreateFontFrom(FontToLogFont(font, hdc)); }
+
+UniqueFont CreateFontForDpi(const FontObject& font, int dpi) { return CreateFontFrom(FontToLogFontForDpi(font, dpi)); }
 
 UniqueFont CreateFontFrom(const LOGFONTW& lf) { return UniqueFont(CreateFontIndirectW(&lf)); }
 

@@ -33,8 +33,11 @@ inline FontObjectRef NewFontObject(const std::wstring& name = L"MS Sans Serif") 
 // 400, the face name cut to 31 bytes of the ANSI code page (never half a double-byte character),
 // every field the object does not describe left 0.
 LOGFONTW FontToLogFont(const FontObject& font, HDC hdc);
-// A GDI font made from the object for hdc (the screen when hdc is null).
+// The same for a window at dpi, whatever a DC of it would say.
+LOGFONTW FontToLogFontForDpi(const FontObject& font, int dpi);
+// A GDI font made from the object for hdc (the screen when hdc is null), or for dpi.
 UniqueFont CreateFontFor(const FontObject& font, HDC hdc);
+UniqueFont CreateFontForDpi(const FontObject& font, int dpi);
 
 // Every GDI font of the program is made here.
 UniqueFont CreateFontFrom(const LOGFONTW& lf);

@@ -13,6 +13,9 @@ public:
     explicit Picture(HBITMAP bitmap) : bitmap_(bitmap) {}
     // A bitmap resource of the executable, as a DIB section so its colours stay exact.
     static Picture FromResource(int id);
+    // The same at size: where the resource has another size, it is stretched with HALFTONE (each
+    // pixel the average of those it covers) into a new bitmap, the loaded one freed at once.
+    static Picture FromResource(int id, SIZE size);
 
     HBITMAP Handle() const { return bitmap_.get(); }
     explicit operator bool() const { return static_cast<bool>(bitmap_); }

@@ -1,11 +1,22 @@
 #include "skin/AttachSkin.h"
 
-#include "app/ResourceIds.h"
+#include "app/ScaledArt.h"
+#include "runtime/Dpi.h"
 #include "runtime/Picture.h"
 #include "skin/CaptionPainter.h"
-#include "skin/SkinMetrics.h"
 
 namespace tvx {
+
+SkinPictures LoadSkinPictures(int dpi) {
+    const SkinArtGeometry& base = kSkinArt[0];
+    const SkinArtGeometry& art = *ChooseArt(dpi).art;
+    const SkinMetrics metrics = SkinMetricsForDpi(dpi);
+    // The border's seven tiles must come out whole: it is stretched to seven tiles of the table's size.
+    return SkinPictures{
+        Picture::FromResource(art.captionBitmap, SIZE{Scale(base.captionWidth, dpi), metrics.captionHeight}),
+        Picture::FromResource(art.borderBitmap, SIZE{7 * metrics.borderTile, metrics.borderTile}),
+    };
+}
 
 void AttachSkin(HWND form, CaptionPainter& painter, const std::function<void(COLORREF)>& setBackColor) {
     painter.SetActiveCaptionColor(0x00FFFFFF);
@@ -20,11 +31,16 @@ void AttachSkin(HWND form, CaptionPainter& painter, const std::function<void(COL
     painter.MenuFont()->Size = 9;
 
     // The painter copies both pictures into surfaces of its own.
-    const Picture caption = Picture::FromResource(IDB_TVX_CAPTION);
-    const Picture border = Picture::FromResource(IDB_TVX_BORDER);
-    painter.Attach(form, caption, border, SkinMetricsForDpi(96));
+    const int dpi = DpiForWindow(form);
+    const SkinPictures art = LoadSkinPictures(dpi);
+    painter.Attach(form, art.caption, art.border, SkinMetricsForDpi(dpi));
 
     if (setBackColor) setBackColor(kSkinBackColor);
+}
+
+void ChangeSkinScale(CaptionPainter& painter, int dpi) {
+    const SkinPictures art = LoadSkinPictures(dpi);
+    painter.ChangeScale(art.caption, art.border, SkinMetricsForDpi(dpi));
 }
 
 }  // namespace tvx

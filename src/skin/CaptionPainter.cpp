@@ -31,12 +31,7 @@ void CaptionPainter::Attach(HWND window, const Picture& caption, const Picture& 
     // repaint, activation), and the window can go meanwhile.
     const Lifetime::Witness alive = life_.Watch();
 
-    captionBitmap_ = std::make_unique<OffscreenSurface>();
-    captionBitmap_->CreateFromPicture(caption);
-    borderBitmap_ = std::make_unique<OffscreenSurface>();
-    borderBitmap_->CreateFromPicture(border);
-    captionWork_ = std::make_unique<OffscreenSurface>();
-    borderWork_ = std::make_unique<OffscreenSurface>();
+    LoadPictures(caption, border);
     metrics_ = metrics;
     window_ = window;
     for (ButtonState& button : buttons_) button = ButtonState{};
@@ -58,6 +53,26 @@ void CaptionPainter::Attach(HWND window, const Picture& caption, const Picture& 
     if (!alive) return;
     SetFocus(window);
     if (alive) SendMessageW(window, WM_NCACTIVATE, 1, 0);
+}
+
+// The pictures in surfaces of their own, and empty work surfaces: the ones they replace go, with
+// their bitmaps.
+void CaptionPainter::LoadPictures(const Picture& caption, const Picture& border) {
+    captionBitmap_ = std::make_unique<OffscreenSurface>();
+    captionBitmap_->CreateFromPicture(caption);
+    borderBitmap_ = std::make_unique<OffscreenSurface>();
+    borderBitmap_->CreateFromPicture(border);
+    captionWork_ = std::make_unique<OffscreenSurface>();
+    borderWork_ = std::make_unique<OffscreenSurface>();
+}
+
+void CaptionPainter::ChangeScale(const Picture& caption, const Picture& border, const SkinMetrics& metrics) {
+    LoadPictures(caption, border);
+    metrics_ = metrics;
+    for (ButtonState& button : buttons_) button.pressed = false;
+    if (menuBar_) menuBar_->SetMetrics(metrics_);
+    // The frame's margins follow the table: the system asks for them again and repaints.
+    if (engine_ && window_ && IsWindow(window_)) engine_->Display(window_);
 }
 
 void CaptionPainter::Detach() {
@@ -89,7 +104,7 @@ void CaptionPainter::NCPaint(HDC dc, const RECT& window) {
     if (!strip || !borderWork_->hdc() || !captionSource || !borderBitmap_->hdc()) return;
 
     // The caption font, bold while active.
-    LOGFONTW logFont = tvx::FontToLogFont(*captionFont_, dc);
+    LOGFONTW logFont = FontToLogFontForDpi(*captionFont_, skin.dpi);
     if (active) logFont.lfWeight = FW_BOLD;
     UniqueFont captionFont = CreateFontFrom(logFont);
     SelectGuard keepFont(strip, captionFont.get());
@@ -156,7 +171,8 @@ void CaptionPainter::PlaceButtons(HDC strip, const RECT& window, int rightPieceL
     buttons_[Close].present = (style & WS_SYSMENU) != 0;
     buttons_[MaxRestore].present = (style & WS_MAXIMIZEBOX) != 0;
     buttons_[Minimise].present = (style & WS_MINIMIZEBOX) != 0;
-    // From right to left, each in its slot; an absent button leaves no gap.
+    // From right to left, each in its slot; an absent button leaves no gap. A button's rectangle is
+    // its image, so that the pointer hits what it sees.
     const int slot = skin.buttonSlot;
     const int slotsRight = rightPieceLeft + skin.rightPieceWidth - skin.closeSlotInset;
     RECT& close = buttons_[Close].rect;
@@ -166,7 +182,7 @@ void CaptionPainter::PlaceButtons(HDC strip, const RECT& window, int rightPieceL
     auto place = [&](RECT& rect, int left) {
         rect.left = left;
         rect.top = window.top + skin.buttonTop;
-        rect.right = left + slot;
+        rect.right = left + skin.buttonWidth;
         rect.bottom = rect.top + skin.buttonHeight;
     };
     if (buttons_[Close].present) {

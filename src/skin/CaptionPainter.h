@@ -62,6 +62,10 @@ public:
     void Attach(HWND window, const Picture& caption, const Picture& border, const SkinMetrics& metrics);
     // Hands the frame back to the system and the menu back to the window.
     void Detach();
+    // The window moved to another DPI: the two pictures and the table for it replace the old ones
+    // (whose surfaces are freed), the menu bar takes the table, and the frame is measured and
+    // painted again. Nothing else of the attachment changes.
+    void ChangeScale(const Picture& caption, const Picture& border, const SkinMetrics& metrics);
 
     // IFramePainter
     HWND Window() override { return window_; }
@@ -77,7 +81,8 @@ public:
     void ExitMenuLoop() override;
     bool AltKeyAccelerator(int key) override;
 
-    // State the paint computes, read by hit testing and the mouse handlers (and by tests).
+    // State the paint computes, read by hit testing and the mouse handlers (and by tests). A
+    // button's rectangle is its image: what is hit is what is drawn.
     RECT ButtonRect(Button button) const { return buttons_[button].rect; }
     bool ButtonPresent(Button button) const { return buttons_[button].present; }
     bool ButtonPressed(Button button) const { return buttons_[button].pressed; }
@@ -94,6 +99,7 @@ private:
     };
 
     bool Active() const;
+    void LoadPictures(const Picture& caption, const Picture& border);
     // The three buttons' places in the strip (from the window's style) and their normal images.
     void PlaceButtons(HDC strip, const RECT& window, int rightPieceLeft);
     // The side and bottom edges, straight into the window DC; the bottom edge is built in the top

@@ -1,5 +1,6 @@
 #include "skin/FrameEngine.h"
 
+#include "runtime/Dpi.h"
 #include "runtime/MessageLoop.h"
 #include "winmsg/MenuKeyHooks.h"
 #include "winmsg/SubclassDispatcher.h"
@@ -200,9 +201,9 @@ LRESULT FrameEngine::OnNcCalcSize(const WindowMessage& msg, NCCALCSIZE_PARAMS* p
         const WINDOWPOS pos = *proposed.lppos;
         proposed.rgrc[0] = RECT{pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy};
     }
-    leftMargin_ = rightMargin_ = GetSystemMetrics(SM_CXFRAME);
-    topMargin_ = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
-    bottomMargin_ = GetSystemMetrics(SM_CYFRAME);
+    leftMargin_ = rightMargin_ = Metric(SM_CXFRAME);
+    topMargin_ = Metric(SM_CYCAPTION) + Metric(SM_CYFRAME);
+    bottomMargin_ = Metric(SM_CYFRAME);
     IFramePainter* painter = Painter();
     if (!maximisedMdiChild_ && painter) {
         leftMargin_ = painter->LeftMarginWidth();
@@ -331,10 +332,10 @@ int FrameEngine::HitTestAtCursor() {
             border(HTBOTTOM);
         } else if (point.y > topMargin_) {
             // client area
-        } else if (point.y > bottomMargin_ + GetSystemMetrics(SM_CYCAPTION)) {
+        } else if (point.y > bottomMargin_ + Metric(SM_CYCAPTION)) {
             // The strip below the caption is client area, so the menu bar gets ordinary mouse messages.
         } else {
-            code = point.x <= GetSystemMetrics(SM_CYCAPTION) ? HTSYSMENU : HTCAPTION;
+            code = point.x <= Metric(SM_CYCAPTION) ? HTSYSMENU : HTCAPTION;
         }
     }
     return painter->HitTest(point, code);
@@ -444,9 +445,9 @@ HDC FrameEngine::CaptionSurface(int width, int height) {
 }
 
 void FrameEngine::PaintPlainFrame(HDC dc, const RECT& window) {
-    const int frameWidth = GetSystemMetrics(SM_CXFRAME);
-    const int frameHeight = GetSystemMetrics(SM_CYFRAME);
-    const int titleHeight = GetSystemMetrics(SM_CYCAPTION);
+    const int frameWidth = Metric(SM_CXFRAME);
+    const int frameHeight = Metric(SM_CYFRAME);
+    const int titleHeight = Metric(SM_CYCAPTION);
     HBRUSH captionBrush = GetSysColorBrush(windowActive_ ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
     HBRUSH borderBrush = GetSysColorBrush(windowActive_ ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER);
 

@@ -8,6 +8,7 @@
 // The engine never owns its painter: Attach stores the painter's address in the window property
 // kPainterProperty and every handler fetches it from there; Detach removes it again.
 
+#include "runtime/Dpi.h"
 #include "runtime/Handles.h"
 #include "skin/FramePainter.h"
 #include "winmsg/Lifetime.h"
@@ -91,6 +92,8 @@ private:
     void RepaintFrame();
     // The frame without a painter: the system's colours and caption parts.
     void PaintPlainFrame(HDC dc, const RECT& window);
+    // A system metric at the window's DPI.
+    int Metric(int index) const { return SystemMetricForDpi(index, DpiForWindow(window_)); }
     // The work surface of PaintPlainFrame, at least width x height.
     HDC CaptionSurface(int width, int height);
     void ReleaseCaptionSurface();

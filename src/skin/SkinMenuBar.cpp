@@ -326,8 +326,9 @@ LRESULT SkinMenuBar::OnDrawItem(const WindowMessage& msg) {
 
 // ---- owner-drawn popup items ----
 
-UniqueFont SkinMenuBar::PopupFontHandle(HDC dc) const { return CreateFontFor(*popupFont_, dc); }
-UniqueFont SkinMenuBar::GlyphFontHandle(HDC dc) const { return CreateFontFor(*glyphFont_, dc); }
+// For the table's DPI, which is the window's: a DC of the window may still tell the old one.
+UniqueFont SkinMenuBar::PopupFontHandle() const { return CreateFontForDpi(*popupFont_, metrics_.dpi); }
+UniqueFont SkinMenuBar::GlyphFontHandle() const { return CreateFontForDpi(*glyphFont_, metrics_.dpi); }
 
 void SkinMenuBar::StoreItemRecord(int record, HMENU menu, int position, const MENUITEMINFOW& info,
                                   const wchar_t* text) {
@@ -395,7 +396,7 @@ void SkinMenuBar::OwnerDrawPopup(HMENU popup) {
     if (surface_.Width() < 1) surface_.SetWidth(1);
     if (surface_.Height() < 1) surface_.SetHeight(1);
     HDC surface = surface_.hdc();
-    UniqueFont font = PopupFontHandle(surface);
+    UniqueFont font = PopupFontHandle();
     SelectGuard keep(surface, font.get());
     RECT measure{0, 0, 0, 0};
     int widestCaption = 0, widestShortcut = 0;
@@ -499,7 +500,7 @@ void SkinMenuBar::DrawItem(const DRAWITEMSTRUCT& item) {
     surface_.SetHeight(height + 1);
     HDC surface = surface_.hdc();
     if (!surface) return;
-    UniqueFont popupFont = PopupFontHandle(surface);
+    UniqueFont popupFont = PopupFontHandle();
     SelectGuard keep(surface, popupFont.get());
     const RECT itemArea{0, 0, width, height};
     {
@@ -542,7 +543,7 @@ void SkinMenuBar::DrawItem(const DRAWITEMSTRUCT& item) {
             box.left += skin.popupCheckShift;
             box.right = box.left + (box.bottom - box.top + 1);
             DrawEdge(surface, &box, BDR_SUNKENOUTER, BF_RECT);
-            UniqueFont glyph = GlyphFontHandle(surface);
+            UniqueFont glyph = GlyphFontHandle();
             SelectGuard glyphSelected(surface, glyph.get());
             DrawItemText(surface, radio ? L"h" : L"b", box, disabled, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         }

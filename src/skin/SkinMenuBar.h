@@ -49,6 +49,9 @@ public:
     void Detach();
 
     const SkinMetrics& Metrics() const { return metrics_; }
+    // The window moved to another DPI: the bar and its popups are measured, and their fonts made,
+    // for the new table from the next paint on.
+    void SetMetrics(const SkinMetrics& metrics) { metrics_ = metrics; }
     HMENU hMenu() const { return menu_; }
     void SetHMenu(HMENU menu) { menu_ = menu; }
     // Draws the bar's items into area of dc (window coordinates of the caption strip), over the
@@ -128,8 +131,8 @@ private:
     int FindItemRecord(HMENU menu, int position) const;
     int ItemRecordFromId(UINT id, ULONG_PTR data) const;
     void DrawItemText(HDC dc, const std::wstring& text, RECT rect, bool disabled, UINT format) const;
-    UniqueFont PopupFontHandle(HDC dc) const;
-    UniqueFont GlyphFontHandle(HDC dc) const;
+    UniqueFont PopupFontHandle() const;
+    UniqueFont GlyphFontHandle() const;
 
     SkinMetrics metrics_;
     HWND window_ = nullptr;

@@ -7,8 +7,9 @@ namespace tvx {
 SkinMetrics SkinMetricsForDpi(int dpi) {
     SkinMetrics metrics;
     if (dpi == 96 || dpi <= 0) return metrics;
-    // Every length once; the five tile numbers stay as they are.
-    static_assert(sizeof(SkinMetrics) == 36 * sizeof(int) + 5 * sizeof(int) + sizeof(RECT),
+    metrics.dpi = dpi;
+    // Every length once; the DPI and the five tile numbers stay as they are.
+    static_assert(sizeof(SkinMetrics) == 1 * sizeof(int) + 36 * sizeof(int) + 5 * sizeof(int) + sizeof(RECT),
                   "a length added to SkinMetrics is scaled here as well");
     for (int* length : {&metrics.captionHeight, &metrics.leftPieceWidth, &metrics.middleTileX,
                         &metrics.middleTileWidth, &metrics.rightPieceX, &metrics.rightPieceWidth,

@@ -3,15 +3,17 @@
 // bitmaps, where the caption painter puts it in the window, and the spacing of the menu bar and of
 // its owner-drawn popups. The caption painter and the menu bar read nothing else.
 //
-// SkinMetrics{} holds the values at 96 DPI, the only ones used today. SkinMetricsForDpi scales every
-// length for another DPI; whoever uses such a table stretches the two bitmaps by the same factor.
-// Tile numbers count tiles and are never scaled.
+// SkinMetrics{} holds the values at 96 DPI. SkinMetricsForDpi scales every length for another DPI;
+// whoever uses such a table loads the two bitmaps at the same scale (AttachSkin). Tile numbers count
+// tiles and are never scaled.
 
 #include <windows.h>
 
 namespace tvx {
 
 struct SkinMetrics {
+    int dpi = 96;  // the DPI the lengths below are for; the skin's fonts are made for it as well
+
     // ---- The caption bitmap: the title strip (left piece, middle tile, right piece), the caption
     // buttons, and an inactive copy of the strip further right.
     int captionHeight = 48;     // the bitmap's height: the caption strip's height and the top margin

@@ -2,7 +2,9 @@
 // skinned form shows itself.
 
 #include "SkinFixture.h"
+#include "app/ResourceIds.h"
 #include "runtime/Handles.h"
+#include "runtime/Picture.h"
 #include "skin/AttachSkin.h"
 #include "skin/CaptionPainter.h"
 #include "skin/SkinMenuBar.h"
@@ -11,7 +13,9 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace tvx {
 namespace {
@@ -50,6 +54,47 @@ TEST(SkinAttachment, SetsTheSkinValuesAndTheFrameMargins) {
     EXPECT_EQ(wr.bottom - 10, cr.bottom);
     painter.reset();
     DestroyWindow(hwnd);
+}
+
+// The pixels of a bitmap, top-down, 0x00RRGGBB.
+std::vector<uint32_t> PixelsOf(HBITMAP bitmap, SIZE size) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = size.cx;
+    bi.bmiHeader.biHeight = -size.cy;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    std::vector<uint32_t> bits(static_cast<size_t>(size.cx) * size.cy);
+    UniqueMemoryDC dc(CreateCompatibleDC(nullptr));
+    GetDIBits(dc.get(), bitmap, 0, size.cy, bits.data(), &bi, DIB_RGB_COLORS);
+    for (uint32_t& v : bits) v &= 0xFFFFFF;
+    return bits;
+}
+
+// The art for a DPI has the sizes of the table for that DPI: the caption as high as the caption
+// strip, the border seven whole tiles. At 150 and 200 percent it is the art drawn for that scale,
+// unchanged; in between it is that art stretched down.
+TEST(SkinAttachment, TheArtForEveryDpiHasTheSizesOfItsTable) {
+    const struct {
+        int dpi, artId;  // artId: the caption resource loaded unchanged, 0 when stretched
+    } cases[] = {{96, IDB_TVX_CAPTION}, {120, 0}, {144, IDB_TVX_CAPTION_150}, {168, 0}, {192, IDB_TVX_CAPTION_200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        const SkinMetrics m = SkinMetricsForDpi(c.dpi);
+        const SkinPictures art = LoadSkinPictures(c.dpi);
+        const SIZE caption = art.caption.Size(), border = art.border.Size();
+        EXPECT_EQ(m.captionHeight, caption.cy);
+        EXPECT_EQ(::MulDiv(641, c.dpi, 96), caption.cx);
+        EXPECT_LE(m.buttonStripX + 4 * m.buttonWidth, caption.cx) << "the button images lie inside the bitmap";
+        EXPECT_LE(m.inactiveOffset + m.rightPieceX + m.rightPieceWidth, caption.cx + 1) << "so does the inactive strip";
+        EXPECT_EQ(7 * m.borderTile, border.cx);
+        EXPECT_EQ(m.borderTile, border.cy);
+        if (c.artId) {
+            const Picture drawn = Picture::FromResource(c.artId);
+            EXPECT_EQ(PixelsOf(drawn.Handle(), drawn.Size()), PixelsOf(art.caption.Handle(), caption));
+        }
+    }
 }
 
 TEST(SkinAttachment, PopupsShownByTheFormAreOwnerDrawnUntilTheMenuLoopEnds) {

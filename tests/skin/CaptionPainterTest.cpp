@@ -90,7 +90,7 @@ TEST(CaptionPaint, ThreeHundredPixelsWideActiveWindowIsCutFromTheBitmaps) {
     const RECT close = window.painter->ButtonRect(CaptionPainter::Close);
     EXPECT_EQ(275, close.left);
     EXPECT_EQ(5, close.top);
-    EXPECT_EQ(295, close.right);
+    EXPECT_EQ(294, close.right);  // the image's width: what is hit is what is drawn
     EXPECT_EQ(25, close.bottom);
     EXPECT_EQ("", CompareBlock(canvas, 275, 5, source, 241, 0, 19, 20)) << "close image";
 
@@ -229,7 +229,7 @@ TEST(CaptionButtons, LayoutAndImagesFollowTheWindowStyle) {
             const RECT rect = window.painter->ButtonRect(button);
             EXPECT_EQ(testCase.left[index], rect.left) << "button " << index;
             EXPECT_EQ(5, rect.top);
-            EXPECT_EQ(20, rect.right - rect.left);
+            EXPECT_EQ(19, rect.right - rect.left);
             EXPECT_EQ(20, rect.bottom - rect.top);
             EXPECT_EQ("", CompareBlock(canvas, rect.left, 5, source, testCase.imageX[index], 0, 19, 20)) << "button " << index;
             code = window.painter->HitTest(POINT{rect.left + 10, 15}, code);

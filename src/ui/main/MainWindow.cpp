@@ -7,6 +7,7 @@
 #include "hotkeys/Registration.h"
 #include "runtime/Boundary.h"
 #include "runtime/Dialogs.h"
+#include "runtime/Dpi.h"
 #include "runtime/MessageLoop.h"
 #include "skin/AttachSkin.h"
 #include "skin/CaptionPainter.h"
@@ -25,10 +26,6 @@ constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDR
 constexpr wchar_t kExitQuestion[] = L"退出后将无法使用快捷键，真的要退出吗？";
 // Posted by the window to itself when it is first shown: see ShowLoaded.
 constexpr UINT kReportRefusedMessage = WM_APP + 1;
-
-HICON LoadIconSized(int id, int size) {
-    return static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, 0));
-}
 
 bool RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
     WNDCLASSEXW wc{};
@@ -147,6 +144,11 @@ const MainWindow::MessageRow* MainWindow::FindRow(UINT message) {
              return LRESULT{0};
          }},
         {WM_NCDESTROY, nullptr, [](W& w, M m) { return w.OnNcDestroy(m); }},
+        {WM_DPICHANGED, nullptr,
+         [](W& w, M m) {
+             w.OnDpiChanged(DpiOfDpiChanged(m.wParam), *reinterpret_cast<const RECT*>(m.lParam));
+             return LRESULT{0};
+         }},
         {0, &ShowRunningCopyMessage,
          [](W& w, M) {
              w.OnShowRunningCopy();
@@ -195,18 +197,42 @@ bool MainWindow::Create() {
     backColor_ = kMainWindowBackColor;
     closeFromControlMenu_ = clickStarted_ = false;
     lastFocus_ = nullptr;
-    largeIcon_.reset(LoadIconSized(IDI_TVX_MAIN, ::GetSystemMetrics(SM_CXICON)));
-    smallIcon_.reset(LoadIconSized(IDI_TVX_MAIN, ::GetSystemMetrics(SM_CXSMICON)));
-    suspendedIcon_.reset(LoadIconSized(IDI_TVX_SUSPENDED, ::GetSystemMetrics(SM_CXSMICON)));
     mainMenu_ = CreateMainMenu();
     trayMenu_ = CreateTrayMenu();
-    const RECT bounds = InitialMainWindowBounds(kStyle);
+    const RECT bounds = InitialMainWindowBounds(kStyle, DpiForNewWindow());
     if (!::CreateWindowExW(0, kMainWindowClass, kCaption, kStyle, bounds.left, bounds.top, bounds.right - bounds.left,
                            bounds.bottom - bounds.top, nullptr, mainMenu_.get(), instance, this))
         return false;
-    ::SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(largeIcon_.get()));
-    ::SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
+    // The icons at the sizes the window's DPI asks for. The tray icons keep the size of the start:
+    // the taskbar does not move with the window.
+    const int dpi = DpiForWindow(hwnd_);
+    trayIcon_ = LoadSmallIconForDpi(IDI_TVX_MAIN, dpi);
+    suspendedIcon_ = LoadSmallIconForDpi(IDI_TVX_SUSPENDED, dpi);
+    SetWindowIcons(dpi);
     return true;
+}
+
+// The window's own icons (caption, Alt+Tab, the about box) at dpi; the ones they replace go once the
+// window has the new ones.
+void MainWindow::SetWindowIcons(int dpi) {
+    UniqueIcon large = LoadLargeIconForDpi(IDI_TVX_MAIN, dpi), small = LoadSmallIconForDpi(IDI_TVX_MAIN, dpi);
+    ::SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large.get()));
+    ::SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
+    largeIcon_ = std::move(large);
+    smallIcon_ = std::move(small);
+}
+
+// Moved to a monitor of another scale, or the scale changed: everything the window draws is made
+// again for the new DPI (fonts, pictures, the skin, the icons) and laid out in the rectangle the
+// system suggests. The controls keep their state; only their places and fonts change.
+void MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
+    layout_.ChangeDpi(hwnd_, dpi);
+    if (skin_) ChangeSkinScale(*skin_, dpi);
+    ::SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    layout_.PlaceControls(hwnd_);
+    SetWindowIcons(dpi);
+    ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 // The message loop treats the window as a dialog: Tab and Shift+Tab move between its buttons, Enter
@@ -340,7 +366,7 @@ void MainWindow::OnPaint() {
     PaintDC dc(hwnd_);
     RECT client;
     ::GetClientRect(hwnd_, &client);
-    PaintMainWindowClient(dc.get(), client, backColor_);
+    PaintMainWindowClient(dc.get(), client, backColor_, layout_.dpi());
 }
 
 // A click on the empty client area hides the window.
@@ -405,6 +431,7 @@ LRESULT MainWindow::OnNcDestroy(const Message& m) {
     layout_.Release();
     largeIcon_.reset();
     smallIcon_.reset();
+    trayIcon_.reset();
     suspendedIcon_.reset();
     return result;
 }

@@ -74,6 +74,8 @@ public:
     HMENU trayMenu() const { return trayMenu_.get(); }
     HICON largeIcon() const { return largeIcon_.get(); }
     HICON smallIcon() const { return smallIcon_.get(); }
+    // The tray icon's two images, at the small-icon size of the DPI the window was created at.
+    HICON trayIcon() const { return trayIcon_.get(); }
     HICON suspendedIcon() const { return suspendedIcon_.get(); }
     COLORREF backColor() const { return backColor_; }
     // The skin sets its own background; the next paint puts the window's colour back.
@@ -105,14 +107,16 @@ private:
     void OnDestroy();
     LRESULT OnNcDestroy(const Message& m);
     int AskExit() const;
+    void SetWindowIcons(int dpi);
+    void OnDpiChanged(int dpi, const RECT& suggested);
 
     MainWindowDelegate& delegate_;
     HWND hwnd_ = nullptr;
     Stage stage_ = Stage::Loading;
     UniqueMenu mainMenu_;
     UniqueMenu trayMenu_;
-    // The window's icons, and the tray icon's while the hotkeys are suspended.
-    UniqueIcon largeIcon_, smallIcon_, suspendedIcon_;
+    // The window's icons at its DPI, and the tray icon's while the hotkeys are active and suspended.
+    UniqueIcon largeIcon_, smallIcon_, trayIcon_, suspendedIcon_;
     MainWindowLayout layout_;
     // Made at every load and kept until the window is gone; detached while the window still
     // exists, first thing in the unload.

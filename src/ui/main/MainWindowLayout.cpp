@@ -1,7 +1,8 @@
 #include "ui/main/MainWindowLayout.h"
 
-#include "app/ResourceIds.h"
+#include "app/ScaledArt.h"
 #include "runtime/Boundary.h"
+#include "runtime/Dpi.h"
 #include "runtime/FontObject.h"
 #include "runtime/Window.h"
 #include "ui/main/Information.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace tvx {
 
@@ -39,9 +41,11 @@ const RECT kPictureTwips = {120, 120, 120 + 1875, 120 + 3615};
 const RECT kIntroductionTwips = {2280, 660, 2280 + 2985, 660 + 1635};
 const RECT kFocusBoxTwips = {1200, 4080, 1200 + 240, 4080 + 360};
 
-// A font of the form runtime: face, points, bold, GB2312.
-UniqueFont MakeFont(int points, bool bold) {
-    return CreateFontFrom(LogFontOf(L"宋体", points, 96, bold ? FW_BOLD : FW_NORMAL, GB2312_CHARSET));
+constexpr int kTwipsPerInch = 1440;
+
+// A font of the form runtime: face, points, bold, GB2312, for dpi.
+UniqueFont MakeFont(int points, bool bold, int dpi) {
+    return FontForDpi(L"宋体", points, dpi, bold ? FW_BOLD : FW_NORMAL, GB2312_CHARSET);
 }
 
 // The focus box has the focus whenever the introduction would, and a one-line box has no use for
@@ -62,7 +66,7 @@ RECT CentredOnScreen(int width, int height) {
 
 // An owner-drawn button: its face colour, a raised or sunken edge and its caption, in one line or,
 // where the button is too narrow for that (the tall "隐藏"), one character under the other.
-void DrawButton(const DRAWITEMSTRUCT& item, const ButtonLook& look) {
+void DrawButton(const DRAWITEMSTRUCT& item, const ButtonLook& look, int dpi) {
     HDC dc = item.hDC;
     const RECT& r = item.rcItem;
     const bool pressed = (item.itemState & ODS_SELECTED) != 0;
@@ -71,8 +75,8 @@ void DrawButton(const DRAWITEMSTRUCT& item, const ButtonLook& look) {
     RECT edge = r;
     ::DrawEdge(dc, &edge, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
     RECT text = r;
-    ::InflateRect(&text, -3, -3);
-    if (pressed) ::OffsetRect(&text, 1, 1);
+    ::InflateRect(&text, -Scale(3, dpi), -Scale(3, dpi));
+    if (pressed) ::OffsetRect(&text, Scale(1, dpi), Scale(1, dpi));
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, (item.itemState & ODS_DISABLED) ? ::GetSysColor(COLOR_GRAYTEXT) : RGB(0, 0, 0));
     const std::wstring caption = look.caption;
@@ -93,7 +97,7 @@ void DrawButton(const DRAWITEMSTRUCT& item, const ButtonLook& look) {
     }
     if (item.itemState & ODS_FOCUS) {
         RECT focus = r;
-        ::InflateRect(&focus, -4, -4);
+        ::InflateRect(&focus, -Scale(4, dpi), -Scale(4, dpi));
         ::DrawFocusRect(dc, &focus);
     }
 }
@@ -106,42 +110,44 @@ bool IsMainWindowButton(int id) {
     return false;
 }
 
-int TwipsToPixels(int twips) { return twips / 15; }
+// The one scale of the layout: twips to pixels at dpi, to the nearest pixel.
+int TwipsToPixels(int twips, int dpi) { return ::MulDiv(twips, dpi, kTwipsPerInch); }
 
-RECT TwipsToPixels(const RECT& twips) {
-    return RECT{TwipsToPixels(twips.left), TwipsToPixels(twips.top), TwipsToPixels(twips.right),
-                TwipsToPixels(twips.bottom)};
+RECT TwipsToPixels(const RECT& twips, int dpi) {
+    return RECT{TwipsToPixels(twips.left, dpi), TwipsToPixels(twips.top, dpi), TwipsToPixels(twips.right, dpi),
+                TwipsToPixels(twips.bottom, dpi)};
 }
 
-RECT InitialMainWindowBounds(DWORD style) {
-    RECT outer = {0, 0, TwipsToPixels(kWindowWidthTwips) - 2 * ::GetSystemMetrics(SM_CXFIXEDFRAME),
-                  TwipsToPixels(kClientHeightTwips)};
-    ::AdjustWindowRectEx(&outer, style, TRUE, 0);
-    return CentredOnScreen(TwipsToPixels(kWindowWidthTwips),
-                           std::max(TwipsToPixels(kWindowMinHeightTwips), static_cast<int>(outer.bottom - outer.top)));
+RECT InitialMainWindowBounds(DWORD style, int dpi) {
+    RECT outer = {0, 0, TwipsToPixels(kWindowWidthTwips, dpi) - 2 * SystemMetricForDpi(SM_CXFIXEDFRAME, dpi),
+                  TwipsToPixels(kClientHeightTwips, dpi)};
+    AdjustWindowRectForDpi(outer, style, true, 0, dpi);
+    return CentredOnScreen(TwipsToPixels(kWindowWidthTwips, dpi), std::max(TwipsToPixels(kWindowMinHeightTwips, dpi),
+                                                                           static_cast<int>(outer.bottom - outer.top)));
 }
 
-void PaintMainWindowClient(HDC dc, const RECT& area, COLORREF background) {
+void PaintMainWindowClient(HDC dc, const RECT& area, COLORREF background, int dpi) {
     UniqueBrush back(::CreateSolidBrush(background));
     ::FillRect(dc, &area, back.get());
-    UniquePen dark(::CreatePen(PS_SOLID, 1, 0x800000));
-    UniquePen light(::CreatePen(PS_SOLID, 1, 0xFFFFFF));
+    // The lines are one pixel wide up to 150 percent, two at 200.
+    const int width = std::max(1, dpi / kBaseDpi);
     SelectGuard noFill(dc, ::GetStockObject(NULL_BRUSH));
-    const RECT picture = TwipsToPixels(kPictureTwips), text = TwipsToPixels(kIntroductionTwips);
+    const RECT picture = TwipsToPixels(kPictureTwips, dpi), text = TwipsToPixels(kIntroductionTwips, dpi);
     // A dark line and a light one inside it: how far each frame lies outside the picture, and each
-    // rule above and below the introduction.
+    // rule above and below the introduction, in pixels at 96 DPI.
     struct Line {
-        HPEN pen;
+        COLORREF color;
         int frame, above, below;
     };
-    for (const Line& line : {Line{dark.get(), 3, 6, 6}, Line{light.get(), 2, 5, 7}}) {
-        SelectGuard pen(dc, line.pen);
-        ::Rectangle(dc, picture.left - line.frame, picture.top - line.frame, picture.right + line.frame,
-                    picture.bottom + line.frame);
-        ::MoveToEx(dc, text.left, text.top - line.above, nullptr);
-        ::LineTo(dc, text.right, text.top - line.above);
-        ::MoveToEx(dc, text.left, text.bottom + line.below, nullptr);
-        ::LineTo(dc, text.right, text.bottom + line.below);
+    for (const Line& line : {Line{0x800000, 3, 6, 6}, Line{0xFFFFFF, 2, 5, 7}}) {
+        UniquePen pen(::CreatePen(PS_INSIDEFRAME, width, line.color));
+        UniqueBrush ink(::CreateSolidBrush(line.color));
+        SelectGuard selected(dc, pen.get());
+        const int frame = Scale(line.frame, dpi), above = Scale(line.above, dpi), below = Scale(line.below, dpi);
+        ::Rectangle(dc, picture.left - frame, picture.top - frame, picture.right + frame, picture.bottom + frame);
+        const RECT rules[] = {{text.left, text.top - above, text.right, text.top - above + width},
+                              {text.left, text.bottom + below - (width - 1), text.right, text.bottom + below + 1}};
+        for (const RECT& rule : rules) ::FillRect(dc, &rule, ink.get());
     }
 }
 
@@ -151,27 +157,71 @@ void MainWindowLayout::CreateContent(HWND window) {
     icc.dwSize = sizeof(icc);
     icc.dwICC = ICC_WIN95_CLASSES;
     ::InitCommonControlsEx(&icc);
-    windowFont_ = MakeFont(12, false);
-    buttonFont_ = MakeFont(9, true);
-    hideButtonFont_ = MakeFont(12, true);
-    introductionFont_ = MakeFont(9, false);
+    MakeFontsAndPicture(DpiForWindow(window));
     introductionBrush_.reset(::CreateSolidBrush(kIntroductionBackColor));
-    picture_ = Picture::FromResource(IDB_TVX_INFO);
     SetWindowFont(window, windowFont_.get(), FALSE);
     CreateControls(window);
 }
 
+// The fonts and the information picture for dpi; the picture is the art of that scale only.
+void MainWindowLayout::MakeFontsAndPicture(int dpi) {
+    dpi_ = dpi;
+    windowFont_ = MakeFont(12, false, dpi);
+    buttonFont_ = MakeFont(9, true, dpi);
+    hideButtonFont_ = MakeFont(12, true, dpi);
+    introductionFont_ = MakeFont(9, false, dpi);
+    picture_ = Picture::FromResource(ChooseArt(dpi).art->infoBitmap);
+}
+
+void MainWindowLayout::ChangeDpi(HWND window, int dpi) {
+    if (!::GetDlgItem(window, kPublisherPicture) || dpi == dpi_) return;
+    // The old fonts stay until every control has the new ones.
+    UniqueFont oldFonts[] = {std::move(windowFont_), std::move(buttonFont_), std::move(hideButtonFont_),
+                             std::move(introductionFont_)};
+    MakeFontsAndPicture(dpi);
+    SetWindowFont(window, windowFont_.get(), FALSE);
+    for (const int id : {kPublisherPicture, kFocusBox}) SetWindowFont(::GetDlgItem(window, id), windowFont_.get(), FALSE);
+    SetWindowFont(::GetDlgItem(window, kIntroductionBox), introductionFont_.get(), FALSE);
+    for (const ButtonLook& b : kButtons)
+        SetWindowFont(::GetDlgItem(window, b.id), b.id == kHideButton ? hideButtonFont_.get() : buttonFont_.get(), FALSE);
+    PlaceControls(window);
+    FitIntroduction(window);
+    ::InvalidateRect(window, nullptr, TRUE);
+}
+
+void MainWindowLayout::PlaceControls(HWND window) const {
+    auto place = [this, window](int id, const RECT& twips) {
+        const RECT r = TwipsToPixels(twips, dpi_);
+        ::SetWindowPos(::GetDlgItem(window, id), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    place(kPublisherPicture, kPictureTwips);
+    place(kIntroductionBox, kIntroductionTwips);
+    for (const ButtonLook& b : kButtons) place(b.id, b.twips);
+    place(kFocusBox, kFocusBoxTwips);
+    // The skin's side edges leave a client area one pixel short of the introduction's right edge
+    // (350 pixels at 96 DPI, the box ending at 351): the box ends at the client edge instead of
+    // under the frame.
+    RECT client{};
+    ::GetClientRect(window, &client);
+    const RECT text = TwipsToPixels(kIntroductionTwips, dpi_);
+    if (text.right > client.right) {
+        ::SetWindowPos(::GetDlgItem(window, kIntroductionBox), nullptr, 0, 0, client.right - text.left,
+                       text.bottom - text.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
 void MainWindowLayout::CreateControls(HWND window) const {
     CreateControl({.parent = window, .className = WC_STATICW, .style = SS_OWNERDRAW | SS_NOTIFY,
-                   .bounds = TwipsToPixels(kPictureTwips), .id = kPublisherPicture, .font = windowFont_.get()});
-    CreateIntroduction(window, TwipsToPixels(kIntroductionTwips), 0);
+                   .bounds = TwipsToPixels(kPictureTwips, dpi_), .id = kPublisherPicture, .font = windowFont_.get()});
+    CreateIntroduction(window, TwipsToPixels(kIntroductionTwips, dpi_), 0);
     for (const ButtonLook& b : kButtons) {
         CreateControl({.parent = window, .className = WC_BUTTONW, .text = b.caption, .style = WS_TABSTOP | BS_OWNERDRAW,
-                       .bounds = TwipsToPixels(b.twips), .id = b.id,
+                       .bounds = TwipsToPixels(b.twips, dpi_), .id = b.id,
                        .font = b.id == kHideButton ? hideButtonFont_.get() : buttonFont_.get()});
     }
     HWND focusBox = CreateControl({.parent = window, .className = WC_EDITW, .text = L"Text2",
-                                   .style = WS_BORDER | ES_AUTOHSCROLL, .bounds = TwipsToPixels(kFocusBoxTwips),
+                                   .style = WS_BORDER | ES_AUTOHSCROLL, .bounds = TwipsToPixels(kFocusBoxTwips, dpi_),
                                    .id = kFocusBox, .font = windowFont_.get()});
     ::SetWindowSubclass(focusBox, WheelToParent, 0, 0);
 
@@ -198,25 +248,18 @@ void MainWindowLayout::CreateIntroduction(HWND window, const RECT& bounds, DWORD
     ::SetWindowPos(box, ::GetDlgItem(window, kPublisherPicture), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-// The client area is TwipsToPixels(3870) high whatever the frame: the picture and the lower buttons
-// whole, the focus box below the visible part. Never lower than 4095 twips outside; the width stays.
+// The client area is 3870 twips high whatever the frame: the picture and the lower buttons whole,
+// the focus box below the visible part. Never lower than 4095 twips outside; the width stays.
 void MainWindowLayout::FitToFrame(HWND window) const {
     RECT outer{}, client{};
     ::GetWindowRect(window, &outer);
     ::GetClientRect(window, &client);
     const int frame = (outer.bottom - outer.top) - (client.bottom - client.top);
-    const RECT bounds = CentredOnScreen(outer.right - outer.left,
-                                        std::max(TwipsToPixels(kWindowMinHeightTwips), TwipsToPixels(kClientHeightTwips) + frame));
+    const RECT bounds = CentredOnScreen(outer.right - outer.left, std::max(TwipsToPixels(kWindowMinHeightTwips, dpi_),
+                                                                           TwipsToPixels(kClientHeightTwips, dpi_) + frame));
     ::SetWindowPos(window, nullptr, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
                    SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-    // The skin's side edges leave a client area 350 pixels wide, one short of the introduction's
-    // right edge: the text box ends at the client edge instead of under the frame.
-    ::GetClientRect(window, &client);
-    const RECT text = TwipsToPixels(kIntroductionTwips);
-    if (text.right > client.right) {
-        ::SetWindowPos(::GetDlgItem(window, kIntroductionBox), nullptr, 0, 0, client.right - text.left,
-                       text.bottom - text.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    PlaceControls(window);
     FitIntroduction(window);
 }
 
@@ -258,7 +301,7 @@ bool MainWindowLayout::DrawItem(const DRAWITEMSTRUCT& item) const {
     if (item.CtlType != ODT_BUTTON) return false;
     for (const ButtonLook& b : kButtons) {
         if (static_cast<UINT>(b.id) == item.CtlID) {
-            DrawButton(item, b);
+            DrawButton(item, b, dpi_);
             return true;
         }
     }

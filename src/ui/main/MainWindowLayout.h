@@ -1,8 +1,9 @@
 #pragma once
 // The main window's layout and painting: where its controls sit, the fonts, brush and picture they
 // use, and what is drawn into a DC for the client area and the owner-drawn buttons and picture.
-// The layout is measured in twips, 15 to a pixel at 96 DPI, and every measure goes through
-// TwipsToPixels.
+// The layout is measured in twips, 1440 to an inch (15 to a pixel at 96 DPI), and every measure
+// goes through TwipsToPixels at the window's DPI; the few lengths in pixels are 96-DPI pixels that
+// go through Scale (runtime/Dpi.h). Fonts are made for the same DPI.
 
 #include "runtime/Handles.h"
 #include "runtime/Picture.h"
@@ -31,28 +32,35 @@ bool IsMainWindowButton(int id);
 constexpr COLORREF kMainWindowBackColor = 0xFFC0C0;  // BGR
 constexpr COLORREF kIntroductionBackColor = 0xFF8080;
 
-int TwipsToPixels(int twips);
-RECT TwipsToPixels(const RECT& twips);
+int TwipsToPixels(int twips, int dpi);
+RECT TwipsToPixels(const RECT& twips, int dpi);
 
-// The window's outer bounds at creation, centred on the screen: 5550 twips wide, and 4095 twips
-// high unless this system's caption and menu bar (for the style, with a menu) are taller than the
-// window was laid out for; then it grows so the lower buttons and the picture stay whole, while
+// The window's outer bounds at creation at dpi, centred on the screen: 5550 twips wide, and 4095
+// twips high unless this system's caption and menu bar (for the style, with a menu) are taller than
+// the window was laid out for; then it grows so the lower buttons and the picture stay whole, while
 // the focus box stays below the visible client area.
-RECT InitialMainWindowBounds(DWORD style);
+RECT InitialMainWindowBounds(DWORD style, int dpi);
 
-// The client area into dc: the background, a double frame around the picture and rules above and
-// below the introduction.
-void PaintMainWindowClient(HDC dc, const RECT& area, COLORREF background);
+// The client area into dc at dpi: the background, a double frame around the picture and rules above
+// and below the introduction.
+void PaintMainWindowClient(HDC dc, const RECT& area, COLORREF background, int dpi);
 
 // The controls of the main window and what they are drawn with.
 class MainWindowLayout {
 public:
-    // What the hidden window shows: the common controls, the fonts, the brush and the picture, then
-    // the controls with their tooltip. Made once; a second call does nothing.
+    // What the hidden window shows, for the window's DPI: the common controls, the fonts, the brush
+    // and the picture, then the controls with their tooltip. Made once; a second call does nothing.
     void CreateContent(HWND window);
     // Sizes the window again for the client height it was laid out for, under whatever frame it has
     // now (the skin's is taller than the system's), and fits the introduction to the client area.
     void FitToFrame(HWND window) const;
+    // The window's DPI is now dpi: fonts and picture are made for it (the old ones freed once the
+    // controls have the new ones) and every control goes to its place at that DPI, keeping its
+    // text, state and focus.
+    void ChangeDpi(HWND window, int dpi);
+    // Every control at its place for the layout's DPI, the introduction ending at the client edge.
+    void PlaceControls(HWND window) const;
+    int dpi() const { return dpi_; }
     // WM_DRAWITEM of the picture and the buttons; false for any other item.
     bool DrawItem(const DRAWITEMSTRUCT& item) const;
     HBRUSH introductionBrush() const { return introductionBrush_.get(); }
@@ -60,10 +68,12 @@ public:
     void Release();
 
 private:
+    void MakeFontsAndPicture(int dpi);
     void CreateControls(HWND window) const;
     void CreateIntroduction(HWND window, const RECT& bounds, DWORD scrollBar) const;
     void FitIntroduction(HWND window) const;
 
+    int dpi_ = 96;
     UniqueFont windowFont_, buttonFont_, hideButtonFont_, introductionFont_;
     UniqueBrush introductionBrush_;
     Picture picture_;

@@ -29,7 +29,7 @@ bool TrayProgram::Start() {
     bulletinPending_ = false;
     if (!window_.Create()) return false;
 
-    trayAdded_ = AddTrayIcon(window_.hwnd(), window_.smallIcon());
+    trayAdded_ = AddTrayIcon(window_.hwnd(), window_.trayIcon());
     if (!trayAdded_) {
         ShowMessage(L"无法向任务栏加入图标", MB_OK, L"Tolvenix");
         if (!window_.hwnd()) return true;
@@ -131,6 +131,6 @@ void TrayProgram::UpdateTrayIcon(bool active) {
     tvx::UpdateTrayIcon(window_.hwnd(), TrayIconFor(active));
 }
 
-HICON TrayProgram::TrayIconFor(bool active) const { return active ? window_.smallIcon() : window_.suspendedIcon(); }
+HICON TrayProgram::TrayIconFor(bool active) const { return active ? window_.trayIcon() : window_.suspendedIcon(); }
 
 }  // namespace tvx

@@ -1,0 +1,95 @@
+#include "runtime/Dpi.h"
+
+#include "runtime/FontObject.h"
+
+namespace tvx {
+namespace {
+
+// The Windows 10 calls, looked up in the DLLs the program imports anyway (user32, comctl32): the
+// build targets Windows 7, where they are missing.
+template <typename Fn>
+Fn LoadedFunction(const wchar_t* module, const char* name) {
+    HMODULE loaded = ::GetModuleHandleW(module);
+    FARPROC proc = loaded ? ::GetProcAddress(loaded, name) : nullptr;
+    return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(proc));
+}
+
+using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
+using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+using LoadIconWithScaleDownFn = HRESULT(WINAPI*)(HINSTANCE, PCWSTR, int, int, HICON*);
+
+GetDpiForWindowFn GetDpiForWindowCall() {
+    static const auto fn = LoadedFunction<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow");
+    return fn;
+}
+GetSystemMetricsForDpiFn GetSystemMetricsForDpiCall() {
+    static const auto fn = LoadedFunction<GetSystemMetricsForDpiFn>(L"user32.dll", "GetSystemMetricsForDpi");
+    return fn;
+}
+AdjustWindowRectExForDpiFn AdjustWindowRectExForDpiCall() {
+    static const auto fn = LoadedFunction<AdjustWindowRectExForDpiFn>(L"user32.dll", "AdjustWindowRectExForDpi");
+    return fn;
+}
+// comctl32 6, which the manifest asks for, is the one loaded: version 5 has no such function.
+LoadIconWithScaleDownFn LoadIconWithScaleDownCall() {
+    static const auto fn = LoadedFunction<LoadIconWithScaleDownFn>(L"comctl32.dll", "LoadIconWithScaleDown");
+    return fn;
+}
+
+}  // namespace
+
+int Scale(int value, int dpi) { return dpi == kBaseDpi ? value : ::MulDiv(value, dpi, kBaseDpi); }
+
+RECT Scale(const RECT& rect, int dpi) {
+    return RECT{Scale(rect.left, dpi), Scale(rect.top, dpi), Scale(rect.right, dpi), Scale(rect.bottom, dpi)};
+}
+
+int DpiForWindow(HWND window) {
+    if (auto getDpi = GetDpiForWindowCall()) {
+        if (const UINT dpi = window ? getDpi(window) : 0) return static_cast<int>(dpi);
+    }
+    return DpiForNewWindow();
+}
+
+int DpiForNewWindow() {
+    const int dpi = ScreenDpi();
+    return dpi > 0 ? dpi : kBaseDpi;
+}
+
+int DpiOfDpiChanged(WPARAM wParam) {
+    const int dpi = HIWORD(wParam);  // the y DPI; both are the same
+    return dpi > 0 ? dpi : kBaseDpi;
+}
+
+int SystemMetricForDpi(int index, int dpi) {
+    if (auto metric = GetSystemMetricsForDpiCall()) return metric(index, static_cast<UINT>(dpi));
+    const int value = ::GetSystemMetrics(index);
+    const int screen = DpiForNewWindow();
+    return dpi == screen ? value : ::MulDiv(value, dpi, screen);
+}
+
+bool AdjustWindowRectForDpi(RECT& rect, DWORD style, bool menu, DWORD exStyle, int dpi) {
+    if (auto adjust = AdjustWindowRectExForDpiCall())
+        return adjust(&rect, style, menu ? TRUE : FALSE, exStyle, static_cast<UINT>(dpi)) != FALSE;
+    return ::AdjustWindowRectEx(&rect, style, menu ? TRUE : FALSE, exStyle) != FALSE;
+}
+
+UniqueFont FontForDpi(const wchar_t* face, int points, int dpi, int weight, BYTE charset) {
+    return CreateFontFrom(LogFontOf(face, points, dpi, weight, charset));
+}
+
+UniqueIcon LoadIconAtSize(int id, int size) {
+    HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    if (auto load = LoadIconWithScaleDownCall()) {
+        HICON icon = nullptr;
+        if (SUCCEEDED(load(instance, MAKEINTRESOURCEW(id), size, size, &icon)) && icon) return UniqueIcon(icon);
+    }
+    return UniqueIcon(static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, 0)));
+}
+
+UniqueIcon LoadSmallIconForDpi(int id, int dpi) { return LoadIconAtSize(id, SystemMetricForDpi(SM_CXSMICON, dpi)); }
+
+UniqueIcon LoadLargeIconForDpi(int id, int dpi) { return LoadIconAtSize(id, SystemMetricForDpi(SM_CXICON, dpi)); }
+
+}  // namespace tvx
