@@ -13,9 +13,10 @@ constexpr int kClientWidth = 452, kClientHeight = 188;
 // left, top, width, height
 constexpr RECT At(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }
 
-// The two text boxes with their labels left of them; the folder browser after the start-in box.
-constexpr RECT kArgsLabel = At(14, 18, 84, 20), kArgs = At(102, 14, 336, 24);
-constexpr RECT kStartInLabel = At(14, 54, 84, 20), kStartIn = At(102, 50, 264, 24), kBrowse = At(370, 50, 68, 24);
+// The two text boxes with their labels left of them (a line of the dialog's font high, with a pixel
+// to spare for the larger scales); the folder browser after the start-in box.
+constexpr RECT kArgsLabel = At(14, 18, 84, 21), kArgs = At(102, 14, 336, 24);
+constexpr RECT kStartInLabel = At(14, 54, 84, 21), kStartIn = At(102, 50, 264, 24), kBrowse = At(370, 50, 68, 24);
 // The two check boxes under the boxes, and the buttons at the bottom right.
 constexpr RECT kRunAs = At(102, 86, 336, 22), kActivate = At(102, 112, 336, 22);
 constexpr RECT kOk = At(254, 148, 88, 28), kCancel = At(350, 148, 88, 28);

@@ -12,8 +12,10 @@ RECT At(Column column, int top, int height) { return {column.left, top, column.l
 
 // Text boxes, key boxes, buttons and check boxes of the rows are one box high; the labels and the
 // marks are lower, and sit a little further down so that their text lines up with the boxes' text.
+// A label holds one line of the dialog's font with a pixel to spare: at 200 percent the line is
+// one pixel more than twice its height at 100.
 constexpr int kBoxHeight = 24;
-constexpr int kLabelHeight = 20, kLabelDrop = 4;
+constexpr int kLabelHeight = 21, kLabelDrop = 4;
 constexpr int kListDropHeight = 260;
 
 // The tab strip leaves a margin around it, wider at the top, where the apply button sits.

@@ -183,12 +183,14 @@ protected:
         ::GetClientRect(dialog, &client);
         EXPECT_NEAR(Scale(kClientWidth, at), client.right, 2);
         EXPECT_NEAR(Scale(kClientHeight, at), client.bottom, 2);
-        // The strip's display area is where the pages are.
-        RECT area{};
+        // The pages fill the strip's display area, whose border Wine keeps at its 96-DPI width.
+        RECT area{}, both{};
         ::GetClientRect(C(kTab), &area);
         TabCtrl_AdjustRect(C(kTab), FALSE, &area);
         ::MapWindowPoints(C(kTab), dialog, reinterpret_cast<POINT*>(&area), 2);
-        EXPECT_TRUE(Near(area, PlaceIn(C(PageId(0))), 2)) << "the strip's display area at " << at;
+        const RECT page = PlaceIn(C(PageId(0)));
+        EXPECT_TRUE(::IntersectRect(&both, &area, &page) && ::EqualRect(&both, &page)) << "a page spills out of the strip";
+        EXPECT_TRUE(Near(area, page, Scale(2, at))) << "the strip's display area at " << at;
     }
 
     HWND dialog = nullptr;
