@@ -6,7 +6,9 @@ namespace tvx {
 namespace {
 
 // The Windows 10 calls, looked up in the DLLs the program imports anyway (user32, comctl32): the
-// build targets Windows 7, where they are missing.
+// build targets Windows 7, where they are missing. Each is looked up once, at its first use. A
+// window's DPI is always asked of the window: GetDpiFromDpiAwarenessContext is missing from some
+// systems (Wine 8) that have the rest.
 template <typename Fn>
 Fn LoadedFunction(const wchar_t* module, const char* name) {
     HMODULE loaded = ::GetModuleHandleW(module);
@@ -19,24 +21,6 @@ using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
 using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
 using LoadIconWithScaleDownFn = HRESULT(WINAPI*)(HINSTANCE, PCWSTR, int, int, HICON*);
 
-GetDpiForWindowFn GetDpiForWindowCall() {
-    static const auto fn = LoadedFunction<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow");
-    return fn;
-}
-GetSystemMetricsForDpiFn GetSystemMetricsForDpiCall() {
-    static const auto fn = LoadedFunction<GetSystemMetricsForDpiFn>(L"user32.dll", "GetSystemMetricsForDpi");
-    return fn;
-}
-AdjustWindowRectExForDpiFn AdjustWindowRectExForDpiCall() {
-    static const auto fn = LoadedFunction<AdjustWindowRectExForDpiFn>(L"user32.dll", "AdjustWindowRectExForDpi");
-    return fn;
-}
-// comctl32 6, which the manifest asks for, is the one loaded: version 5 has no such function.
-LoadIconWithScaleDownFn LoadIconWithScaleDownCall() {
-    static const auto fn = LoadedFunction<LoadIconWithScaleDownFn>(L"comctl32.dll", "LoadIconWithScaleDown");
-    return fn;
-}
-
 }  // namespace
 
 int Scale(int value, int dpi) { return dpi == kBaseDpi ? value : ::MulDiv(value, dpi, kBaseDpi); }
@@ -46,7 +30,8 @@ RECT Scale(const RECT& rect, int dpi) {
 }
 
 int DpiForWindow(HWND window) {
-    if (auto getDpi = GetDpiForWindowCall()) {
+    static const auto getDpi = LoadedFunction<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow");
+    if (getDpi) {
         if (const UINT dpi = window ? getDpi(window) : 0) return static_cast<int>(dpi);
     }
     return DpiForNewWindow();
@@ -63,14 +48,16 @@ int DpiOfDpiChanged(WPARAM wParam) {
 }
 
 int SystemMetricForDpi(int index, int dpi) {
-    if (auto metric = GetSystemMetricsForDpiCall()) return metric(index, static_cast<UINT>(dpi));
+    static const auto metric = LoadedFunction<GetSystemMetricsForDpiFn>(L"user32.dll", "GetSystemMetricsForDpi");
+    if (metric) return metric(index, static_cast<UINT>(dpi));
     const int value = ::GetSystemMetrics(index);
     const int screen = DpiForNewWindow();
     return dpi == screen ? value : ::MulDiv(value, dpi, screen);
 }
 
 bool AdjustWindowRectForDpi(RECT& rect, DWORD style, bool menu, DWORD exStyle, int dpi) {
-    if (auto adjust = AdjustWindowRectExForDpiCall())
+    static const auto adjust = LoadedFunction<AdjustWindowRectExForDpiFn>(L"user32.dll", "AdjustWindowRectExForDpi");
+    if (adjust)
         return adjust(&rect, style, menu ? TRUE : FALSE, exStyle, static_cast<UINT>(dpi)) != FALSE;
     return ::AdjustWindowRectEx(&rect, style, menu ? TRUE : FALSE, exStyle) != FALSE;
 }
@@ -81,7 +68,9 @@ UniqueFont FontForDpi(const wchar_t* face, int points, int dpi, int weight, BYTE
 
 UniqueIcon LoadIconAtSize(int id, int size) {
     HINSTANCE instance = ::GetModuleHandleW(nullptr);
-    if (auto load = LoadIconWithScaleDownCall()) {
+    // comctl32 6, which the manifest asks for, is the one loaded: version 5 has no such function.
+    static const auto load = LoadedFunction<LoadIconWithScaleDownFn>(L"comctl32.dll", "LoadIconWithScaleDown");
+    if (load) {
         HICON icon = nullptr;
         if (SUCCEEDED(load(instance, MAKEINTRESOURCEW(id), size, size, &icon)) && icon) return UniqueIcon(icon);
     }
