@@ -12,6 +12,8 @@ UniqueFont MakeDialogFont(const wchar_t* face, int points, int weight, int dpi) 
     return FontForDpi(face, points, dpi, weight, GB2312_CHARSET);
 }
 
+UniqueFont MakeControlFont(int dpi) { return MakeDialogFont(L"宋体", 12, FW_NORMAL, dpi); }
+
 int ScaledControls::Scaled(int length96) const { return Scale(length96, dpi_); }
 
 RECT ScaledControls::Scaled(const RECT& rect96) const { return Scale(rect96, dpi_); }

@@ -21,6 +21,8 @@ class CaptionPainter;
 
 // A font of the dialogs for a window at dpi: face at points, GB2312 character set.
 UniqueFont MakeDialogFont(const wchar_t* face, int points, int weight, int dpi);
+// The font of both dialogs' controls at dpi: "宋体" 12 points.
+UniqueFont MakeControlFont(int dpi);
 
 // The controls of a dialog with their places written for 96 DPI. Every control of the dialog is
 // made and moved through here, at the dialog's DPI: the one place where their lengths are scaled.

@@ -34,8 +34,6 @@ OptionsSession* g_open = nullptr;
 
 HWND Item(HWND dialog, int id) { return ::GetDlgItem(dialog, id); }
 
-UniqueFont MakeOptionsFont(int dpi) { return MakeDialogFont(L"宋体", 12, FW_NORMAL, dpi); }
-
 void CreateControls(OptionsSession& s) {
     const DWORD box = ES_AUTOHSCROLL | WS_TABSTOP, check = BS_AUTOCHECKBOX | WS_TABSTOP;
     const DWORD button = BS_PUSHBUTTON | WS_TABSTOP;
@@ -137,7 +135,7 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 KeepDialogManagerFromScaling(hwnd);
                 const int dpi = DpiForWindow(hwnd);
                 session->controls = ScaledControls(dpi);
-                session->font = MakeOptionsFont(dpi);
+                session->font = MakeControlFont(dpi);
                 ::SetWindowTextW(hwnd, SlotOptionsCaption(session->slot).c_str());
                 CreateControls(*session);
                 Fill(*session);
@@ -152,7 +150,7 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 // As the settings dialog does: fonts and skin for the new DPI, every control in its
                 // place there, the window in the suggested rectangle; the controls keep their state.
                 const int dpi = DpiOfDpiChanged(wParam);
-                UniqueFont font = MakeOptionsFont(dpi);
+                UniqueFont font = MakeControlFont(dpi);
                 MoveSkinnedFormToDpi(hwnd, session->skin.get(), dpi, *reinterpret_cast<const RECT*>(lParam));
                 session->controls.ChangeDpi(dpi, {{session->font.get(), font.get()}});
                 session->font = std::move(font);

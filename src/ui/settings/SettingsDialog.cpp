@@ -37,6 +37,9 @@ constexpr int kProbeId = 1;
 
 SettingsDialog* g_current = nullptr;
 
+// The apply button's font, bold in the Kai face.
+UniqueFont MakeApplyFont(int dpi) { return MakeDialogFont(L"楷体_GB2312", 12, FW_BOLD, dpi); }
+
 bool Checked(HWND button) { return Button_GetCheck(button) == BST_CHECKED; }
 void SetChecked(HWND button, bool on) { Button_SetCheck(button, on ? BST_CHECKED : BST_UNCHECKED); }
 int Selection(HWND list) { return ComboBox_GetCurSel(list); }
@@ -134,8 +137,8 @@ bool SettingsDialog::Create(HWND owner) {
 
     const int dpi = DpiForWindow(hwnd_);
     controls_ = ScaledControls(dpi);
-    font_ = MakeDialogFont(L"宋体", 12, FW_NORMAL, dpi);
-    applyFont_ = MakeDialogFont(L"楷体_GB2312", 12, FW_BOLD, dpi);
+    font_ = MakeControlFont(dpi);
+    applyFont_ = MakeApplyFont(dpi);
     CreateControls();
     Load();
     AddModelessDialog(hwnd_);
@@ -201,8 +204,8 @@ void SettingsDialog::AttachSkin() {
 // place at that DPI in the rectangle the system suggests. The controls themselves stay, with their
 // texts, checks, selections, marks and the focus.
 void SettingsDialog::OnDpiChanged(int dpi, const RECT& suggested) {
-    UniqueFont font = MakeDialogFont(L"宋体", 12, FW_NORMAL, dpi);
-    UniqueFont applyFont = MakeDialogFont(L"楷体_GB2312", 12, FW_BOLD, dpi);
+    UniqueFont font = MakeControlFont(dpi);
+    UniqueFont applyFont = MakeApplyFont(dpi);
     MoveSkinnedFormToDpi(hwnd_, skin_.get(), dpi, suggested);
     controls_.ChangeDpi(dpi, {{font_.get(), font.get()}, {applyFont_.get(), applyFont.get()}});
     SetWindowFont(markTips_, font.get(), FALSE);
