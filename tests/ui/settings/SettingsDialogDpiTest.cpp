@@ -7,13 +7,13 @@
 
 #include "runtime/Dpi.h"
 #include "skin/CaptionPainter.h"
+#include "support/DpiChecks.h"
 #include "ui/settings/ConflictMarks.h"
 #include "ui/settings/LaunchOptionsLayout.h"
 #include "ui/settings/SettingsDialogFixture.h"
 #include "ui/settings/SettingsDialogLayout.h"
 
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,19 +23,6 @@ namespace {
 using namespace test;
 using namespace settings_ids;
 using namespace settings_layout;
-
-std::string Show(const RECT& r) {
-    std::ostringstream s;
-    s << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
-    return s.str();
-}
-
-::testing::AssertionResult Near(const RECT& got, const RECT& want, int slack) {
-    if (std::abs(got.left - want.left) <= slack && std::abs(got.top - want.top) <= slack &&
-        std::abs(got.right - want.right) <= slack && std::abs(got.bottom - want.bottom) <= slack)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << Show(got) << " is not within " << slack << " px of " << Show(want);
-}
 
 // A control's rectangle in its parent's client area.
 RECT PlaceIn(HWND control) {
@@ -67,16 +54,6 @@ std::wstring ClassOf(HWND control) {
     wchar_t name[64] = {};
     ::GetClassNameW(control, name, 64);
     return name;
-}
-
-int IconSize(HICON icon) {
-    ICONINFO info{};
-    if (!icon || !::GetIconInfo(icon, &info)) return 0;
-    BITMAP bm{};
-    ::GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof(bm), &bm);
-    if (info.hbmColor) ::DeleteObject(info.hbmColor);
-    if (info.hbmMask) ::DeleteObject(info.hbmMask);
-    return bm.bmWidth;
 }
 
 // Whether text in the control's own font fits the control at dpi. A label needs the text's width;
