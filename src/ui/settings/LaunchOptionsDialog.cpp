@@ -1,12 +1,14 @@
 #include "ui/settings/LaunchOptionsDialog.h"
 
 #include "runtime/Boundary.h"
+#include "runtime/Dpi.h"
 #include "runtime/Path.h"
 #include "runtime/SystemLibrary.h"
 #include "runtime/Text.h"
 #include "runtime/Window.h"
 #include "skin/CaptionPainter.h"
 #include "ui/settings/DialogLook.h"
+#include "ui/settings/LaunchOptionsLayout.h"
 
 #include <commctrl.h>
 #include <objbase.h>
@@ -18,14 +20,13 @@
 namespace tvx {
 namespace {
 
-constexpr int kClientWidth = 452, kClientHeight = 188;
-
 // The open dialog: what it edits and what it holds while it is up.
 struct OptionsSession {
     int slot = 0;
     bool shortcut = false;
     SlotOptions* options = nullptr;
     HWND hwnd = nullptr;
+    ScaledControls controls;
     UniqueFont font;
     std::unique_ptr<CaptionPainter> skin;
 };
@@ -33,36 +34,27 @@ OptionsSession* g_open = nullptr;
 
 HWND Item(HWND dialog, int id) { return ::GetDlgItem(dialog, id); }
 
-// A control's place in the dialog's client area: left, top, width, height.
-RECT At(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }
-
-void CreateControls(const OptionsSession& s) {
+void CreateControls(OptionsSession& s) {
     const DWORD box = ES_AUTOHSCROLL | WS_TABSTOP, check = BS_AUTOCHECKBOX | WS_TABSTOP;
     const DWORD button = BS_PUSHBUTTON | WS_TABSTOP;
     // In the tab order: arguments, start-in folder, its browser, the two check boxes, 确定, 取消.
+    using namespace options_layout;
     const ControlArgs controls[] = {
-        {.className = WC_STATICW, .text = L"参数:", .style = SS_LEFT, .bounds = At(14, 18, 84, 20),
-         .id = options_ids::kArgsLabel},
-        {.className = WC_EDITW, .style = box, .exStyle = WS_EX_CLIENTEDGE, .bounds = At(102, 14, 336, 24),
-         .id = options_ids::kArgs},
-        {.className = WC_STATICW, .text = L"起始位置:", .style = SS_LEFT, .bounds = At(14, 54, 84, 20),
+        {.className = WC_STATICW, .text = L"参数:", .style = SS_LEFT, .bounds = kArgsLabel, .id = options_ids::kArgsLabel},
+        {.className = WC_EDITW, .style = box, .exStyle = WS_EX_CLIENTEDGE, .bounds = kArgs, .id = options_ids::kArgs},
+        {.className = WC_STATICW, .text = L"起始位置:", .style = SS_LEFT, .bounds = kStartInLabel,
          .id = options_ids::kStartInLabel},
-        {.className = WC_EDITW, .style = box, .exStyle = WS_EX_CLIENTEDGE, .bounds = At(102, 50, 264, 24),
-         .id = options_ids::kStartIn},
-        {.className = WC_BUTTONW, .text = L"浏览...", .style = button, .bounds = At(370, 50, 68, 24),
-         .id = options_ids::kBrowse},
-        {.className = WC_BUTTONW, .text = kRunAsText, .style = check, .bounds = At(102, 86, 336, 22),
-         .id = options_ids::kRunAs},
-        {.className = WC_BUTTONW, .text = kActivateText, .style = check, .bounds = At(102, 112, 336, 22),
-         .id = options_ids::kActivate},
-        {.className = WC_BUTTONW, .text = L"确定", .style = BS_DEFPUSHBUTTON | WS_TABSTOP, .bounds = At(254, 148, 88, 28),
-         .id = IDOK},
-        {.className = WC_BUTTONW, .text = L"取消", .style = button, .bounds = At(350, 148, 88, 28), .id = IDCANCEL},
+        {.className = WC_EDITW, .style = box, .exStyle = WS_EX_CLIENTEDGE, .bounds = kStartIn, .id = options_ids::kStartIn},
+        {.className = WC_BUTTONW, .text = L"浏览...", .style = button, .bounds = kBrowse, .id = options_ids::kBrowse},
+        {.className = WC_BUTTONW, .text = kRunAsText, .style = check, .bounds = kRunAs, .id = options_ids::kRunAs},
+        {.className = WC_BUTTONW, .text = kActivateText, .style = check, .bounds = kActivate, .id = options_ids::kActivate},
+        {.className = WC_BUTTONW, .text = L"确定", .style = BS_DEFPUSHBUTTON | WS_TABSTOP, .bounds = kOk, .id = IDOK},
+        {.className = WC_BUTTONW, .text = L"取消", .style = button, .bounds = kCancel, .id = IDCANCEL},
     };
     for (ControlArgs control : controls) {
         control.parent = s.hwnd;
         control.font = s.font.get();
-        CreateControl(control);
+        s.controls.Create(control);
     }
     LimitToLaunch(Item(s.hwnd, options_ids::kArgs), kArgumentsLimit);
     LimitToLaunch(Item(s.hwnd, options_ids::kStartIn), kStartInLimit);
@@ -121,23 +113,50 @@ void BrowseFolder(HWND dialog) {
     if (ole) oleUninitialize();
 }
 
+// Windows 10 (1703 on) scales a per-monitor dialog's controls and fonts itself when its DPI changes;
+// this dialog does that itself, in its own units, so the dialog manager is told to leave it alone.
+void KeepDialogManagerFromScaling(HWND dialog) {
+    using SetBehaviourFn = BOOL(WINAPI*)(HWND, DIALOG_DPI_CHANGE_BEHAVIORS, DIALOG_DPI_CHANGE_BEHAVIORS);
+    HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
+    FARPROC proc = user32 ? ::GetProcAddress(user32, "SetDialogDpiChangeBehavior") : nullptr;
+    if (auto set = reinterpret_cast<SetBehaviourFn>(reinterpret_cast<void (*)()>(proc)))
+        set(dialog, DDC_DISABLE_ALL, DDC_DISABLE_ALL);
+}
+
 INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return Guarded(L"LaunchOptionsDialog::DialogProc", [&]() -> INT_PTR {
         if (msg == WM_INITDIALOG) ::SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
         auto* session = reinterpret_cast<OptionsSession*>(::GetWindowLongPtrW(hwnd, DWLP_USER));
         if (!session) return FALSE;
         switch (msg) {
-            case WM_INITDIALOG:
+            case WM_INITDIALOG: {
                 session->hwnd = hwnd;
                 g_open = session;
+                KeepDialogManagerFromScaling(hwnd);
+                const int dpi = DpiForWindow(hwnd);
+                session->controls = ScaledControls(dpi);
+                session->font = MakeControlFont(dpi);
                 ::SetWindowTextW(hwnd, SlotOptionsCaption(session->slot).c_str());
                 CreateControls(*session);
                 Fill(*session);
                 session->skin = std::make_unique<CaptionPainter>();
-                SkinFixedSizeForm(hwnd, *session->skin, kClientWidth, kClientHeight, ::GetWindow(hwnd, GW_OWNER), {});
+                SkinFixedSizeForm(hwnd, *session->skin, SIZE{options_layout::kClientWidth, options_layout::kClientHeight},
+                                  dpi, ::GetWindow(hwnd, GW_OWNER), {});
                 ::SetFocus(Item(hwnd, options_ids::kArgs));
                 Edit_SetSel(Item(hwnd, options_ids::kArgs), 0, -1);
                 return FALSE;  // the focus is set
+            }
+            case WM_DPICHANGED: {
+                // As the settings dialog does: fonts and skin for the new DPI, every control in its
+                // place there, the window in the suggested rectangle; the controls keep their state.
+                const int dpi = DpiOfDpiChanged(wParam);
+                UniqueFont font = MakeControlFont(dpi);
+                MoveSkinnedFormToDpi(hwnd, session->skin.get(), dpi, *reinterpret_cast<const RECT*>(lParam));
+                session->controls.ChangeDpi(dpi, {{session->font.get(), font.get()}});
+                session->font = std::move(font);
+                ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+                return TRUE;
+            }
             case WM_COMMAND:
                 switch (LOWORD(wParam)) {
                     case IDOK:
@@ -178,7 +197,6 @@ bool EditSlotOptions(HWND owner, int n, const std::wstring& path, SlotOptions& o
     session.slot = n;
     session.shortcut = TypedPathIsShortcut(path);
     session.options = &options;  // written only by "确定"
-    session.font = MakeDialogFont(L"宋体", 12, FW_NORMAL);
 
     // An empty template: the controls are made in pixels, as the settings dialog's are.
     struct alignas(4) Template {

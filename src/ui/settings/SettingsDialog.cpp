@@ -5,6 +5,7 @@
 #include "hotkeys/KeyName.h"
 #include "runtime/Boundary.h"
 #include "runtime/Dialogs.h"
+#include "runtime/Dpi.h"
 #include "runtime/FileDialog.h"
 #include "runtime/MessageLoop.h"
 #include "runtime/Text.h"
@@ -35,6 +36,9 @@ constexpr COLORREF kMarkColor = RGB(0xD0, 0, 0);
 constexpr int kProbeId = 1;
 
 SettingsDialog* g_current = nullptr;
+
+// The apply button's font, bold in the Kai face.
+UniqueFont MakeApplyFont(int dpi) { return MakeDialogFont(L"楷体_GB2312", 12, FW_BOLD, dpi); }
 
 bool Checked(HWND button) { return Button_GetCheck(button) == BST_CHECKED; }
 void SetChecked(HWND button, bool on) { Button_SetCheck(button, on ? BST_CHECKED : BST_UNCHECKED); }
@@ -117,13 +121,12 @@ void SettingsDialog::RegisterClasses() {
 
 bool SettingsDialog::Create(HWND owner) {
     RegisterClasses();
-    font_ = MakeDialogFont(L"宋体", 12, FW_NORMAL);
-    applyFont_ = MakeDialogFont(L"楷体_GB2312", 12, FW_BOLD);
-
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     const DWORD exStyle = WS_EX_CONTROLPARENT;
-    RECT frame{0, 0, kClientWidth, kClientHeight};
-    ::AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    // Placed for now on the primary monitor; the skin sizes and centres it for its DPI.
+    const int screenDpi = DpiForNewWindow();
+    RECT frame{0, 0, Scale(kClientWidth, screenDpi), Scale(kClientHeight, screenDpi)};
+    AdjustWindowRectForDpi(frame, style, false, exStyle, screenDpi);
     int width = frame.right - frame.left, height = frame.bottom - frame.top;
     int x = (::GetSystemMetrics(SM_CXSCREEN) - width) / 2, y = (::GetSystemMetrics(SM_CYSCREEN) - height) / 2;
     // Busy while being built: a window that fails half-way must not delete the object under us.
@@ -132,6 +135,10 @@ bool SettingsDialog::Create(HWND owner) {
                                      owner, nullptr, ::GetModuleHandleW(nullptr), this);
     if (!created || orphaned_) return false;
 
+    const int dpi = DpiForWindow(hwnd_);
+    controls_ = ScaledControls(dpi);
+    font_ = MakeControlFont(dpi);
+    applyFont_ = MakeApplyFont(dpi);
     CreateControls();
     Load();
     AddModelessDialog(hwnd_);
@@ -179,25 +186,33 @@ void SettingsDialog::Load() {
     UpdateMarks();
     loaded_ = Gather();
 
-    HINSTANCE instance = ::GetModuleHandleW(nullptr);
-    ::SendMessageW(hwnd_, WM_SETICON, ICON_BIG,
-                   reinterpret_cast<LPARAM>(::LoadIconW(instance, MAKEINTRESOURCEW(IDI_TVX_MAIN))));
-    ::SendMessageW(hwnd_, WM_SETICON, ICON_SMALL,
-                   reinterpret_cast<LPARAM>(::LoadImageW(instance, MAKEINTRESOURCEW(IDI_TVX_MAIN), IMAGE_ICON,
-                                                         ::GetSystemMetrics(SM_CXSMICON),
-                                                         ::GetSystemMetrics(SM_CYSMICON), LR_SHARED)));
-
     AttachSkin();  // the last load step
 }
 
-// Every load makes a new painter, centred on the screen.
+// Every load makes a new painter, centred on the monitor.
 void SettingsDialog::AttachSkin() {
     skin_ = std::make_unique<CaptionPainter>();
-    SkinFixedSizeForm(hwnd_, *skin_, kClientWidth, kClientHeight, nullptr, [this](COLORREF color) {
+    SkinFixedSizeForm(hwnd_, *skin_, SIZE{kClientWidth, kClientHeight}, dpi(), nullptr, [this](COLORREF color) {
         backColor_ = color;
         backBrush_.reset(::CreateSolidBrush(color));
         ::InvalidateRect(hwnd_, nullptr, TRUE);
     });
+}
+
+// Moved to a monitor of another scale, or the scale changed: the fonts, the skin and the icons are
+// made again for the new DPI (the old ones freed once nothing uses them) and every control takes its
+// place at that DPI in the rectangle the system suggests. The controls themselves stay, with their
+// texts, checks, selections, marks and the focus.
+void SettingsDialog::OnDpiChanged(int dpi, const RECT& suggested) {
+    UniqueFont font = MakeControlFont(dpi);
+    UniqueFont applyFont = MakeApplyFont(dpi);
+    MoveSkinnedFormToDpi(hwnd_, skin_.get(), dpi, suggested);
+    controls_.ChangeDpi(dpi, {{font_.get(), font.get()}, {applyFont_.get(), applyFont.get()}});
+    SetWindowFont(markTips_, font.get(), FALSE);
+    font_ = std::move(font);
+    applyFont_ = std::move(applyFont);
+    FitExtrasToDpi();
+    ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 // A slot's key box shows the key's name.
@@ -441,6 +456,9 @@ LRESULT SettingsDialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_CLOSE:
             OnClose();
+            return 0;
+        case WM_DPICHANGED:
+            OnDpiChanged(DpiOfDpiChanged(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;
         case WM_ERASEBKGND:
             if (backBrush_) {

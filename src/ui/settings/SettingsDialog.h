@@ -7,6 +7,7 @@
 
 #include "hotkeys/Registration.h"
 #include "runtime/Handles.h"
+#include "ui/settings/DialogLook.h"
 #include "ui/settings/DialogValues.h"
 #include "ui/settings/SettingsDialogIds.h"
 
@@ -57,6 +58,10 @@ public:
     COLORREF backColor() const { return backColor_; }
     // The tooltips of the conflict marks and the options buttons (each window is a tool of its page).
     HWND markTips() const { return markTips_; }
+    // The DPI the dialog is laid out for.
+    int dpi() const { return controls_.dpi(); }
+    // The image on the apply button, at the size of the DPI.
+    HICON applyIcon() const { return applyIcon_.get(); }
 
 private:
     SettingsDialog(IHotkeyRegistrar& registrar);
@@ -68,6 +73,11 @@ private:
     void CreateControls();
     void CreateGeneralPage(HWND page);
     void CreateSlotPage(HWND page, int pageIndex);
+    // What the controls' places do not cover: the tabs' row and padding, the first tab's tip, the
+    // tooltips' width, the apply button's image and the window's icons, for the DPI.
+    void FitExtrasToDpi();
+    // The window moved to a monitor of another scale, or the scale changed (WM_DPICHANGED).
+    void OnDpiChanged(int dpi, const RECT& suggested);
     void AddTip(HWND window);
     void SetTip(HWND window, const wchar_t* tip);
 
@@ -113,8 +123,11 @@ private:
     HWND lastFocus_ = nullptr;  // the control to get the focus back at the next activation
     HWND probe_ = nullptr;      // hidden window on which combinations are tried
     HWND markTips_ = nullptr;   // tooltips of the marks
+    // Every control with its place at 96 DPI, laid out at the dialog's DPI.
+    ScaledControls controls_;
     UniqueFont font_;
     UniqueFont applyFont_;
+    UniqueIcon applyIcon_, bigIcon_, smallIcon_;
     UniqueBrush backBrush_;
     COLORREF backColor_ = 0;
     std::unique_ptr<CaptionPainter> skin_;

@@ -1,6 +1,7 @@
 #include "ui/settings/SettingsDialog.h"
 
 #include "app/ResourceIds.h"
+#include "runtime/Dpi.h"
 #include "runtime/Window.h"
 #include "ui/settings/DialogLook.h"
 #include "ui/settings/KeyCaptureBox.h"
@@ -33,12 +34,12 @@ void AddStrings(HWND list, const std::array<const wchar_t*, N>& names) {
 }  // namespace
 
 void SettingsDialog::CreateControls() {
-    tab_ = CreateControl({.parent = hwnd_,
-                          .className = WC_TABCONTROLW,
-                          .style = WS_CLIPSIBLINGS | WS_TABSTOP | TCS_TOOLTIPS,
-                          .bounds = TabStrip(),
-                          .id = kTab,
-                          .font = font_.get()});
+    tab_ = controls_.Create({.parent = hwnd_,
+                             .className = WC_TABCONTROLW,
+                             .style = WS_CLIPSIBLINGS | WS_TABSTOP | TCS_TOOLTIPS,
+                             .bounds = TabStrip(),
+                             .id = kTab,
+                             .font = font_.get()});
     for (int i = 0; i < kPageCount; ++i) {
         TCITEMW item{};
         item.mask = TCIF_TEXT | TCIF_PARAM;
@@ -47,37 +48,32 @@ void SettingsDialog::CreateControls() {
         TabCtrl_InsertItem(tab_, i, &item);
     }
     TabCtrl_SetCurSel(tab_, kGeneralPage);
-    // The first tab's tip, as a tool of the strip's own tooltip (the strip passes the mouse on to it).
+    // The first tab's tip, as a tool of the strip's own tooltip (the strip passes the mouse on to it);
+    // its rectangle is set with the tabs' size.
     if (HWND tip = TabCtrl_GetToolTips(tab_)) {
         TTTOOLINFOW tool{};
         tool.cbSize = sizeof(tool);
         tool.uFlags = TTF_SUBCLASS;
         tool.hwnd = tab_;
         tool.uId = kFirstTabTool;
-        TabCtrl_GetItemRect(tab_, 0, &tool.rect);
         tool.lpszText = const_cast<wchar_t*>(kFirstTabTip);
         ::SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
 
     // The pages fill the tab strip's display area; the general page shows first.
-    RECT area;
-    ::GetClientRect(tab_, &area);
-    TabCtrl_AdjustRect(tab_, FALSE, &area);
-    ::MapWindowPoints(tab_, hwnd_, reinterpret_cast<POINT*>(&area), 2);
     for (int p = 0; p < kPageCount; ++p) {
-        pages_[p] = CreateControl({.parent = hwnd_,
-                                   .className = kSettingsPageClass,
-                                   .style = WS_CLIPSIBLINGS,
-                                   .exStyle = WS_EX_CONTROLPARENT,
-                                   .bounds = area,
-                                   .id = PageId(p)});
+        pages_[p] = controls_.Create({.parent = hwnd_,
+                                      .className = kSettingsPageClass,
+                                      .style = WS_CLIPSIBLINGS,
+                                      .exStyle = WS_EX_CONTROLPARENT,
+                                      .bounds = PageArea(),
+                                      .id = PageId(p)});
     }
     ShowPage(kGeneralPage);
 
     markTips_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
                                   ::GetModuleHandleW(nullptr), nullptr);
-    ::SendMessageW(markTips_, TTM_SETMAXTIPWIDTH, 0, kTipMaxWidth);
     // The dialog's font: tips with Chinese and Latin text are measured as they are drawn.
     SetWindowFont(markTips_, font_.get(), FALSE);
     // Hidden, so not a control: it only holds the combinations tried for the marks.
@@ -87,20 +83,43 @@ void SettingsDialog::CreateControls() {
     CreateSlotPage(pages_[kFirstSlotPage], kFirstSlotPage);
     CreateSlotPage(pages_[kSecondSlotPage], kSecondSlotPage);
 
-    // Above the tab row, reachable from every page.
-    HWND apply = CreateControl({.parent = hwnd_,
-                                .className = WC_BUTTONW,
-                                .text = L"设置完毕",
-                                .style = BS_PUSHBUTTON | WS_TABSTOP,
-                                .bounds = ApplyButton(),
-                                .id = kApply,
-                                .font = applyFont_.get()});
-    // The program's icon beside the caption (a shared icon: the system keeps it).
-    ::SendMessageW(apply, BM_SETIMAGE, IMAGE_ICON,
-                   reinterpret_cast<LPARAM>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_TVX_MAIN),
-                                                         IMAGE_ICON, kApplyIconSize, kApplyIconSize, LR_SHARED)));
+    // Above the tab row, reachable from every page; the program's icon beside the caption.
+    controls_.Create({.parent = hwnd_,
+                      .className = WC_BUTTONW,
+                      .text = L"设置完毕",
+                      .style = BS_PUSHBUTTON | WS_TABSTOP,
+                      .bounds = ApplyButton(),
+                      .id = kApply,
+                      .font = applyFont_.get()});
+    FitExtrasToDpi();
     // The strip lies under the pages and the button, and clips them out when it paints.
     ::SetWindowPos(tab_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void SettingsDialog::FitExtrasToDpi() {
+    // The row of tabs as high as the layout has it, so that its display area is the pages' area.
+    TabCtrl_SetPadding(tab_, controls_.Scaled(kTabPaddingX), controls_.Scaled(kTabPaddingY));
+    TabCtrl_SetItemSize(tab_, 0, controls_.Scaled(kTabRowHeight));
+    if (HWND tip = TabCtrl_GetToolTips(tab_)) {
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof(tool);
+        tool.hwnd = tab_;
+        tool.uId = kFirstTabTool;
+        TabCtrl_GetItemRect(tab_, 0, &tool.rect);
+        ::SendMessageW(tip, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    ::SendMessageW(markTips_, TTM_SETMAXTIPWIDTH, 0, controls_.Scaled(kTipMaxWidth));
+
+    // The icons replace those of the other DPI before these go.
+    const int dpi = controls_.dpi();
+    UniqueIcon applyIcon = LoadIconAtSize(IDI_TVX_MAIN, controls_.Scaled(kApplyIconSize));
+    ::SendMessageW(Control(kApply), BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(applyIcon.get()));
+    applyIcon_ = std::move(applyIcon);
+    UniqueIcon big = LoadLargeIconForDpi(IDI_TVX_MAIN, dpi), small = LoadSmallIconForDpi(IDI_TVX_MAIN, dpi);
+    ::SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
+    ::SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
+    bigIcon_ = std::move(big);
+    smallIcon_ = std::move(small);
 }
 
 void SettingsDialog::CreateGeneralPage(HWND page) {
@@ -108,37 +127,37 @@ void SettingsDialog::CreateGeneralPage(HWND page) {
     const DWORD rightCheckBox = BS_AUTOCHECKBOX | BS_LEFTTEXT | WS_TABSTOP;
     const HFONT font = font_.get();
     const GeneralPageLayout at = GeneralPage();
-    CreateControl({.parent = page, .className = WC_STATICW, .text = L"(1)由快捷键启动的程序以:", .style = SS_LEFT,
-                   .bounds = at.showModeLead, .id = kShowModeLead, .font = font});
-    AddStrings(CreateControl({.parent = page, .className = WC_COMBOBOXW, .style = list, .bounds = at.showMode,
-                              .id = kShowMode, .font = font}),
+    controls_.Create({.parent = page, .className = WC_STATICW, .text = L"(1)由快捷键启动的程序以:", .style = SS_LEFT,
+                      .bounds = at.showModeLead, .id = kShowModeLead, .font = font});
+    AddStrings(controls_.Create({.parent = page, .className = WC_COMBOBOXW, .style = list, .bounds = at.showMode,
+                                 .id = kShowMode, .font = font}, kListFieldHeight),
                kShowModeNames);
-    CreateControl({.parent = page, .className = WC_STATICW, .text = L"方式启动", .style = SS_LEFT,
-                   .bounds = at.showModeTail, .id = kShowModeTail, .font = font});
-    CreateControl({.parent = page, .className = WC_BUTTONW, .text = L"(2)用快捷键启动程序前始终询问；",
-                   .style = rightCheckBox, .bounds = at.askBeforeLaunch, .id = kAskBeforeLaunch, .font = font});
+    controls_.Create({.parent = page, .className = WC_STATICW, .text = L"方式启动", .style = SS_LEFT,
+                      .bounds = at.showModeTail, .id = kShowModeTail, .font = font});
+    controls_.Create({.parent = page, .className = WC_BUTTONW, .text = L"(2)用快捷键启动程序前始终询问；",
+                      .style = rightCheckBox, .bounds = at.askBeforeLaunch, .id = kAskBeforeLaunch, .font = font});
 
     for (int f = 0; f < kFixedCount; ++f) {
         const FixedRowLayout row = FixedRow(f);
-        CreateControl({.parent = page, .className = WC_BUTTONW, .text = kFixedCaptions[f], .style = rightCheckBox,
-                       .bounds = row.enable, .id = FixedEnableId(f), .font = font});
-        AddStrings(CreateControl({.parent = page, .className = WC_COMBOBOXW, .style = list | WS_DISABLED,
-                                  .bounds = row.modifier, .id = FixedModifierId(f), .font = font}),
+        controls_.Create({.parent = page, .className = WC_BUTTONW, .text = kFixedCaptions[f], .style = rightCheckBox,
+                          .bounds = row.enable, .id = FixedEnableId(f), .font = font});
+        AddStrings(controls_.Create({.parent = page, .className = WC_COMBOBOXW, .style = list | WS_DISABLED,
+                                     .bounds = row.modifier, .id = FixedModifierId(f), .font = font}, kListFieldHeight),
                    kFixedModifierNames);
-        CreateControl({.parent = page, .className = WC_STATICW, .text = L"+", .style = SS_CENTER, .bounds = row.plus,
-                       .id = FixedPlusId(f), .font = font});
-        CreateKeyCaptureBox(page, row.key, FixedKeyId(f), font, hwnd_);
-        CreateControl({.parent = page, .className = WC_STATICW, .text = L"内为键码", .style = SS_LEFT,
-                       .bounds = row.keyName, .id = FixedKeyNameId(f), .font = font});
+        controls_.Create({.parent = page, .className = WC_STATICW, .text = L"+", .style = SS_CENTER, .bounds = row.plus,
+                          .id = FixedPlusId(f), .font = font});
+        controls_.Keep(CreateKeyCaptureBox(page, controls_.Scaled(row.key), FixedKeyId(f), font, hwnd_), row.key, font);
+        controls_.Create({.parent = page, .className = WC_STATICW, .text = L"内为键码", .style = SS_LEFT,
+                          .bounds = row.keyName, .id = FixedKeyNameId(f), .font = font});
         // Empty until the row's combination will not work as expected; the reason is its tooltip.
-        AddTip(CreateControl({.parent = page, .className = WC_STATICW, .style = SS_LEFT | SS_NOTIFY,
-                              .bounds = row.mark, .id = FixedMarkId(f), .font = font}));
+        AddTip(controls_.Create({.parent = page, .className = WC_STATICW, .style = SS_LEFT | SS_NOTIFY,
+                                 .bounds = row.mark, .id = FixedMarkId(f), .font = font}));
     }
-    CreateControl({.parent = page, .className = WC_STATICW, .text = L"在此输入URL:", .style = SS_LEFT,
-                   .bounds = at.webAddressLabel, .id = kWebAddressLabel, .font = font});
-    LimitToLaunch(CreateControl({.parent = page, .className = WC_EDITW,
-                                 .style = ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED, .exStyle = WS_EX_CLIENTEDGE,
-                                 .bounds = at.webAddress, .id = kWebAddress, .font = font}),
+    controls_.Create({.parent = page, .className = WC_STATICW, .text = L"在此输入URL:", .style = SS_LEFT,
+                      .bounds = at.webAddressLabel, .id = kWebAddressLabel, .font = font});
+    LimitToLaunch(controls_.Create({.parent = page, .className = WC_EDITW,
+                                    .style = ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED, .exStyle = WS_EX_CLIENTEDGE,
+                                    .bounds = at.webAddress, .id = kWebAddress, .font = font}),
                   kWebAddressLimit);
 }
 
@@ -149,27 +168,27 @@ void SettingsDialog::CreateSlotPage(HWND page, int pageIndex) {
         const int n = SlotOnRow(pageIndex, r);
         const SlotRowLayout row = SlotRow(r);
         const std::wstring number = std::to_wstring(SlotNumber(n));
-        CreateControl({.parent = page, .className = WC_BUTTONW, .text = number.c_str(),
-                       .style = BS_AUTOCHECKBOX | WS_TABSTOP, .bounds = row.enable, .id = SlotEnableId(n), .font = font});
-        AddStrings(CreateControl({.parent = page, .className = WC_COMBOBOXW,
-                                  .style = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_DISABLED,
-                                  .bounds = row.modifier, .id = SlotModifierId(n), .font = font}),
+        controls_.Create({.parent = page, .className = WC_BUTTONW, .text = number.c_str(),
+                          .style = BS_AUTOCHECKBOX | WS_TABSTOP, .bounds = row.enable, .id = SlotEnableId(n), .font = font});
+        AddStrings(controls_.Create({.parent = page, .className = WC_COMBOBOXW,
+                                     .style = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_DISABLED,
+                                     .bounds = row.modifier, .id = SlotModifierId(n), .font = font}, kListFieldHeight),
                    kSlotModifierNames);
-        CreateControl({.parent = page, .className = WC_STATICW, .text = L"+", .style = SS_CENTER, .bounds = row.plus,
-                       .id = SlotPlusId(n), .font = font});
-        CreateKeyCaptureBox(page, row.key, SlotKeyId(n), font, hwnd_);
-        LimitToLaunch(CreateControl({.parent = page, .className = WC_EDITW,
-                                     .style = ES_RIGHT | ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED,
-                                     .exStyle = WS_EX_CLIENTEDGE, .bounds = row.path, .id = SlotPathId(n),
-                                     .font = font}),
+        controls_.Create({.parent = page, .className = WC_STATICW, .text = L"+", .style = SS_CENTER, .bounds = row.plus,
+                          .id = SlotPlusId(n), .font = font});
+        controls_.Keep(CreateKeyCaptureBox(page, controls_.Scaled(row.key), SlotKeyId(n), font, hwnd_), row.key, font);
+        LimitToLaunch(controls_.Create({.parent = page, .className = WC_EDITW,
+                                        .style = ES_RIGHT | ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED,
+                                        .exStyle = WS_EX_CLIENTEDGE, .bounds = row.path, .id = SlotPathId(n),
+                                        .font = font}),
                       kPathLimit);
-        CreateControl({.parent = page, .className = WC_BUTTONW, .text = L"...", .style = button, .bounds = row.browse,
-                       .id = SlotBrowseId(n), .font = font});
-        AddTip(CreateControl({.parent = page, .className = WC_BUTTONW, .text = kOptionsButton, .style = button,
-                              .bounds = row.options, .id = SlotOptionsId(n), .font = font}));
+        controls_.Create({.parent = page, .className = WC_BUTTONW, .text = L"...", .style = button, .bounds = row.browse,
+                          .id = SlotBrowseId(n), .font = font});
+        AddTip(controls_.Create({.parent = page, .className = WC_BUTTONW, .text = kOptionsButton, .style = button,
+                                 .bounds = row.options, .id = SlotOptionsId(n), .font = font}));
         // Empty until the row's combination will not work as expected; the reason is its tooltip.
-        AddTip(CreateControl({.parent = page, .className = WC_STATICW, .style = SS_LEFT | SS_NOTIFY,
-                              .bounds = row.mark, .id = SlotMarkId(n), .font = font}));
+        AddTip(controls_.Create({.parent = page, .className = WC_STATICW, .style = SS_LEFT | SS_NOTIFY,
+                                 .bounds = row.mark, .id = SlotMarkId(n), .font = font}));
     }
 }
 

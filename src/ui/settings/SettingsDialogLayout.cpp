@@ -12,13 +12,17 @@ RECT At(Column column, int top, int height) { return {column.left, top, column.l
 
 // Text boxes, key boxes, buttons and check boxes of the rows are one box high; the labels and the
 // marks are lower, and sit a little further down so that their text lines up with the boxes' text.
+// A label holds one line of the dialog's font with a pixel to spare: at 200 percent the line is
+// one pixel more than twice its height at 100.
 constexpr int kBoxHeight = 24;
-constexpr int kLabelHeight = 20, kLabelDrop = 4;
+constexpr int kLabelHeight = 21, kLabelDrop = 4;
 constexpr int kListDropHeight = 260;
 
 // The tab strip leaves a margin around it, wider at the top, where the apply button sits.
 constexpr int kTabMargin = 8, kTabTop = 10;
 constexpr int kApplyTop = 4, kApplyWidth = 124, kApplyHeight = 30;
+// The pages lie inside the strip's border, below its row of tabs.
+constexpr int kPageInset = 4, kPageInsetTop = 4;
 
 // The general page.
 constexpr int kShowModeTop = 14, kShowModeLabelTop = 19, kAskTop = 56, kWebAddressLabelTop = 226, kWebAddressTop = 250;
@@ -34,13 +38,19 @@ constexpr Column kFixedEnable{12, 134}, kFixedModifier{154, 112}, kFixedPlus{268
 // row: wide enough for the box, "20" and the focus rectangle around it (40 px at 96 DPI), with room
 // to spare. The path box gives up the width the number takes; the columns right of it stay put.
 constexpr int kSlotRowFirstTop = 12, kSlotRowPitch = 33;
-constexpr int kSlotEnableHeight = 18, kSlotEnableDrop = 3;
+constexpr int kSlotEnableHeight = 22, kSlotEnableDrop = 1;
 constexpr Column kSlotEnable{8, 42}, kSlotModifier{54, 112}, kSlotPlus{168, 16}, kSlotKey{186, 96},
     kSlotPath{290, 154}, kSlotBrowse{448, 34}, kSlotOptions{486, 48}, kSlotMark{538, 80};
 
 }  // namespace
 
 RECT TabStrip() { return {kTabMargin, kTabTop, kClientWidth - kTabMargin, kClientHeight - kTabMargin}; }
+
+RECT PageArea() {
+    const RECT strip = TabStrip();
+    return {strip.left + kPageInset, strip.top + kTabRowHeight + kPageInsetTop, strip.right - kPageInset,
+            strip.bottom - kPageInset};
+}
 
 RECT ApplyButton() {
     const int right = kClientWidth - kTabMargin;

@@ -1,8 +1,9 @@
 #pragma once
-// Where the controls of the settings dialog sit: every pixel measurement of the dialog is here.
-// Rectangles are in the client coordinates of the control's parent: the dialog for the tab strip
-// and the apply button, a page for everything else. A drop-down list's rectangle reaches down to
-// the bottom of its open list.
+// Where the controls of the settings dialog sit: every pixel measurement of the dialog is here,
+// at 96 DPI (100 percent); the dialog scales them to its own DPI in one place (ScaledControls).
+// Rectangles are in the client coordinates of the control's parent: the dialog for the tab strip,
+// the pages and the apply button, a page for everything else. A drop-down list's rectangle reaches
+// down to the bottom of its open list; its selection field is kListFieldHeight high.
 
 #include "app/SettingsKeys.h"
 
@@ -23,8 +24,13 @@ constexpr int SlotOnRow(int page, int row) { return page == kFirstSlotPage ? row
 // The number a slot's row shows on its check box, as the options dialog names the slot: slot n is n+1.
 constexpr int SlotNumber(int slot) { return slot + 1; }
 
-// The tab strip; the pages fill its display area.
+// The tab strip, and the height of its row of tabs, whose text is padded as given.
 RECT TabStrip();
+constexpr int kTabRowHeight = 25, kTabPaddingX = 6, kTabPaddingY = 3;
+// The pages: the display area of the tab strip below its row of tabs.
+RECT PageArea();
+// The selection field of every drop-down list (the height the dialog's font gave it at 96 DPI).
+constexpr int kListFieldHeight = 28;
 // The apply button, at the right end of the tab row, above the strip.
 RECT ApplyButton();
 // The size of the program's icon on the apply button.

@@ -12,15 +12,19 @@
 #include "runtime/FontObject.h"
 #include "skin/CaptionPainter.h"
 #include "skin/SkinMenuBar.h"
+#include "support/DpiChecks.h"
 #include "ui/main/MainWindowLayout.h"
 
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace tvx {
 namespace {
+
+using test::IconSize;
+using test::Near;
+using test::Show;
 
 // The controls at 96 DPI: the twips of the layout divided by 15, in the client area.
 struct Place {
@@ -40,19 +44,6 @@ const Place kPlaces96[] = {
 };
 const int kButtons[] = {kSetAutoStartButton, kCancelAutoStartButton, kSettingsButton, kClearSettingsButton, kHideButton};
 
-std::string Show(const RECT& r) {
-    std::ostringstream s;
-    s << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
-    return s.str();
-}
-
-::testing::AssertionResult Near(const RECT& got, const RECT& want, int slack) {
-    if (std::abs(got.left - want.left) <= slack && std::abs(got.top - want.top) <= slack &&
-        std::abs(got.right - want.right) <= slack && std::abs(got.bottom - want.bottom) <= slack)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << Show(got) << " is not within " << slack << " px of " << Show(want);
-}
-
 LOGFONTW FontOf(HWND control) {
     LOGFONTW lf{};
     ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)), sizeof(lf), &lf);
@@ -70,16 +61,6 @@ std::vector<SIZE> Extents(HFONT font, const std::vector<std::wstring>& lines) {
         sizes.push_back(size);
     }
     return sizes;
-}
-
-int IconSize(HICON icon) {
-    ICONINFO info{};
-    if (!icon || !::GetIconInfo(icon, &info)) return 0;
-    BITMAP bm{};
-    ::GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof(bm), &bm);
-    if (info.hbmColor) ::DeleteObject(info.hbmColor);
-    if (info.hbmMask) ::DeleteObject(info.hbmMask);
-    return bm.bmWidth;
 }
 
 class MainWindowAtDpi : public test::LoadedProgram {

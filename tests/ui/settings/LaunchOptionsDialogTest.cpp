@@ -14,19 +14,6 @@ namespace {
 
 using namespace test;
 
-// Runs a script inside the options dialog's own modal loop once the dialog is up (a timer of this
-// thread fires there), as a user acts in it.
-struct OptionsScript {
-    static inline std::function<void(HWND)> script;
-    static inline bool ran = false;
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        HWND dialog = SlotOptionsWindow();
-        if (!dialog || ran || !::IsWindowVisible(dialog)) return;
-        ran = true;
-        script(dialog);
-    }
-};
-
 // A key pressed in the focused control of the options dialog, delivered by its modal loop.
 void PressInOptions(UINT vk) { ::PostMessageW(::GetFocus(), WM_KEYDOWN, vk, 0); }
 
@@ -51,12 +38,7 @@ class SlotOptionsDialog : public OpenedSettingsDialog {
 protected:
     // Clicks slot n's options button and runs script in the dialog; false when it never showed.
     bool InOptions(int n, std::function<void(HWND)> script) {
-        OptionsScript::script = std::move(script);
-        OptionsScript::ran = false;
-        UINT_PTR timer = ::SetTimer(nullptr, 0, 30, &OptionsScript::Tick);
-        Click(settings_ids::SlotOptionsId(n));  // returns once the options dialog has closed
-        ::KillTimer(nullptr, timer);
-        return OptionsScript::ran;
+        return RunInSlotOptions(C(settings_ids::SlotOptionsId(n)), std::move(script));
     }
     static HWND In(HWND dialog, int id) { return ::GetDlgItem(dialog, id); }
     static bool Ticked(HWND dialog, int id) { return ::SendMessageW(In(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }

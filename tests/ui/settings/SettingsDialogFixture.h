@@ -14,7 +14,9 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tvx::test {
@@ -66,6 +68,30 @@ protected:
     test::RecordingMessageBoxes boxes;
     test::RecordingRegistrar registrar;
 };
+
+// Runs a script inside the options dialog's own modal loop once the dialog is up (a timer of this
+// thread fires there), as a user acts in it.
+struct OptionsScript {
+    static inline std::function<void(HWND)> script;
+    static inline bool ran = false;
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        HWND dialog = SlotOptionsWindow();
+        if (!dialog || ran || !::IsWindowVisible(dialog)) return;
+        ran = true;
+        script(dialog);
+    }
+};
+
+// Clicks an options button (of an enabled row) and runs script in the options dialog it opens;
+// false when the dialog never showed. Returns once the dialog has closed.
+inline bool RunInSlotOptions(HWND optionsButton, std::function<void(HWND)> script) {
+    OptionsScript::script = std::move(script);
+    OptionsScript::ran = false;
+    UINT_PTR timer = ::SetTimer(nullptr, 0, 30, &OptionsScript::Tick);
+    ::SendMessageW(optionsButton, BM_CLICK, 0, 0);
+    ::KillTimer(nullptr, timer);
+    return OptionsScript::ran;
+}
 
 inline std::wstring TipOf(HWND tips, HWND mark) {
     wchar_t buffer[256] = {};
