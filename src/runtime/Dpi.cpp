@@ -1,6 +1,7 @@
 #include "runtime/Dpi.h"
 
 #include "runtime/FontObject.h"
+#include "runtime/SystemLibrary.h"
 
 namespace tvx {
 namespace {
@@ -9,13 +10,6 @@ namespace {
 // build targets Windows 7, where they are missing. Each is looked up once, at its first use. A
 // window's DPI is always asked of the window: GetDpiFromDpiAwarenessContext is missing from some
 // systems (Wine 8) that have the rest.
-template <typename Fn>
-Fn LoadedFunction(const wchar_t* module, const char* name) {
-    HMODULE loaded = ::GetModuleHandleW(module);
-    FARPROC proc = loaded ? ::GetProcAddress(loaded, name) : nullptr;
-    return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(proc));
-}
-
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
 using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
 using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);

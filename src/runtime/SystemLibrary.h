@@ -16,4 +16,14 @@ Fn SystemFunction(const wchar_t* dll, const char* name) {
     return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(SystemProcAddress(dll, name)));
 }
 
+// A function of a DLL the program has loaded already, typed as SystemFunction's, or null: for the
+// calls newer systems have and older ones lack. The module loaded is the one asked: comctl32 is
+// the version 6 the manifest asks for, which a load by the system folder's path would not give.
+template <typename Fn>
+Fn LoadedFunction(const wchar_t* module, const char* name) {
+    HMODULE loaded = ::GetModuleHandleW(module);
+    FARPROC proc = loaded ? ::GetProcAddress(loaded, name) : nullptr;
+    return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(proc));
+}
+
 }  // namespace tvx

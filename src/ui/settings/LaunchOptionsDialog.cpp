@@ -6,6 +6,7 @@
 #include "runtime/SystemLibrary.h"
 #include "runtime/Text.h"
 #include "runtime/Window.h"
+#include "skin/AttachSkin.h"
 #include "skin/CaptionPainter.h"
 #include "ui/settings/DialogLook.h"
 #include "ui/settings/LaunchOptionsLayout.h"
@@ -117,9 +118,7 @@ void BrowseFolder(HWND dialog) {
 // this dialog does that itself, in its own units, so the dialog manager is told to leave it alone.
 void KeepDialogManagerFromScaling(HWND dialog) {
     using SetBehaviourFn = BOOL(WINAPI*)(HWND, DIALOG_DPI_CHANGE_BEHAVIORS, DIALOG_DPI_CHANGE_BEHAVIORS);
-    HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
-    FARPROC proc = user32 ? ::GetProcAddress(user32, "SetDialogDpiChangeBehavior") : nullptr;
-    if (auto set = reinterpret_cast<SetBehaviourFn>(reinterpret_cast<void (*)()>(proc)))
+    if (auto set = LoadedFunction<SetBehaviourFn>(L"user32.dll", "SetDialogDpiChangeBehavior"))
         set(dialog, DDC_DISABLE_ALL, DDC_DISABLE_ALL);
 }
 
