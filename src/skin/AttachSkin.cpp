@@ -38,9 +38,13 @@ void AttachSkin(HWND form, CaptionPainter& painter, const std::function<void(COL
     if (setBackColor) setBackColor(kSkinBackColor);
 }
 
-void ChangeSkinScale(CaptionPainter& painter, int dpi) {
-    const SkinPictures art = LoadSkinPictures(dpi);
-    painter.ChangeScale(art.caption, art.border, SkinMetricsForDpi(dpi));
+void MoveSkinnedFormToDpi(HWND form, CaptionPainter* painter, int dpi, const RECT& suggested) {
+    if (painter) {
+        const SkinPictures art = LoadSkinPictures(dpi);
+        painter->ChangeScale(art.caption, art.border, SkinMetricsForDpi(dpi));
+    }
+    ::SetWindowPos(form, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }
 
 }  // namespace tvx

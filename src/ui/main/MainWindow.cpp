@@ -227,9 +227,7 @@ void MainWindow::SetWindowIcons(int dpi) {
 // system suggests. The controls keep their state; only their places and fonts change.
 void MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
     layout_.ChangeDpi(hwnd_, dpi);
-    if (skin_) ChangeSkinScale(*skin_, dpi);
-    ::SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    MoveSkinnedFormToDpi(hwnd_, skin_.get(), dpi, suggested);
     layout_.PlaceControls(hwnd_);
     SetWindowIcons(dpi);
     ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);

@@ -98,12 +98,6 @@ void SkinFixedSizeForm(HWND form, CaptionPainter& painter, SIZE client96, int dp
     ::SetWindowPos(form, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }
 
-void MoveSkinnedFormToDpi(HWND form, CaptionPainter* painter, int dpi, const RECT& suggested) {
-    if (painter) ChangeSkinScale(*painter, dpi);
-    ::SetWindowPos(form, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-}
-
 void LimitToLaunch(HWND box, const LaunchLimit& limit) {
     ::SendMessageW(box, EM_SETLIMITTEXT, static_cast<WPARAM>(limit.maxLength), 0);
 }

@@ -66,10 +66,6 @@ private:
 void SkinFixedSizeForm(HWND form, CaptionPainter& painter, SIZE client96, int dpi, HWND centreOn,
                        const std::function<void(COLORREF)>& setBackColor);
 
-// WM_DPICHANGED for a form with a skin: the skin's art and measurements for dpi, then the window in
-// the rectangle the system suggests.
-void MoveSkinnedFormToDpi(HWND form, CaptionPainter* painter, int dpi, const RECT& suggested);
-
 // A text box of a value that a launch takes: typing and pasting stop at the length the launch takes.
 // Text set as a whole (a stored value loaded, a browsed path) is not cut, so a longer value shows as
 // stored and the press tells why it refuses it.

@@ -10,6 +10,7 @@
 #include "runtime/MessageLoop.h"
 #include "runtime/Text.h"
 #include "runtime/Window.h"
+#include "skin/AttachSkin.h"
 #include "skin/CaptionPainter.h"
 #include "ui/settings/ConflictMarks.h"
 #include "ui/settings/DialogLook.h"
