@@ -75,4 +75,11 @@ UniqueIcon LoadSmallIconForDpi(int id, int dpi) { return LoadIconAtSize(id, Syst
 
 UniqueIcon LoadLargeIconForDpi(int id, int dpi) { return LoadIconAtSize(id, SystemMetricForDpi(SM_CXICON, dpi)); }
 
+WindowIcons SetWindowIconsForDpi(HWND window, int id, int dpi) {
+    WindowIcons icons{LoadLargeIconForDpi(id, dpi), LoadSmallIconForDpi(id, dpi)};
+    ::SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icons.large.get()));
+    ::SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icons.small.get()));
+    return icons;
+}
+
 }  // namespace tvx

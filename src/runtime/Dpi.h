@@ -40,5 +40,11 @@ UniqueIcon LoadIconAtSize(int id, int size);
 // The small icon (SM_CXSMICON) and the large one (SM_CXICON) at dpi.
 UniqueIcon LoadSmallIconForDpi(int id, int dpi);
 UniqueIcon LoadLargeIconForDpi(int id, int dpi);
+// Icon resource id as window's own icons (caption, Alt+Tab) at the sizes dpi asks for. The window
+// does not own them: the caller keeps the pair, and frees the pair it replaces only now.
+struct WindowIcons {
+    UniqueIcon large, small;
+};
+WindowIcons SetWindowIconsForDpi(HWND window, int id, int dpi);
 
 }  // namespace tvx

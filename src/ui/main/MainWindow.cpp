@@ -215,11 +215,9 @@ bool MainWindow::Create() {
 // The window's own icons (caption, Alt+Tab, the about box) at dpi; the ones they replace go once the
 // window has the new ones.
 void MainWindow::SetWindowIcons(int dpi) {
-    UniqueIcon large = LoadLargeIconForDpi(IDI_TVX_MAIN, dpi), small = LoadSmallIconForDpi(IDI_TVX_MAIN, dpi);
-    ::SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large.get()));
-    ::SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
-    largeIcon_ = std::move(large);
-    smallIcon_ = std::move(small);
+    WindowIcons icons = SetWindowIconsForDpi(hwnd_, IDI_TVX_MAIN, dpi);
+    largeIcon_ = std::move(icons.large);
+    smallIcon_ = std::move(icons.small);
 }
 
 // Moved to a monitor of another scale, or the scale changed: everything the window draws is made

@@ -127,7 +127,8 @@ private:
     ScaledControls controls_;
     UniqueFont font_;
     UniqueFont applyFont_;
-    UniqueIcon applyIcon_, bigIcon_, smallIcon_;
+    UniqueIcon applyIcon_;
+    WindowIcons windowIcons_;
     UniqueBrush backBrush_;
     COLORREF backColor_ = 0;
     std::unique_ptr<CaptionPainter> skin_;

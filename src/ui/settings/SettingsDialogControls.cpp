@@ -111,15 +111,10 @@ void SettingsDialog::FitExtrasToDpi() {
     ::SendMessageW(markTips_, TTM_SETMAXTIPWIDTH, 0, controls_.Scaled(kTipMaxWidth));
 
     // The icons replace those of the other DPI before these go.
-    const int dpi = controls_.dpi();
     UniqueIcon applyIcon = LoadIconAtSize(IDI_TVX_MAIN, controls_.Scaled(kApplyIconSize));
     ::SendMessageW(Control(kApply), BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(applyIcon.get()));
     applyIcon_ = std::move(applyIcon);
-    UniqueIcon big = LoadLargeIconForDpi(IDI_TVX_MAIN, dpi), small = LoadSmallIconForDpi(IDI_TVX_MAIN, dpi);
-    ::SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
-    ::SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
-    bigIcon_ = std::move(big);
-    smallIcon_ = std::move(small);
+    windowIcons_ = SetWindowIconsForDpi(hwnd_, IDI_TVX_MAIN, controls_.dpi());
 }
 
 void SettingsDialog::CreateGeneralPage(HWND page) {
