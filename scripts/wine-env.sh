@@ -109,19 +109,23 @@ tvx_ensure_prefix() {
   tvx_prefix_fonts
 }
 
+# The prefix's LogPixels as reg prints it (0x90 for 144), empty when unset.
+tvx_logpixels() {
+  wine reg query 'HKCU\Control Panel\Desktop' /v LogPixels 2>/dev/null </dev/null | tr -d '\r' |
+    awk '$1 == "LogPixels" { print $3 }'
+}
+
 # The display's DPI for the programs of the prefix (HKCU\Control Panel\Desktop, LogPixels): Wine
 # reads it when its server starts, so a server that runs with another value is ended first (with
 # every program of the prefix) and the value written before the next one starts.
 tvx_set_dpi() {
   local dpi="$1" now
-  now=$(wine reg query 'HKCU\Control Panel\Desktop' /v LogPixels 2>/dev/null </dev/null | tr -d '\r' |
-        awk '$1 == "LogPixels" { print $3 }')
+  now=$(tvx_logpixels)
   if [ -n "$now" ] && [ $((now)) -eq "$dpi" ]; then return 0; fi
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 </dev/null
   # The server saves the registry as it ends: its next start reads the new value.
   wineserver -k >/dev/null 2>&1 </dev/null
   wineserver -w >/dev/null 2>&1 </dev/null
-  now=$(wine reg query 'HKCU\Control Panel\Desktop' /v LogPixels 2>/dev/null </dev/null | tr -d '\r' |
-        awk '$1 == "LogPixels" { print $3 }')
+  now=$(tvx_logpixels)
   [ -n "$now" ] && [ $((now)) -eq "$dpi" ] || { echo "wine-env: LogPixels is ${now:-missing}, not $dpi" >&2; return 1; }
 }
