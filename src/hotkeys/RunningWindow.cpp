@@ -1,9 +1,9 @@
 #include "hotkeys/RunningWindow.h"
 
 #include "runtime/Boundary.h"
+#include "runtime/ComApartment.h"
 #include "runtime/Handles.h"
 #include "runtime/Path.h"
-#include "runtime/SystemLibrary.h"
 #include "runtime/Text.h"
 
 #include <objbase.h>
@@ -47,24 +47,14 @@ std::wstring LongForm(const std::wstring& path) {
 }
 
 // The file a shortcut names, or empty. COM is made ready on this thread for the time of the call
-// when nothing else has done so; ole32 is loaded only here.
+// when nothing else has done so.
 std::wstring ShortcutTarget(const std::wstring& shortcut) {
-    static const auto coInitialize = SystemFunction<decltype(&::CoInitializeEx)>(L"ole32.dll", "CoInitializeEx");
-    static const auto coUninitialize = SystemFunction<decltype(&::CoUninitialize)>(L"ole32.dll", "CoUninitialize");
-    static const auto coCreate = SystemFunction<decltype(&::CoCreateInstance)>(L"ole32.dll", "CoCreateInstance");
-    if (!coInitialize || !coUninitialize || !coCreate) return {};
-
-    struct Apartment {
-        decltype(coUninitialize) uninitialize;
-        HRESULT result;
-        ~Apartment() {
-            if (SUCCEEDED(result)) uninitialize();
-        }
-    } apartment{coUninitialize, coInitialize(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)};
+    const ComApartment apartment;
+    if (!apartment.ready()) return {};
 
     IShellLinkW* rawLink = nullptr;
-    if (FAILED(coCreate(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                        reinterpret_cast<void**>(&rawLink))))
+    if (FAILED(CreateComInstance(CLSID_ShellLink, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                 reinterpret_cast<void**>(&rawLink))))
         return {};
     UniqueCom<IShellLinkW> link(rawLink);
     IPersistFile* rawFile = nullptr;
