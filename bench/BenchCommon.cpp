@@ -3,6 +3,7 @@
 #include "app/ProgramState.h"
 #include "hotkeys/HotkeyIds.h"
 #include "hotkeys/HotkeyPress.h"
+#include "hotkeys/LaunchThread.h"
 #include "hotkeys/RepeatGuard.h"
 
 #include <cstdio>
@@ -91,6 +92,7 @@ double MeasureDispatch(WNDPROC proc, int presses) {
         while (HotkeyPressHeld() && ::GetMessageW(&msg, nullptr, 0, 0) > 0) ::DispatchMessageW(&msg);
         double sent = Now();
         ::SendMessageW(hwnd, WM_HOTKEY, id, MAKELPARAM(MOD_CONTROL | MOD_ALT, VK_F9));
+        while (LaunchThreadsRunning() > 0) ::Sleep(0);  // the launch call comes on the launch thread
         total += timing.launchedAt - sent;
     }
     if (timing.launches != presses) std::printf("  (only %d of %d presses launched)\n", timing.launches, presses);

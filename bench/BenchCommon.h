@@ -31,6 +31,9 @@ public:
     DWORD Launch(HWND, const std::wstring&, const std::wstring&, const std::wstring&, const std::wstring&,
                  int) override;
     DWORD StartProgram(const std::wstring&, const std::wstring&, const std::wstring&, int) override;
+    // The real question (this process's elevation and the shell's), as every launch asks it.
+    Elevation ElevationOfProcessAndShell() override { return CurrentElevation(); }
+    bool StartAtShellLevel(const std::wstring&, const std::wstring&, const std::wstring&, int) override { return false; }
     bool EndSession(UINT) override { return true; }
     void About(HWND, const std::wstring&, const std::wstring&, HICON) override {}
     double launchedAt = 0;
@@ -39,7 +42,7 @@ public:
 TimingActions& LaunchTiming();
 
 // Mean time per press from SendMessage(WM_HOTKEY) for slot 0 to the launch call recorded by
-// LaunchTiming(), through proc on a window of its own that stands for the main window.
+// LaunchTiming() on the launch thread, through proc on a window of its own that stands for the main window.
 // What the main window does with WM_HOTKEY: the hotkeys layer's OnHotkeyPressed.
 LRESULT CALLBACK PressHandler(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 double MeasureDispatch(WNDPROC proc, int presses);

@@ -14,9 +14,9 @@
 // The steps of a press, measured in this process on the program's own code: a press sent with
 // SendInput until WM_HOTKEY reaches a window; WM_HOTKEY through the main window's handler (OnHotkeyPressed) until the launch call
 // (the settings read, the repeat guard), without and with "switch to it" (the search for a running
-// copy, here finding none); and the launch (LaunchProgram: the folder check and the call) until the
-// process is created, until the call returns and until the program's main runs, beside a bare
-// CreateProcessW.
+// copy, here finding none), which includes the hand-off to the launch thread; and the launch thread's
+// work (StartSlotProgram: the folder check and the call) until the process is created, until the
+// call returns and until the program's main runs, beside a bare CreateProcessW.
 //
 //   tvx_bench_launch.exe [presses] [Tolvenix.exe]     (defaults: 9, the one beside this program)
 #include "app/ProgramState.h"
@@ -302,7 +302,8 @@ void MeasureSteps(const std::wstring& target, int presses) {
     StartSeries first, program, bare;
     const std::wstring commandLine = L"\"" + target + L"\"";
     for (int i = 0; i <= presses; ++i) {
-        TimeLaunch(i == 0 ? first : program, [&] { tvx::LaunchProgram(target, SW_SHOWDEFAULT, tvx::SlotOptions{}); });
+        TimeLaunch(i == 0 ? first : program,
+                   [&] { tvx::StartSlotProgram(target, SW_SHOWDEFAULT, tvx::SlotOptions{}, g_front); });
         TimeLaunch(bare, [&] {
             std::wstring line = commandLine;
             STARTUPINFOW si{};
@@ -317,11 +318,11 @@ void MeasureSteps(const std::wstring& target, int presses) {
         });
     }
     tvx::MainWindowHandle = nullptr;
-    PrintSeries("LaunchProgram, first call: until the process is created", first.created);
-    PrintSeries("LaunchProgram, first call: until it returns", first.call);
-    PrintSeries("LaunchProgram: until the process is created", program.created);
-    PrintSeries("LaunchProgram: until it returns", program.call);
-    PrintSeries("LaunchProgram: until the program's main", program.running);
+    PrintSeries("StartSlotProgram, first call: until the process is created", first.created);
+    PrintSeries("StartSlotProgram, first call: until it returns", first.call);
+    PrintSeries("StartSlotProgram: until the process is created", program.created);
+    PrintSeries("StartSlotProgram: until it returns", program.call);
+    PrintSeries("StartSlotProgram: until the program's main", program.running);
     PrintSeries("CreateProcessW: until the process is created", bare.created);
     PrintSeries("CreateProcessW: until it returns", bare.call);
     PrintSeries("CreateProcessW: until the program's main", bare.running);

@@ -13,12 +13,16 @@ UINT ShowRunningCopyMessage() {
     return message;
 }
 
+bool AnotherCopyHoldsMutex(HANDLE created, DWORD error) {
+    // A mutex that cannot be made at all for another reason stops nobody: better two copies than none.
+    return created ? error == ERROR_ALREADY_EXISTS : error == ERROR_ACCESS_DENIED;
+}
+
 SingleInstance::SingleInstance() {
     HANDLE mutex = ::CreateMutexW(nullptr, FALSE, kMutexName);
     const DWORD error = ::GetLastError();
     mutex_.reset(mutex);
-    // A mutex that cannot be made at all stops nobody: better two copies than none.
-    first_ = !(mutex_ && error == ERROR_ALREADY_EXISTS);
+    first_ = !AnotherCopyHoldsMutex(mutex, error);
 }
 
 bool SingleInstance::ShowRunningCopy(const wchar_t* mainWindowClass) {
@@ -28,8 +32,8 @@ bool SingleInstance::ShowRunningCopy(const wchar_t* mainWindowClass) {
             ::GetWindowThreadProcessId(main, &pid);
             // This process was started by the user and may pass the foreground on.
             ::AllowSetForegroundWindow(pid);
-            ::PostMessageW(main, ShowRunningCopyMessage(), 0, 0);
-            return true;
+            // An elevated copy refuses it unless its window allows it (LowerLevelMessages).
+            return ::PostMessageW(main, ShowRunningCopyMessage(), 0, 0) != FALSE;
         }
         ::Sleep(50);
     }

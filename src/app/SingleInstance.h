@@ -11,6 +11,11 @@ namespace tvx {
 // The message a later start posts to the running copy's main window: show yourself, in front.
 UINT ShowRunningCopyMessage();
 
+// Whether CreateMutexW's answer for the one-copy mutex says that a copy runs: the mutex existed
+// (ERROR_ALREADY_EXISTS), or it exists and this process may not open it (no handle,
+// ERROR_ACCESS_DENIED: a copy started as administrator, seen from the user's normal level).
+bool AnotherCopyHoldsMutex(HANDLE created, DWORD error);
+
 class SingleInstance {
 public:
     SingleInstance();
@@ -21,7 +26,7 @@ public:
     bool First() const { return first_; }
     // Lets the running copy come to the front and asks its main window (of that window class) to
     // show itself. Waits a few seconds for that window when the running copy is still starting.
-    // False when no window of it turned up.
+    // False when no window of it turned up or it refused the message.
     static bool ShowRunningCopy(const wchar_t* mainWindowClass);
 
 private:

@@ -6,6 +6,7 @@
 #include "runtime/Dialogs.h"
 #include "runtime/MessageLoop.h"
 #include "runtime/Path.h"
+#include "runtime/SystemLibrary.h"
 #include "runtime/Text.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/NewsBulletin.h"
@@ -18,6 +19,10 @@
 namespace tvx {
 
 namespace {
+
+// A second start that cannot reach the running copy (one started as administrator, seen from the
+// user's level, or one that does not answer).
+constexpr wchar_t kRunningCopyUnreachable[] = L"Tolvenix 已在运行，但无法显示它的窗口（它可能以管理员身份运行）。";
 
 // Whether file names a file (not a folder) whose folder exists.
 bool IsFileInExistingFolder(const std::wstring& file) {
@@ -44,6 +49,8 @@ std::optional<int> RunHelperMode(const std::vector<std::wstring>& arguments) {
 }  // namespace
 
 int RunProgram() {
+    // The system DLLs' own dependencies, and any DLL loaded by name, come from the system folder.
+    RestrictDllSearchToSystemFolder();
     const std::vector<std::wstring> arguments = ProgramArguments();
     // Modes that do one piece of work and open no window (export and import of the settings, the
     // bulletin's fetch) run beside the tray program and never start it.
@@ -53,7 +60,8 @@ int RunProgram() {
     // The tray program runs once per session: a second start shows the first copy and ends.
     SingleInstance instance;
     if (!instance.First()) {
-        SingleInstance::ShowRunningCopy(kMainWindowClass);
+        if (!SingleInstance::ShowRunningCopy(kMainWindowClass))
+            ShowMessage(kRunningCopyUnreachable, MB_OK | MB_ICONINFORMATION, L"Tolvenix");
         return 0;
     }
 

@@ -4,8 +4,11 @@
 #include "app/Publisher.h"
 #include "app/SettingsStore.h"
 #include "hotkeys/LaunchChecks.h"
+#include "hotkeys/LaunchThread.h"
 #include "hotkeys/RunningWindow.h"
+#include "runtime/ComApartment.h"
 #include "runtime/Dialogs.h"
+#include "runtime/Environment.h"
 #include "runtime/Handles.h"
 #include "runtime/Path.h"
 #include "runtime/SystemActions.h"
@@ -65,10 +68,13 @@ bool Confirmed(size_t hotkey, const std::wstring& text, const wchar_t* title) {
 
 void LaunchSlot(int n) {
     SettingsStore& store = AppSettings();
-    std::wstring path = SlotPath(n);
     auto mode = ShowModeFromStored(store.GetValue(keys::kShowMode, defaults::kShowMode));
     if (!mode) return;
-    const SlotOptions options = ReadSlotOptions(store, n);
+    // %NAME% stands for the variable's value, as in a shortcut; the stored values keep the names.
+    const std::wstring path = ExpandVariables(SlotPath(n));
+    SlotOptions options = ReadSlotOptions(store, n);
+    options.args = ExpandVariables(options.args);
+    options.startIn = ExpandVariables(options.startIn);
     if (!LaunchFitsLimits(path, options)) return;
     // A copy already running is brought to the front, without a question: nothing is started.
     if (options.activate) {
@@ -82,6 +88,10 @@ void LaunchSlot(int n) {
         if (!Confirmed(static_cast<size_t>(n), LaunchQuestion(mode->word, path, options.args), L"快捷键启动")) return;
     }
     LaunchProgram(path, mode->showCode, options);
+}
+
+bool StartsAtShellLevel(const Elevation& elevation, bool runAs) {
+    return !runAs && elevation.process && elevation.shell == false;
 }
 
 namespace {
@@ -144,31 +154,47 @@ bool StartsDirectly(const std::wstring& path, bool runAs) {
 
 }  // namespace
 
-void LaunchProgram(const std::wstring& path, int showCode, const SlotOptions& options) {
-    if (TrimSpaces(path).empty()) return;
-    auto tell = [&path](const std::wstring& reason) {
-        ShowMessage(L"无法启动：\r\n" + path + L"\r\n\r\n" + reason, MB_OK | MB_ICONERROR, L"快捷键启动");
+std::optional<std::wstring> StartSlotProgram(const std::wstring& path, int showCode, const SlotOptions& options,
+                                             HWND owner) {
+    if (TrimSpaces(path).empty()) return std::nullopt;
+    auto refusal = [&path](const std::wstring& reason) {
+        return std::optional<std::wstring>(L"无法启动：\r\n" + path + L"\r\n\r\n" + reason);
     };
+    WaitAsATestAsks(path);
     std::wstring folder = WorkingFolderOf(path, options.startIn);
     DWORD attributes = folder.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(folder.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         // The program's own folder may be gone (the system then chooses); a start-in folder the
         // user chose is not replaced by another.
-        if (UsesStartIn(path, options.startIn)) {
-            tell(L"起始位置不存在：" + folder);
-            return;
-        }
+        if (UsesStartIn(path, options.startIn)) return refusal(L"起始位置不存在：" + folder);
         folder.clear();
+    }
+    // COM is made ready on this thread before the first call to the shell, as the shell asks.
+    std::optional<ComApartment> com;
+    // Run elevated by a user whose shell is not: the program starts at the user's own level, through
+    // the shell's process, unless the slot asks for the administrator; where that fails, as below.
+    if (StartsAtShellLevel(SystemActions().ElevationOfProcessAndShell(), options.runAs)) {
+        com.emplace();
+        if (SystemActions().StartAtShellLevel(path, options.args, folder, showCode)) return std::nullopt;
     }
     const bool direct = StartsDirectly(path, options.runAs);
     DWORD error = direct ? SystemActions().StartProgram(path, options.args, folder, showCode) : 0;
     // The shell starts everything else, and a program that asks to run as administrator (the shell
     // asks the user for that).
-    if (!direct || error == kErrorElevationRequired)
-        error = SystemActions().Launch(MainWindowHandle, options.runAs ? L"runas" : L"open", path, options.args, folder,
-                                       showCode);
-    if (error == 0 || error == ERROR_CANCELLED) return;
-    tell(SystemErrorText(error, path));
+    if (!direct || error == kErrorElevationRequired) {
+        if (!com) com.emplace();
+        error = SystemActions().Launch(owner, options.runAs ? L"runas" : L"open", path, options.args, folder, showCode);
+    }
+    if (error == 0 || error == ERROR_CANCELLED) return std::nullopt;
+    return refusal(SystemErrorText(error, path));
+}
+
+void LaunchProgram(const std::wstring& path, int showCode, const SlotOptions& options) {
+    // The press gave this process the right to set the foreground window; it passes it on now,
+    // while it holds it, to whichever program starts.
+    ::AllowSetForegroundWindow(ASFW_ANY);
+    HWND owner = MainWindowHandle;
+    RunLaunchThread([path, showCode, options, owner] { return StartSlotProgram(path, showCode, options, owner); });
 }
 
 void RunFixedHotkey(int f) {

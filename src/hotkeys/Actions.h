@@ -1,6 +1,10 @@
 #pragma once
 // What a pressed hotkey does. The texts and codes are pure; the actions go through the seams.
 
+#include "runtime/DesktopShell.h"
+
+#include <windows.h>
+
 #include <optional>
 #include <string>
 
@@ -28,17 +32,30 @@ inline bool AsksBeforeLaunch(const std::wstring& stored) { return stored == L"1"
 // starts in the folder it names itself, and for a path without a folder.
 std::wstring WorkingFolderOf(const std::wstring& path, const std::wstring& startIn);
 
+// Whether a slot's program starts through the desktop shell's process, at the user's normal level:
+// when this process runs elevated, the shell does not, and the slot does not ask for the administrator.
+bool StartsAtShellLevel(const Elevation& elevation, bool runAs);
+
 // Starts the program of a slot as Explorer would: with the slot's arguments, in its start-in folder
-// or its own, as administrator when asked ("runas"), allowed to come to the front. An existing
-// ".exe" named by its full path starts directly (CreateProcessW, as the shell would start it),
-// unless it is to run as administrator, asks for that itself, is marked as downloaded or has an
-// App Paths entry; everything else starts through the shell. A launch the system refuses is told
-// in a box naming the path and the reason, and so is a start-in folder that does not exist; a
-// declined elevation prompt is not. An empty path launches nothing. The
-// values must fit the launch limits (LaunchFitsLimits), which a press checks first.
+// or its own, as administrator when asked ("runas"). An existing ".exe" named by its full path starts
+// directly (CreateProcessW, as the shell would start it), unless it is to run as administrator, asks
+// for that itself, is marked as downloaded or has an App Paths entry; everything else starts through
+// the shell (owner: the window of its boxes). Run elevated while the desktop shell is not, a program
+// not asked to run as administrator starts through the shell's process (StartsAtShellLevel), and as
+// above where that fails. Returns the text of the box that tells a launch the system refused, naming
+// the path and the reason, or a start-in folder that does not exist; nothing for a start, a declined
+// elevation prompt or an empty path. May take long (the file system, the network, the shell): the
+// launch thread calls it. The values must fit the launch limits (LaunchFitsLimits).
+std::optional<std::wstring> StartSlotProgram(const std::wstring& path, int showCode, const SlotOptions& options,
+                                             HWND owner);
+
+// Lets the program that starts come to the front (the press gave that right to this process), then
+// hands StartSlotProgram to a launch thread (hotkeys/LaunchThread.h) and returns; its refusal comes
+// back to the main window as a box.
 void LaunchProgram(const std::wstring& path, int showCode, const SlotOptions& options);
 
-// The actions of a press; each reads the store at the time of the press.
+// The actions of a press; each reads the store at the time of the press. A slot's path, arguments
+// and start-in folder have their %NAME% expanded (ExpandVariables) before anything is checked.
 void LaunchSlot(int n);
 void RunFixedHotkey(int f);
 

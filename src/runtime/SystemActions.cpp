@@ -54,16 +54,19 @@ public:
                        int showCode) override {
         AllowLaunchedToComeToFront();
         std::wstring commandLine = L"\"" + file + L"\"" + (parameters.empty() ? L"" : L" " + parameters);
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
-        startup.dwFlags = STARTF_USESHOWWINDOW;
-        startup.wShowWindow = static_cast<WORD>(showCode);
+        STARTUPINFOW startup = StartupInfoFor(showCode);
         PROCESS_INFORMATION started{};
         if (!::CreateProcessW(file.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr,
                               directory.empty() ? nullptr : directory.c_str(), &startup, &started))
             return ::GetLastError();
         UniqueKernelHandle thread(started.hThread), process(started.hProcess);
         return 0;
+    }
+    Elevation ElevationOfProcessAndShell() override { return CurrentElevation(); }
+    bool StartAtShellLevel(const std::wstring& file, const std::wstring& parameters, const std::wstring& directory,
+                           int showCode) override {
+        AllowLaunchedToComeToFront();
+        return StartThroughDesktopShell(file, parameters, directory, showCode);
     }
     bool EndSession(UINT flags) override {
         EnableShutdownPrivilege();
@@ -74,12 +77,26 @@ public:
     }
 };
 
-RealSystemActions g_real;
-ISystemActions* g_current = &g_real;
+// Never destroyed: a launch thread may still use it while the program ends.
+ISystemActions& RealActions() {
+    static auto* real = new RealSystemActions;
+    return *real;
+}
+ISystemActions* g_current = nullptr;
 
 }  // namespace
 
-ISystemActions& SystemActions() { return *g_current; }
-void SetSystemActions(ISystemActions* actions) { g_current = actions ? actions : &g_real; }
+STARTUPINFOW StartupInfoFor(int showCode) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    if (showCode != SW_SHOWDEFAULT) {
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = static_cast<WORD>(showCode);
+    }
+    return startup;
+}
+
+ISystemActions& SystemActions() { return g_current ? *g_current : RealActions(); }
+void SetSystemActions(ISystemActions* actions) { g_current = actions; }
 
 }  // namespace tvx

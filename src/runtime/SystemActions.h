@@ -3,6 +3,8 @@
 // opening documents and addresses, ending the Windows session, the about box) goes through this
 // seam, so tests record the calls instead of acting.
 
+#include "runtime/DesktopShell.h"
+
 #include <windows.h>
 
 #include <string>
@@ -33,11 +35,22 @@ public:
     // as administrator).
     virtual DWORD StartProgram(const std::wstring& file, const std::wstring& parameters, const std::wstring& directory,
                                int showCode) = 0;
+    // Whether this process and the desktop shell run elevated (CurrentElevation).
+    virtual Elevation ElevationOfProcessAndShell() = 0;
+    // Starts a program or opens a document with "open" through the desktop shell's own process, so
+    // at the user's normal level when this process runs elevated and the shell does not
+    // (StartThroughDesktopShell; COM must be ready on this thread). False when that way failed.
+    virtual bool StartAtShellLevel(const std::wstring& file, const std::wstring& parameters,
+                                   const std::wstring& directory, int showCode) = 0;
     // ExitWindowsEx with the shutdown privilege taken first.
     virtual bool EndSession(UINT flags) = 0;
     // ShellAboutW.
     virtual void About(HWND owner, const std::wstring& app, const std::wstring& otherStuff, HICON icon) = 0;
 };
+
+// The STARTUPINFO of a direct start in the window state showCode. SW_SHOWDEFAULT, which the
+// documentation excludes there, leaves STARTF_USESHOWWINDOW off: the program takes its default state.
+STARTUPINFOW StartupInfoFor(int showCode);
 
 ISystemActions& SystemActions();
 // Replaces the actions (tests); nullptr puts the real ones back.

@@ -6,6 +6,12 @@
 
 namespace tvx {
 
+bool RestrictDllSearchToSystemFolder() {
+    using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
+    const auto restrict = LoadedFunction<SetDefaultDllDirectoriesFn>(L"kernel32.dll", "SetDefaultDllDirectories");
+    return restrict && restrict(LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
 FARPROC SystemProcAddress(const wchar_t* dll, const char* name) {
     // By its full path in the system folder: a DLL of that name beside the program or in the
     // current folder is never taken instead.

@@ -6,6 +6,12 @@
 
 namespace tvx {
 
+// From now on a DLL loaded by name, and the dependencies of every DLL the process loads, come from
+// the system folder only, never from the program's folder or the current one (Microsoft's guidance
+// against DLL preloading): SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32), looked up at run
+// time (Windows 7 has it with its update KB2533623). False where the system lacks it.
+bool RestrictDllSearchToSystemFolder();
+
 // The address of name in the system DLL dll; null when the DLL or the function is missing.
 FARPROC SystemProcAddress(const wchar_t* dll, const char* name);
 

@@ -6,15 +6,20 @@
 #include "hotkeys/Actions.h"
 #include "hotkeys/HotkeyIds.h"
 #include "hotkeys/HotkeyPress.h"
+#include "hotkeys/LaunchThread.h"
 #include "hotkeys/RepeatGuard.h"
 #include "support/Programs.h"
 #include "support/Pump.h"
 #include "support/Recorders.h"
+#include "runtime/Handles.h"
 #include "runtime/Text.h"
 #include "support/Scratch.h"
 
 #include <gtest/gtest.h>
+#include <objbase.h>
 
+#include <mutex>
+#include <optional>
 #include <vector>
 
 namespace tvx {
@@ -32,23 +37,41 @@ std::wstring TempFolder() {
     return folder;
 }
 
+// Stands for the main window: it shows the refusals the launch threads leave, as the real one does.
+LRESULT CALLBACK MainWindowStandIn(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == kLaunchRefusedMessage) ShowLaunchRefusals();
+    return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+HWND CreateMainWindowStandIn() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = &MainWindowStandIn;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"TvxHotkeysMainWindow";
+    ::RegisterClassW(&wc);  // once; later calls fail harmlessly
+    return ::CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+}
+
 class HotkeyPress : public ::testing::Test {
 protected:
     void SetUp() override {
         test::ResetProgramValues();
-        window = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        window = CreateMainWindowStandIn();
         MainWindowHandle = window;
         store().SaveValue(L"103", L"C:\\Tools\\p.exe");
     }
     void TearDown() override {
+        EXPECT_TRUE(test::WaitForLaunches());
         ::DestroyWindow(window);
         test::ResetProgramValues();
     }
     SettingsStore& store() { return scratch.store(); }
-    // One whole press: the hotkey, then the key seen released (no key is down in the test).
+    // One whole press: the hotkey, then the key seen released (no key is down in the test), the
+    // launch it handed to a launch thread done and a refusal it left shown.
     void Press(int32_t id) {
         OnHotkeyPressed(HotkeyParam(id), 0);
         EXPECT_TRUE(test::PumpUntil([] { return !HotkeyPressHeld(); }, 2000)) << "the press was never released";
+        EXPECT_TRUE(test::WaitForLaunches()) << "a launch did not end";
     }
     // A new press while a box of an earlier one is open: the user let go of the key first, and the
     // box's own message loop saw it released.
@@ -118,6 +141,7 @@ TEST_F(HotkeyPress, APressTakenElsewhereDoesNotActAndItsRepeatsStayOnePress) {
 
     ASSERT_TRUE(test::PumpUntil([] { return !HotkeyPressHeld(); }, 2000));
     OnHotkeyPressed(slot3, MAKELPARAM(MOD_CONTROL | MOD_SHIFT, 'K'), &RecordingTaker);  // a new press, not taken
+    ASSERT_TRUE(test::WaitForLaunches());
     ASSERT_EQ(2u, g_offered.size());
     EXPECT_EQ((std::pair<UINT, UINT>{MOD_CONTROL | MOD_SHIFT, 'K'}), g_offered[1]);
     ASSERT_EQ(1u, actions.shell.size());
@@ -511,7 +535,6 @@ TEST_F(HotkeyPress, EachKindOfPathStartsThroughItsCall) {
         {L"notepad", {}, false, L"open", L""},
         {L"https://example.org/", {}, false, L"open", L""},                           // a web address
         {dir + L"/p.exe", {}, false, L"open", dir},                                  // not as it stands
-        {L"%TEMP%" + (folder / L"p.exe").substr(TempFolder().size()), {}, false, L"open", L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -584,6 +607,201 @@ TEST_F(HotkeyPress, SwitchToItRaisesARunningCopyWithoutAskingAndLaunchesOnlyWhen
     EXPECT_EQ(2u, boxes.shown.size());
     EXPECT_EQ(1u, actions.shell.size());
     ::DestroyWindow(running);
+}
+
+// A slot's path, arguments and start-in folder stand for their %NAME% values at the press, before the
+// limits and the checks; the stored values keep the names, an unknown name stays as written and the
+// web address is taken as it stands.
+TEST_F(HotkeyPress, VariablesInASlotAreExpandedBeforeItsChecksAndTheStoredValuesKeepThem) {
+    SlotEnabled[3] = true;
+    FixedEnabled[2] = true;
+    test::ScratchFolder folder;
+    test::WriteFileBytes(folder / L"p.exe", "MZ");
+    ::CreateDirectoryW((folder / L"start in").c_str(), nullptr);
+    const std::wstring longFolder = L"C:\\" + std::wstring(300, L'x');
+    ::SetEnvironmentVariableW(L"TVX_TEST_DIR", folder.path().c_str());
+    ::SetEnvironmentVariableW(L"TVX_TEST_WORD", L"two words");
+    ::SetEnvironmentVariableW(L"TVX_TEST_LONG", longFolder.c_str());
+    ::SetEnvironmentVariableW(L"TVX_TEST_UNSET", nullptr);
+    struct Case {
+        std::wstring path;
+        SlotOptions options;
+        std::wstring file, parameters, directory;  // the call; file empty: nothing starts
+        std::wstring told;                         // in the box, when one is shown
+    } cases[] = {
+        {L"%TVX_TEST_DIR%\\p.exe", {L"--word \"%TVX_TEST_WORD%\"", L"%tvx_test_dir%\\start in", false, false},
+         folder / L"p.exe", L"--word \"two words\"", folder / L"start in", L""},
+        {L"%TVX_TEST_UNSET%\\p.exe", {L"%TVX_TEST_UNSET%", L"", false, false}, L"%TVX_TEST_UNSET%\\p.exe",
+         L"%TVX_TEST_UNSET%", L"", L"无法启动：\r\n%TVX_TEST_UNSET%\\p.exe\r\n"},
+        {L"%TVX_TEST_LONG%\\p.exe", {}, L"", L"", L"", L"路径过长（309 个字符，最多 259 个）"},
+        {L"%TVX_TEST_DIR%\\p.exe", {L"", L"%TVX_TEST_DIR%\\gone", false, false}, L"", L"", L"",
+         L"起始位置不存在：" + (folder / L"gone")},
+    };
+    actions.launchError = ERROR_FILE_NOT_FOUND;  // the shell's answer for the unknown name
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        boxes.shown.clear();
+        actions.shell.clear();
+        store().SaveValue(L"103", c.path);
+        ASSERT_TRUE(WriteSlotOptions(store(), 3, c.options));
+        Press(SlotHotkeyId(3));
+        if (c.file.empty()) {
+            EXPECT_TRUE(actions.shell.empty());
+        } else {
+            ASSERT_EQ(1u, actions.shell.size());
+            EXPECT_EQ(c.file, actions.shell[0].file);
+            EXPECT_EQ(c.parameters, actions.shell[0].parameters);
+            EXPECT_EQ(c.directory, actions.shell[0].directory);
+        }
+        if (c.told.empty()) {
+            EXPECT_TRUE(boxes.shown.empty());
+        } else {
+            ASSERT_EQ(1u, boxes.shown.size());
+            EXPECT_NE(std::wstring::npos, boxes.shown[0].text.find(c.told)) << boxes.shown[0].text;
+        }
+        EXPECT_EQ(c.path, store().GetValue(L"103", L""));
+        EXPECT_EQ(c.options, ReadSlotOptions(store(), 3));
+    }
+
+    // The question names what starts.
+    store().SaveValue(L"Kjxw", L"1");
+    store().SaveValue(L"103", L"%TVX_TEST_DIR%\\p.exe");
+    ASSERT_TRUE(WriteSlotOptions(store(), 3, {L"%TVX_TEST_WORD%", L"", false, false}));
+    boxes.shown.clear();
+    boxes.answers = {IDNO};
+    Press(SlotHotkeyId(3));
+    ASSERT_EQ(1u, boxes.shown.size());
+    EXPECT_EQ(L"真的要以缺省方式启动\r\n" + (folder / L"p.exe") + L" two words吗？", boxes.shown[0].text);
+
+    actions.shell.clear();
+    store().SaveValue(L"TxtIetNr", L"http://example.org/%TVX_TEST_WORD%");
+    Press(FixedHotkeyId(2));
+    ASSERT_EQ(1u, actions.shell.size());
+    EXPECT_EQ(L"http://example.org/%TVX_TEST_WORD%", actions.shell[0].file);
+    for (const wchar_t* name : {L"TVX_TEST_DIR", L"TVX_TEST_WORD", L"TVX_TEST_LONG"}) ::SetEnvironmentVariableW(name, nullptr);
+}
+
+// The launch runs on a thread of its own: the press returns at once, another press meanwhile starts
+// its program, the shell is called with COM ready on that thread, and a refusal is shown by the main
+// thread in its box.
+TEST_F(HotkeyPress, ALaunchRunsOnAThreadOfItsOwnWhileThePressesGoOn) {
+    SlotEnabled[3] = SlotEnabled[4] = true;
+    store().SaveValue(L"104", L"C:\\Tools\\q.exe");
+    const UniqueKernelHandle release(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    const DWORD mainThread = ::GetCurrentThreadId();
+    std::vector<HRESULT> apartments;  // CoGetApartmentType on each launch thread, in the call
+    std::mutex apartmentsLock;
+    actions.duringLaunch = [&] {
+        APTTYPE type{};
+        APTTYPEQUALIFIER qualifier{};
+        const HRESULT apartment = ::CoGetApartmentType(&type, &qualifier);
+        {
+            const std::lock_guard<std::mutex> held(apartmentsLock);
+            apartments.push_back(SUCCEEDED(apartment) && (type == APTTYPE_STA || type == APTTYPE_MAINSTA) ? S_OK
+                                                                                                         : E_FAIL);
+        }
+        ::WaitForSingleObject(release.get(), 10000);
+    };
+    actions.launchErrors = {ERROR_ACCESS_DENIED, 0};
+    DWORD boxThread = 0;
+    boxes.duringShow = [&] { boxThread = ::GetCurrentThreadId(); };
+
+    OnHotkeyPressed(HotkeyParam(SlotHotkeyId(3)), 0);  // its launch waits for release
+    EXPECT_EQ(1, LaunchThreadsRunning());
+    ASSERT_TRUE(test::PumpUntil([] { return !HotkeyPressHeld(); }, 2000));
+    OnHotkeyPressed(HotkeyParam(SlotHotkeyId(4)), 0);
+    EXPECT_EQ(2, LaunchThreadsRunning());
+    ::SetEvent(release.get());
+    ASSERT_TRUE(test::WaitForLaunches());
+
+    ASSERT_EQ(2u, actions.shell.size());
+    EXPECT_NE(mainThread, actions.shell[0].thread);
+    EXPECT_NE(mainThread, actions.shell[1].thread);
+    EXPECT_NE(actions.shell[0].thread, actions.shell[1].thread);
+    EXPECT_EQ((std::vector<HRESULT>{S_OK, S_OK}), apartments);
+    ASSERT_EQ(1u, boxes.shown.size());
+    EXPECT_EQ(L"快捷键启动", boxes.shown[0].title);
+    EXPECT_EQ(mainThread, boxThread);
+    EXPECT_NE(std::wstring::npos, boxes.shown[0].text.find(L"错误代码 5")) << boxes.shown[0].text;
+}
+
+// A refusal that a launch leaves after the program began to end (its main window gone) is never
+// shown, not even by the next main window.
+TEST_F(HotkeyPress, ARefusalLeftOnceTheMainWindowWentIsNeverShown) {
+    SlotEnabled[3] = true;
+    const UniqueKernelHandle release(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    actions.duringLaunch = [&] { ::WaitForSingleObject(release.get(), 10000); };
+    actions.launchError = ERROR_ACCESS_DENIED;
+    OnHotkeyPressed(HotkeyParam(SlotHotkeyId(3)), 0);
+    ::DestroyWindow(window);  // the unload
+    MainWindowHandle = nullptr;
+    ::SetEvent(release.get());
+    ASSERT_TRUE(test::WaitForLaunches());
+    ASSERT_TRUE(test::PumpUntil([] { return !HotkeyPressHeld(); }, 2000));
+
+    window = CreateMainWindowStandIn();  // the next load
+    MainWindowHandle = window;
+    actions.duringLaunch = nullptr;
+    actions.launchError = ERROR_BAD_EXE_FORMAT;
+    Press(SlotHotkeyId(3));
+    ASSERT_EQ(1u, boxes.shown.size());
+    EXPECT_NE(std::wstring::npos, boxes.shown[0].text.find(L"错误代码 193")) << boxes.shown[0].text;
+}
+
+TEST(ShellLevel, OnlyAnElevatedProgramUnderAShellThatIsNotStartsThroughTheShellUnlessAskedForTheAdministrator) {
+    struct Case {
+        bool process;
+        std::optional<bool> shell;
+        bool runAs;
+        bool throughShell;
+    } cases[] = {
+        {true, false, false, true},     {true, false, true, false},  {true, true, false, false},
+        {true, std::nullopt, false, false}, {false, false, false, false}, {false, true, false, false},
+        {false, std::nullopt, true, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.throughShell, StartsAtShellLevel(Elevation{c.process, c.shell}, c.runAs))
+            << c.process << " " << (c.shell ? *c.shell ? "1" : "0" : "-") << " " << c.runAs;
+}
+
+// Run elevated under a shell that is not, a slot starts through the shell's process with everything
+// it would have had; where that fails, as it would have started otherwise. "以管理员身份运行" and
+// a shell that runs elevated too keep the way of today.
+TEST_F(HotkeyPress, AnElevatedProgramStartsTheSlotsProgramAtTheShellsLevel) {
+    SlotEnabled[3] = true;
+    test::ScratchFolder folder;
+    test::WriteFileBytes(folder / L"p.exe", "MZ");
+    store().SaveValue(L"103", folder / L"p.exe");
+    store().SaveValue(L"ShowMode", L"2");
+    actions.elevation = Elevation{true, false};
+    ASSERT_TRUE(WriteSlotOptions(store(), 3, {L"-x", L"", false, false}));
+    Press(SlotHotkeyId(3));
+    ASSERT_EQ(1u, actions.shell.size());
+    EXPECT_TRUE(actions.shell[0].atShellLevel);
+    EXPECT_EQ(folder / L"p.exe", actions.shell[0].file);
+    EXPECT_EQ(L"-x", actions.shell[0].parameters);
+    EXPECT_EQ(folder.path(), actions.shell[0].directory);
+    EXPECT_EQ(SW_SHOWMINIMIZED, actions.shell[0].showCode);
+
+    actions.shell.clear();
+    actions.shellLevelStarts = false;
+    Press(SlotHotkeyId(3));
+    ASSERT_EQ(2u, actions.shell.size());
+    EXPECT_TRUE(actions.shell[0].atShellLevel);
+    EXPECT_TRUE(actions.shell[1].direct);
+    EXPECT_EQ(L"-x", actions.shell[1].parameters);
+
+    for (const Elevation& elevation : {Elevation{true, true}, Elevation{true, std::nullopt}, Elevation{true, false}}) {
+        const bool runAs = elevation.shell == false;  // the last case asks for the administrator
+        actions.elevation = elevation;
+        actions.shell.clear();
+        ASSERT_TRUE(WriteSlotOptions(store(), 3, {L"-x", L"", runAs, false}));
+        Press(SlotHotkeyId(3));
+        ASSERT_EQ(1u, actions.shell.size());
+        EXPECT_FALSE(actions.shell[0].atShellLevel);
+        EXPECT_EQ(runAs ? L"runas" : L"open", actions.shell[0].verb);
+    }
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST(WorkingFolder, IsTheStartInFolderOrTheFolderOfThePathExceptForShortcuts) {

@@ -1,5 +1,8 @@
 #include "support/Recorders.h"
 
+#include "hotkeys/LaunchThread.h"
+#include "support/Pump.h"
+
 namespace tvx::test {
 
 int RecordingMessageBoxes::Show(HWND, const std::wstring& text, const std::wstring& title, UINT style) {
@@ -28,20 +31,40 @@ INT_PTR RecordingSystemActions::Execute(HWND owner, const wchar_t* verb, const s
     return shellResult;
 }
 
-DWORD RecordingSystemActions::Launch(HWND owner, const std::wstring& verb, const std::wstring& file,
-                                     const std::wstring& parameters, const std::wstring& directory, int showCode) {
-    shell.push_back({owner, verb, file, parameters, directory, true, !parameters.empty(), !directory.empty(), showCode});
+bool WaitForLaunches(DWORD ms) {
+    const bool ended = PumpUntil([] { return LaunchThreadsRunning() == 0; }, ms);
+    PumpFor(0);
+    return ended;
+}
+
+DWORD RecordingSystemActions::Record(ShellCall call) {
+    if (duringLaunch) duringLaunch();
+    call.thread = ::GetCurrentThreadId();
+    const std::lock_guard<std::mutex> held(lock_);
+    shell.push_back(std::move(call));
+    if (shell.back().atShellLevel) return shellLevelStarts ? 0 : ERROR_GEN_FAILURE;
+    if (shell.back().direct) return startError;
     if (launchErrors.empty()) return launchError;
     const DWORD error = launchErrors.front();
     launchErrors.pop_front();
     return error;
 }
 
+DWORD RecordingSystemActions::Launch(HWND owner, const std::wstring& verb, const std::wstring& file,
+                                     const std::wstring& parameters, const std::wstring& directory, int showCode) {
+    return Record({owner, verb, file, parameters, directory, true, !parameters.empty(), !directory.empty(), showCode});
+}
+
 DWORD RecordingSystemActions::StartProgram(const std::wstring& file, const std::wstring& parameters,
                                            const std::wstring& directory, int showCode) {
-    shell.push_back(
+    return Record(
         {nullptr, L"open", file, parameters, directory, true, !parameters.empty(), !directory.empty(), showCode, true});
-    return startError;
+}
+
+bool RecordingSystemActions::StartAtShellLevel(const std::wstring& file, const std::wstring& parameters,
+                                               const std::wstring& directory, int showCode) {
+    return Record({nullptr, L"open", file, parameters, directory, true, !parameters.empty(), !directory.empty(),
+                   showCode, false, true}) == 0;
 }
 
 }  // namespace tvx::test

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,12 @@ struct ShellCall {
     bool hasVerb, hasParameters, hasDirectory;
     int showCode;
     bool direct = false;  // StartProgram (CreateProcessW, recorded with the verb "open"), not the shell
+    bool atShellLevel = false;  // StartAtShellLevel (the desktop shell's process, recorded with "open")
+    DWORD thread = 0;           // the thread that made the call
 };
 
+// The launch calls may come from launch threads: each is recorded under a lock, and a test reads
+// the records once no launch thread runs (LaunchThreadsRunning).
 class RecordingSystemActions final : public ISystemActions {
 public:
     RecordingSystemActions() { SetSystemActions(this); }
@@ -57,6 +62,11 @@ public:
     // Recorded among the shell calls as direct, without an owner; answers startError.
     DWORD StartProgram(const std::wstring& file, const std::wstring& parameters, const std::wstring& directory,
                        int showCode) override;
+    // Answers elevation.
+    Elevation ElevationOfProcessAndShell() override { return elevation; }
+    // Recorded among the shell calls as at the shell's level, without an owner; answers shellLevelStarts.
+    bool StartAtShellLevel(const std::wstring& file, const std::wstring& parameters, const std::wstring& directory,
+                           int showCode) override;
     bool EndSession(UINT flags) override {
         exits.push_back(flags);
         return true;
@@ -74,7 +84,20 @@ public:
     DWORD launchError = 0;
     DWORD startError = 0;
     std::deque<DWORD> launchErrors;  // answered by the next launches, before launchError
+    Elevation elevation;             // neither this process nor the shell elevated
+    bool shellLevelStarts = true;
+    // Runs at the start of every launch call (Launch, StartProgram, StartAtShellLevel), on the
+    // calling thread, outside the lock: what the system does meanwhile, or a wait.
+    std::function<void()> duringLaunch;
+
+private:
+    DWORD Record(ShellCall call);
+    std::mutex lock_;
 };
+
+// Pumps this thread's messages until no launch thread runs (false after ms), then once more, so that
+// a refusal a launch left is shown (the main window's kLaunchRefusedMessage).
+bool WaitForLaunches(DWORD ms = 10000);
 
 struct HotkeyCall {
     bool reg;  // true: Register, false: Unregister

@@ -4,13 +4,16 @@
 #include "app/SettingsTransfer.h"
 #include "app/SingleInstance.h"
 #include "hotkeys/HotkeyPress.h"
+#include "hotkeys/LaunchThread.h"
 #include "hotkeys/Registration.h"
 #include "runtime/Boundary.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Dpi.h"
+#include "runtime/Environment.h"
 #include "runtime/MessageLoop.h"
 #include "skin/AttachSkin.h"
 #include "skin/CaptionPainter.h"
+#include "ui/main/LowerLevelMessages.h"
 #include "ui/main/MainWindowCommands.h"
 #include "ui/main/TrayIcon.h"
 #include "ui/settings/OpenSettings.h"
@@ -138,6 +141,17 @@ const MainWindow::MessageRow* MainWindow::FindRow(UINT message) {
              ReportRefusedHotkeys();
              return LRESULT{0};
          }},
+        {kLaunchRefusedMessage, nullptr,
+         [](W&, M) {
+             ShowLaunchRefusals();
+             return LRESULT{0};
+         }},
+        // Windows announces a change of the user's or the system's variables: later launches get them.
+        {WM_SETTINGCHANGE, nullptr,
+         [](W&, M m) {
+             if (AnnouncesEnvironmentChange(reinterpret_cast<const wchar_t*>(m.lParam))) RefreshEnvironmentFromUser();
+             return m.Default();
+         }},
         {WM_DESTROY, nullptr,
          [](W& w, M) {
              w.OnDestroy();
@@ -203,6 +217,8 @@ bool MainWindow::Create() {
     if (!::CreateWindowExW(0, kMainWindowClass, kCaption, kStyle, bounds.left, bounds.top, bounds.right - bounds.left,
                            bounds.bottom - bounds.top, nullptr, mainMenu_.get(), instance, this))
         return false;
+    // Run elevated, the window still hears the shell's restart, a second start and an import.
+    AllowMessagesFromLowerLevels(hwnd_);
     // The icons at the sizes the window's DPI asks for. The tray icons keep the size of the start:
     // the taskbar does not move with the window.
     const int dpi = DpiForWindow(hwnd_);

@@ -54,6 +54,7 @@ TEST_F(MainWindowTest, AHotkeyLaunchesAndTheTrayIconsClicksActBehindTheSkin) {
 
     ::SendMessageW(hwnd, WM_HOTKEY, static_cast<WPARAM>(static_cast<INT_PTR>(SlotHotkeyId(3))), 0);
     EXPECT_TRUE(test::PumpUntil([] { return !HotkeyPressHeld(); }, 2000)) << "the press was never released";
+    ASSERT_TRUE(test::WaitForLaunches());
     ASSERT_EQ(1u, actions.shell.size());
     EXPECT_EQ(L"C:\\Tools\\p.exe", actions.shell[0].file);
     EXPECT_EQ(hwnd, actions.shell[0].owner);
