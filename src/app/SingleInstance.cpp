@@ -1,12 +1,6 @@
 #include "app/SingleInstance.h"
 
 namespace tvx {
-namespace {
-
-// "Local\": the namespace of this logon session, so other users' copies do not count.
-constexpr wchar_t kMutexName[] = L"Local\\Solmira-Tolvenix-TrayProgram";
-
-}  // namespace
 
 UINT ShowRunningCopyMessage() {
     static const UINT message = ::RegisterWindowMessageW(L"Solmira-Tolvenix-ShowRunningCopy");
@@ -19,7 +13,7 @@ bool AnotherCopyHoldsMutex(HANDLE created, DWORD error) {
 }
 
 SingleInstance::SingleInstance() {
-    HANDLE mutex = ::CreateMutexW(nullptr, FALSE, kMutexName);
+    HANDLE mutex = ::CreateMutexW(nullptr, FALSE, kOneCopyMutexName);
     const DWORD error = ::GetLastError();
     mutex_.reset(mutex);
     first_ = !AnotherCopyHoldsMutex(mutex, error);

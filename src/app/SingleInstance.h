@@ -8,6 +8,10 @@
 
 namespace tvx {
 
+// The mutex the first copy holds. "Local\": the namespace of this logon session, so other users'
+// copies do not count.
+inline constexpr wchar_t kOneCopyMutexName[] = L"Local\\Solmira-Tolvenix-TrayProgram";
+
 // The message a later start posts to the running copy's main window: show yourself, in front.
 UINT ShowRunningCopyMessage();
 

@@ -2,6 +2,7 @@
 // copy started as administrator, seen from the user's normal level).
 
 #include "app/SingleInstance.h"
+#include "support/Programs.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -29,20 +30,13 @@ TEST(SingleInstance, AMutexThatExistsOrMayNotBeOpenedMeansACopyRuns) {
 // The mutex made as an elevated copy's is for a process at the normal level: one this process may not
 // open (a security descriptor that grants nothing).
 TEST(SingleInstance, ACopyWhoseMutexThisProcessMayNotOpenCounts) {
-    SECURITY_DESCRIPTOR grantsNothing;
-    ASSERT_TRUE(::InitializeSecurityDescriptor(&grantsNothing, SECURITY_DESCRIPTOR_REVISION));
-    ACL empty;
-    ASSERT_TRUE(::InitializeAcl(&empty, sizeof(empty), ACL_REVISION));
-    ASSERT_TRUE(::SetSecurityDescriptorDacl(&grantsNothing, TRUE, &empty, FALSE));
-    SECURITY_ATTRIBUTES attributes{sizeof(attributes), &grantsNothing, FALSE};
-    HANDLE held = ::CreateMutexW(&attributes, FALSE, L"Local\\Solmira-Tolvenix-TrayProgram");
-    ASSERT_NE(nullptr, held);
-    ASSERT_NE(static_cast<DWORD>(ERROR_ALREADY_EXISTS), ::GetLastError()) << "a copy of the program runs";
+    UniqueKernelHandle held = test::CreateUnopenableMutex(kOneCopyMutexName);
+    ASSERT_TRUE(held) << "no mutex, or a copy of the program runs";
     {
         SingleInstance second;
         EXPECT_FALSE(second.First());
     }
-    ::CloseHandle(held);
+    held.reset();
     SingleInstance alone;
     EXPECT_TRUE(alone.First());
 }

@@ -4,6 +4,8 @@
 // another program holds is told at start, and a second start leaves the first copy alone and in front.
 
 #include "app/SettingsKeys.h"
+#include "app/SingleInstance.h"
+#include "runtime/Handles.h"
 #include "runtime/ScopeExit.h"
 #include "support/Tolvenix.h"
 
@@ -15,9 +17,10 @@ namespace {
 using test::Eventually;
 using test::ReadFileBytes;
 
-// The text of a marker log's field ("cwd=", "args=") up to its line's end, in the first start.
-std::string Field(const std::string& log, const std::string& name) {
-    size_t at = log.find(name);
+// The text of a marker log's field ("cwd=", "args=", "echo=") up to its line's end, in the first
+// start (in the last with last).
+std::string Field(const std::string& log, const std::string& name, bool last = false) {
+    size_t at = last ? log.rfind(name) : log.find(name);
     if (at == std::string::npos) return "(none)";
     at += name.size();
     return log.substr(at, log.find_first_of("\r\n", at) - at);
@@ -249,6 +252,136 @@ TEST_F(Hotkeys, WhatAPressMustNotHandToTheShellIsRefusedAndTheProgramGoesOn) {
     EXPECT_EQ(0u, program.Stop());
     ::DeleteFileW(log.c_str());
     ::DeleteFileW(marker.c_str());
+}
+
+// The variable as Windows has it for new programs: under HKCU\Environment, announced to every
+// top-level window with WM_SETTINGCHANGE "Environment", as the system's dialog does.
+void SetUserVariable(const wchar_t* name, const wchar_t* value) {
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, L"Environment", 0, nullptr, 0, KEY_SET_VALUE,
+                                               nullptr, &key, nullptr));
+    if (value)
+        ::RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                         static_cast<DWORD>((::lstrlenW(value) + 1) * sizeof(wchar_t)));
+    else
+        ::RegDeleteValueW(key, name);
+    ::RegCloseKey(key);
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"Environment"),
+                          SMTO_ABORTIFHUNG, 5000, &result);
+}
+
+TEST_F(Hotkeys, AVariableTheUserSetsReachesTheNextLaunchOnceWindowsAnnouncesIt) {
+    const test::MarkerCopy marker(L"e2e-environment-marker.exe");
+    const std::wstring& log = marker.log();
+    const auto cleanUp = ScopeExit([] { SetUserVariable(L"TVX_MARKER_ECHO", nullptr); });
+    SetUserVariable(L"TVX_MARKER_ECHO", nullptr);
+    CtrlSlot(0, 'Q', marker.path());
+    ASSERT_NE(nullptr, program.Start());
+
+    const struct {
+        const wchar_t* value;  // nullptr: removed
+        const char* seen;
+    } steps[] = {{L"set by the user", "set by the user"}, {L"changed again", "changed again"}, {nullptr, "(unset)"}};
+    size_t starts = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.seen);
+        SetUserVariable(L"TVX_MARKER_ECHO", step.value);
+        test::PressKeys(MOD_CONTROL, 'Q');
+        ASSERT_TRUE(Eventually([&] { return Starts(log) == starts + 1; }, 15000)) << "the marker was not started";
+        ++starts;
+        ::Sleep(200);  // its lines are written whole by now
+        EXPECT_EQ(step.seen, Field(ReadFileBytes(log), "echo=", true));
+    }
+    EXPECT_EQ(0u, program.Stop());
+}
+
+TEST_F(Hotkeys, VariablesInASlotLaunchTheExpandedProgramInTheExpandedFolderWithTheExpandedArguments) {
+    const std::wstring startIn = test::BinDir() + L"\\e2e expanded start in";
+    ::CreateDirectoryW(startIn.c_str(), nullptr);
+    const auto removeFolder = ScopeExit([&] { ::RemoveDirectoryW(startIn.c_str()); });
+    const test::MarkerCopy marker(L"e2e-expanded-marker.exe");
+    const std::wstring& log = marker.log();
+    CtrlSlot(0, 'Q', L"%TVX_E2E_BIN%\\e2e-expanded-marker.exe");
+    store.SaveValue(keys::SlotArgs(0), L"--word \"%TVX_E2E_WORD%\"");
+    store.SaveValue(keys::SlotStartIn(0), L"%TVX_E2E_BIN%\\e2e expanded start in");
+    CtrlSlot(1, 'W', L"%TVX_E2E_UNKNOWN%\\e2e-expanded-marker.exe");
+    ASSERT_NE(nullptr, program.Start({L"TVX_E2E_BIN=" + test::BinDir(), L"TVX_E2E_WORD=two words"}));
+
+    test::PressKeys(MOD_CONTROL, 'Q');
+    ASSERT_TRUE(Eventually([&] { return Starts(log) == 1; }, 15000)) << "the expanded program was not started";
+    ::Sleep(200);
+    const std::string line = ReadFileBytes(log);
+    EXPECT_EQ("--word \"two words\"", Field(line, "args=")) << line;
+    EXPECT_EQ(std::string(startIn.begin(), startIn.end()), Field(line, "cwd=")) << line;  // ASCII path
+
+    // An unknown name stays as written, and the box names the path so.
+    test::PressKeys(MOD_CONTROL, 'W');
+    auto box = program.WaitForBox(10000, L"快捷键启动");
+    ASSERT_TRUE(box.has_value()) << "a path with an unknown variable said nothing";
+    EXPECT_NE(std::wstring::npos, box->text.find(L"%TVX_E2E_UNKNOWN%\\e2e-expanded-marker.exe")) << box->text;
+    test::AnswerMessageBox(*box, IDOK);
+    EXPECT_EQ(1u, Starts(log));
+    EXPECT_EQ(0u, program.Stop());
+}
+
+// A launch that takes 5 s (the test build waits so long before it starts the slow program, as a
+// path on a share that does not answer would): meanwhile another hotkey starts its program and the
+// tray menu opens.
+TEST_F(Hotkeys, ASlowLaunchLeavesTheOtherHotkeysAndTheTrayMenuWorking) {
+    const test::MarkerCopy slow(L"e2e-slow-marker.exe");
+    const test::MarkerCopy quick(L"e2e-quick-marker.exe");
+    CtrlSlot(0, 'Q', slow.path());
+    CtrlSlot(1, 'W', quick.path());
+    ASSERT_NE(nullptr, program.Start({L"TVX_TEST_SLOW_LAUNCH_PATH=" + slow.path(), L"TVX_TEST_SLOW_LAUNCH_MS=5000"}));
+
+    test::PressKeys(MOD_CONTROL, 'Q');
+    const DWORD pressed = ::GetTickCount();
+    test::PressKeys(MOD_CONTROL, 'W');
+    ASSERT_TRUE(Eventually([&] { return Starts(quick.log()) == 1; }, 4000)) << "the other hotkey waited";
+    HWND menu = program.OpenTrayMenu();
+    ASSERT_NE(nullptr, menu) << "the tray menu did not open";
+    EXPECT_LT(::GetTickCount() - pressed, 4500u) << "the hotkey and the menu took the slow launch's time";
+    EXPECT_FALSE(test::FileExists(slow.log())) << "the slow launch was not slow";
+    ::PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+    ASSERT_TRUE(Eventually([&] { return !::IsWindowVisible(menu); }, 5000));
+
+    EXPECT_TRUE(Eventually([&] { return Starts(slow.log()) == 1; }, 15000)) << "the slow program never started";
+    EXPECT_GE(::GetTickCount() - pressed, 4900u);
+    EXPECT_EQ(0u, program.Stop());
+}
+
+// The program's end waits for no launch: exited during a slow one, it ends at once, with no box.
+TEST_F(Hotkeys, AnExitDuringASlowLaunchEndsAtOnceAndShowsNothing) {
+    const test::MarkerCopy slow(L"e2e-abandoned-marker.exe");
+    CtrlSlot(0, 'Q', slow.path());
+    ASSERT_NE(nullptr, program.Start({L"TVX_TEST_SLOW_LAUNCH_PATH=" + slow.path(), L"TVX_TEST_SLOW_LAUNCH_MS=8000"}));
+
+    test::PressKeys(MOD_CONTROL, 'Q');
+    ::Sleep(300);
+    const DWORD asked = ::GetTickCount();
+    ASSERT_TRUE(program.ExitFromTray());
+    ASSERT_TRUE(program.WaitForExit(5000)) << "the end waited for the launch";
+    EXPECT_LT(::GetTickCount() - asked, 5000u);
+    EXPECT_EQ(0u, program.ExitCode());
+}
+
+// A running copy whose mutex this start may not open (one started as administrator, seen from the
+// normal level; here the test holds such a mutex and no window answers): the start counts it as a
+// copy, tries to show it, says that it cannot and ends.
+TEST_F(Hotkeys, ASecondStartThatMayNotOpenTheRunningCopysMutexSaysItCannotReachItAndEnds) {
+    ASSERT_TRUE(test::NoTolvenixRunning(15000));
+    const UniqueKernelHandle held = test::CreateUnopenableMutex(kOneCopyMutexName);
+    ASSERT_TRUE(held);
+
+    program.Launch();
+    auto box = program.WaitForBox(20000, L"Tolvenix");
+    ASSERT_TRUE(box.has_value()) << "the start said nothing";
+    EXPECT_EQ(L"Tolvenix 已在运行，但无法显示它的窗口（它可能以管理员身份运行）。", box->text);
+    EXPECT_TRUE(program.process().Windows(kMainWindowClass).empty()) << "it started as a first copy";
+    test::AnswerMessageBox(*box, IDOK);
+    ASSERT_TRUE(program.WaitForExit(10000));
+    EXPECT_EQ(0u, program.ExitCode());
 }
 
 TEST_F(Hotkeys, ASecondStartShowsTheFirstCopyAndEnds) {

@@ -363,4 +363,17 @@ MarkerCopy::~MarkerCopy() {
     if (folder != BinDir()) ::RemoveDirectoryW(folder.c_str());
 }
 
+UniqueKernelHandle CreateUnopenableMutex(const wchar_t* name) {
+    SECURITY_DESCRIPTOR grantsNothing;
+    ACL empty;
+    if (!::InitializeSecurityDescriptor(&grantsNothing, SECURITY_DESCRIPTOR_REVISION) ||
+        !::InitializeAcl(&empty, sizeof(empty), ACL_REVISION) ||
+        !::SetSecurityDescriptorDacl(&grantsNothing, TRUE, &empty, FALSE))
+        return UniqueKernelHandle();
+    SECURITY_ATTRIBUTES attributes{sizeof(attributes), &grantsNothing, FALSE};
+    UniqueKernelHandle mutex(::CreateMutexW(&attributes, FALSE, name));
+    if (::GetLastError() == ERROR_ALREADY_EXISTS) mutex.reset();
+    return mutex;
+}
+
 }  // namespace tvx::test

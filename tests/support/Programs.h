@@ -99,6 +99,11 @@ private:
     bool held_ = false;
 };
 
+// A named mutex that no process may open (a security descriptor that grants nothing), as an object of
+// a program run as administrator is for one at the normal level. Null when it could not be made or
+// existed already.
+UniqueKernelHandle CreateUnopenableMutex(const wchar_t* name);
+
 // Whether the taskbar holds the notification icon id of window (of this process or another).
 bool TrayIconPresent(HWND window, UINT id);
 

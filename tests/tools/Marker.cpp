@@ -1,5 +1,6 @@
-// Appends to "<own path>.log" the line "started show=<show code> cwd=<working directory>" and the
-// line "args=<its command line after its own name, exactly>", then ends. With the first argument
+// Appends to "<own path>.log" the line "started show=<show code> cwd=<working directory>", the
+// line "args=<its command line after its own name, exactly>" and the line "echo=<the value of its
+// variable TVX_MARKER_ECHO>" ("(unset)" without one), then ends. With the first argument
 // "--window" it shows a window of class "TvxMarkerWindow" instead and runs until that is closed.
 #include <windows.h>
 
@@ -60,7 +61,10 @@ extern "C" int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     wchar_t cwd[MAX_PATH] = L"";
     ::GetCurrentDirectoryW(MAX_PATH, cwd);
     const wchar_t* args = ArgumentsOf(::GetCommandLineW());
-    fwprintf(f, L"started show=%d cwd=%ls\nargs=%ls\n", show, cwd, args);
+    wchar_t echo[256] = L"(unset)";
+    const DWORD echoLength = ::GetEnvironmentVariableW(L"TVX_MARKER_ECHO", echo, 256);
+    if (echoLength == 0 || echoLength >= 256) lstrcpyW(echo, L"(unset)");
+    fwprintf(f, L"started show=%d cwd=%ls\nargs=%ls\necho=%ls\n", show, cwd, args, echo);
     fclose(f);
     if (wcsncmp(args, L"--window", 8) == 0) return RunWindow(instance, show);
     return 0;
