@@ -3,7 +3,6 @@
 #include "app/ProgramState.h"
 #include "runtime/Boundary.h"
 #include "runtime/Dialogs.h"
-#include "runtime/Handles.h"
 
 #include <cwchar>
 #include <memory>
@@ -36,7 +35,7 @@ struct Launch {
 
     void Run() const {
         auto refusal = work();
-        if (!refusal) return;
+        if (!refusal || !main) return;
         Refusals& refusals = PendingRefusals();
         ::AcquireSRWLockExclusive(&refusals.lock);
         refusals.left.push_back(Refusal{main, std::move(*refusal)});
@@ -46,11 +45,12 @@ struct Launch {
     }
 };
 
-DWORD WINAPI LaunchThreadProc(void* parameter) {
+void CALLBACK RunLaunch(PTP_CALLBACK_INSTANCE instance, void* parameter) {
     const std::unique_ptr<Launch> launch(static_cast<Launch*>(parameter));
-    Guarded(L"LaunchThreadProc", [&] { launch->Run(); }, [] {});
+    // A launch may take long: the pool gives the next one another thread rather than this one.
+    ::CallbackMayRunLong(instance);
+    Guarded(L"RunLaunch", [&] { launch->Run(); }, [] {});
     ::InterlockedDecrement(&g_running);
-    return 0;
 }
 
 }  // namespace
@@ -58,10 +58,8 @@ DWORD WINAPI LaunchThreadProc(void* parameter) {
 void RunLaunchThread(LaunchWork work) {
     auto launch = std::make_unique<Launch>(Launch{std::move(work), MainWindowHandle});
     ::InterlockedIncrement(&g_running);
-    DWORD id = 0;
-    const UniqueKernelHandle thread(::CreateThread(nullptr, 0, &LaunchThreadProc, launch.get(), 0, &id));
-    if (thread) {
-        launch.release();  // the thread's now
+    if (::TrySubmitThreadpoolCallback(&RunLaunch, launch.get(), nullptr)) {
+        launch.release();  // the callback's now
         return;
     }
     ::InterlockedDecrement(&g_running);

@@ -1,5 +1,5 @@
 #pragma once
-// Every launch of a slot's program runs on a thread of its own, so that a start that takes long (a
+// Every launch of a slot's program runs on a thread of its own (the system's thread pool), so that a start that takes long (a
 // path on a share that does not answer, the shell's own work) never holds up the main thread, which
 // takes the hotkeys, the tray icon and the session's end. A launch that fails leaves its text for
 // the main thread, which shows it in a box as it shows every other.
@@ -19,8 +19,9 @@ constexpr UINT kLaunchRefusedMessage = WM_APP + 0x20;
 // did not start, or nothing.
 using LaunchWork = std::function<std::optional<std::wstring>()>;
 
-// Runs work on a new thread and returns at once. Nothing waits for it: the program may end while it
-// runs, and its refusal is then never shown. Where no thread can be made, work runs here.
+// Runs work on a thread of the process's thread pool and returns at once; a launch that is still
+// running never holds up the next, which gets another thread. Nothing waits for it: the program may
+// end while it runs, and its refusal is then never shown. Where the pool takes no work, it runs here.
 void RunLaunchThread(LaunchWork work);
 
 // The main window's handler of kLaunchRefusedMessage: shows each refusal left so far in a box

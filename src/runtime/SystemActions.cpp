@@ -35,7 +35,9 @@ public:
         AllowLaunchedToComeToFront();
         SHELLEXECUTEINFOW info{};
         info.cbSize = sizeof(info);
-        info.fMask = SEE_MASK_FLAG_NO_UI;
+        // NOASYNC: the call may come from a launch thread, which ends right after it (the shell's
+        // documentation asks for the flag then).
+        info.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
         info.hwnd = owner;
         info.lpVerb = verb.c_str();
         info.lpFile = file.c_str();

@@ -23,7 +23,8 @@ public:
     // Starts a program or opens a document as Explorer does: the started program may come to the
     // front and the shell shows no error box of its own (SEE_MASK_FLAG_NO_UI). verb is "open" or
     // "runas" (as administrator); parameters go to the program as they stand (empty: none); it
-    // starts in directory (empty: the system's choice). Returns 0, or the system's error code
+    // starts in directory (empty: the system's choice). Returns once the shell has done its part
+    // (SEE_MASK_NOASYNC: a launch thread ends right after). Returns 0, or the system's error code
     // (ERROR_CANCELLED when the user declined the elevation prompt).
     virtual DWORD Launch(HWND owner, const std::wstring& verb, const std::wstring& file,
                          const std::wstring& parameters, const std::wstring& directory, int showCode) = 0;
