@@ -11,8 +11,6 @@
 namespace tvx {
 namespace {
 
-// The refusals the launch threads left for the main thread. Never destroyed: a launch thread may
-// still run while the program ends.
 struct Refusal {
     HWND main;  // the main window it is for: one that has gone shows it never
     std::wstring text;
@@ -21,6 +19,8 @@ struct Refusals {
     SRWLOCK lock = SRWLOCK_INIT;
     std::vector<Refusal> left;
 };
+// The refusals the launch threads left for the main thread. Never destroyed: a launch thread may
+// still run while the program ends.
 Refusals& PendingRefusals() {
     static auto* refusals = new Refusals;
     return *refusals;
@@ -47,7 +47,7 @@ struct Launch {
 
 void CALLBACK RunLaunch(PTP_CALLBACK_INSTANCE instance, void* parameter) {
     const std::unique_ptr<Launch> launch(static_cast<Launch*>(parameter));
-    // A launch may take long: the pool gives the next one another thread rather than this one.
+    // A launch may take long: the pool then starts another thread for the next rather than let it wait.
     ::CallbackMayRunLong(instance);
     Guarded(L"RunLaunch", [&] { launch->Run(); }, [] {});
     ::InterlockedDecrement(&g_running);
