@@ -7,7 +7,7 @@
 namespace tvx {
 
 void RepeatGuard::ForgetOldReleases() {
-    const ULONGLONG now = clock_();
+    const ULONGLONG now = Now();
     released_.erase(std::remove_if(released_.begin(), released_.end(),
                                    [now](const Released& r) { return now - r.seenTick > kReleaseKeptMs; }),
                     released_.end());
@@ -29,8 +29,8 @@ bool RepeatGuard::Poll(DWORD now) {
     auto up = std::partition(held_.begin(), held_.end(), [this](const Held& h) { return keyDown_(h.vk); });
     for (auto it = up; it != held_.end(); ++it) {
         auto same = std::find_if(released_.begin(), released_.end(), [&](const Released& r) { return r.id == it->id; });
-        if (same != released_.end()) *same = {it->id, now, clock_()};
-        else released_.push_back({it->id, now, clock_()});
+        if (same != released_.end()) *same = {it->id, now, Now()};
+        else released_.push_back({it->id, now, Now()});
     }
     held_.erase(up, held_.end());
     ForgetOldReleases();

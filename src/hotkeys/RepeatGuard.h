@@ -17,9 +17,9 @@ public:
 
     // keyDown tells whether a virtual key is down now (GetAsyncKeyState in the program).
     using KeyDown = bool (*)(UINT vk);
-    // clock: milliseconds since the system started, never wrapping (GetTickCount64 in the program).
+    // clock: milliseconds since the system started, never wrapping; nullptr: GetTickCount64.
     using Clock = ULONGLONG (*)();
-    explicit RepeatGuard(KeyDown keyDown, Clock clock = &::GetTickCount64) : keyDown_(keyDown), clock_(clock) {}
+    explicit RepeatGuard(KeyDown keyDown, Clock clock = nullptr) : keyDown_(keyDown), clock_(clock) {}
 
     // A WM_HOTKEY for id, whose key is vk, posted at time (its message time, GetTickCount's clock):
     // true when it is a new press that should act; false for a repeat of a press whose key has not
@@ -44,6 +44,7 @@ private:
         DWORD seenAt;        // when Poll saw the key up: the message time it was given
         ULONGLONG seenTick;  // and the clock then
     };
+    ULONGLONG Now() const { return clock_ ? clock_() : ::GetTickCount64(); }
     void ForgetOldReleases();
     KeyDown keyDown_;
     Clock clock_;
