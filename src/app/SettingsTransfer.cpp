@@ -3,7 +3,6 @@
 #include "app/LaunchLimits.h"
 #include "runtime/Handles.h"
 #include "runtime/Path.h"
-#include "runtime/ScopeExit.h"
 #include "runtime/SystemError.h"
 #include "runtime/WholeFile.h"
 
@@ -60,6 +59,26 @@ bool WriteAll(const SettingValues& values, const SettingsWriter& writer, bool to
     return ok;
 }
 
+// The import lock (kImportLockName), waited for up to waitMs and held until the end of this owner.
+// A holder that ended without releasing it (WAIT_ABANDONED) left it to this one.
+class ImportLock {
+public:
+    explicit ImportLock(DWORD waitMs) : lock_(::CreateMutexW(nullptr, FALSE, kImportLockName)) {
+        waited_ = lock_ ? ::WaitForSingleObject(lock_.get(), waitMs) : WAIT_FAILED;
+    }
+    ~ImportLock() {
+        if (Held()) ::ReleaseMutex(lock_.get());
+    }
+    ImportLock(const ImportLock&) = delete;
+    ImportLock& operator=(const ImportLock&) = delete;
+    bool Held() const { return waited_ == WAIT_OBJECT_0 || waited_ == WAIT_ABANDONED; }
+    bool TimedOut() const { return waited_ == WAIT_TIMEOUT; }
+
+private:
+    UniqueKernelHandle lock_;
+    DWORD waited_;
+};
+
 // The first value of a parsed file that is longer than a launch takes.
 std::optional<SettingsFileError> FirstOverlongValue(const ParsedSettingsFile& parsed) {
     for (size_t i = 0; i < parsed.values.size(); ++i) {
@@ -73,23 +92,46 @@ std::optional<SettingsFileError> FirstOverlongValue(const ParsedSettingsFile& pa
 }  // namespace
 
 SettingValues ReadStoredSettings(const SettingsStore& store) {
+    const std::optional<SettingValues> pending = store.PendingSet();
     SettingValues values;
     for (const std::wstring& name : SettingNames()) {
-        std::wstring value = store.GetValue(name, kMissing);
-        if (value != kMissing) values.push_back({name, std::move(value)});
+        if (pending) {
+            for (const NamedValue& v : *pending)
+                if (v.name == name) values.push_back(v);
+        } else if (std::wstring value = store.GetValue(name, kMissing); value != kMissing) {
+            values.push_back({name, std::move(value)});
+        }
     }
     return values;
 }
 
 SettingsWriter WriterOf(SettingsStore& store) {
     return {[&store](const std::wstring& name, const std::wstring& value) { return store.SaveValue(name, value); },
-            [&store](const std::wstring& name) { return store.RemoveValue(name); }};
+            [&store](const std::wstring& name) { return store.RemoveValue(name); },
+            [&store](const SettingValues& values) { return store.SavePendingSet(values); },
+            [&store] { return store.RemovePendingSet(); }};
 }
 
 ReplaceOutcome ReplaceSettings(const SettingValues& values, const SettingValues& previous,
                                const SettingsWriter& writer) {
-    if (WriteAll(values, writer, false)) return ReplaceOutcome::Replaced;
-    return WriteAll(previous, writer, true) ? ReplaceOutcome::PutBack : ReplaceOutcome::PutBackFailed;
+    if (writer.begin && !writer.begin(values)) return ReplaceOutcome::PutBack;  // nothing was written
+    ReplaceOutcome outcome = ReplaceOutcome::Replaced;
+    if (!WriteAll(values, writer, false)) {
+        // Cut short while putting back, the next start finishes previous.
+        if (writer.begin) writer.begin(previous);
+        outcome = WriteAll(previous, writer, true) ? ReplaceOutcome::PutBack : ReplaceOutcome::PutBackFailed;
+    }
+    if (writer.end) writer.end();
+    return outcome;
+}
+
+void FinishPendingSettings(SettingsStore& store, DWORD lockWaitMs) {
+    if (!store.HasPendingSet()) return;
+    // A writer of this session still at work holds the lock, and finishes its set itself.
+    ImportLock lock(lockWaitMs);
+    if (!lock.Held()) return;
+    if (std::optional<SettingValues> pending = store.PendingSet()) WriteAll(*pending, WriterOf(store), true);
+    store.RemovePendingSet();
 }
 
 TransferResult ExportSettings(const SettingsStore& store, const std::wstring& file) {
@@ -126,13 +168,9 @@ TransferResult ImportSettings(const std::wstring& file, const SettingsStore& sto
                 L"文件 " + file + L" 不是可导入的设置文件，设置未改动：" + DescribeSettingsFileError(*parsed.error), {}};
 
     // From here until the settings are written or put back, no other import of the session runs.
-    // A holder that ended without releasing the lock (WAIT_ABANDONED) left it to this one.
-    UniqueKernelHandle lock(::CreateMutexW(nullptr, FALSE, kImportLockName));
-    const DWORD waited = lock ? ::WaitForSingleObject(lock.get(), lockWaitMs) : WAIT_FAILED;
-    if (waited == WAIT_TIMEOUT) return {kTransferFailed, L"另一个导入正在进行，设置未改动", {}};
-    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED)
-        return {kTransferFailed, L"无法开始导入，设置未改动：" + SystemErrorText(::GetLastError()), {}};
-    const auto release = ScopeExit([&lock] { ::ReleaseMutex(lock.get()); });
+    ImportLock lock(lockWaitMs);
+    if (lock.TimedOut()) return {kTransferFailed, L"另一个导入正在进行，设置未改动", {}};
+    if (!lock.Held()) return {kTransferFailed, L"无法开始导入，设置未改动：" + SystemErrorText(::GetLastError()), {}};
 
     const SettingValues previous = ReadStoredSettings(store);
     std::optional<std::wstring> backup = WriteBackup(backupFolder, WriteSettingsFile(previous), error);

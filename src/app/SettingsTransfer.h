@@ -14,13 +14,18 @@
 namespace tvx {
 
 // The values of SettingNames() the store holds, in that order; a missing value is left out (a
-// value of another type than a string counts as missing, as for every reader).
+// value of another type than a string counts as missing, as for every reader). While a set is being
+// put in place (SettingsStore::PendingSet), that set: what the store holds once it is finished.
 SettingValues ReadStoredSettings(const SettingsStore& store);
 
 // Where an import writes: the store, or a stand-in in tests.
 struct SettingsWriter {
     std::function<bool(const std::wstring& name, const std::wstring& value)> save;
     std::function<bool(const std::wstring& name)> remove;
+    // Keep the whole set being written from before its first write until after its last
+    // (SettingsStore::SavePendingSet, RemovePendingSet). Empty in stand-ins that need no such record.
+    std::function<bool(const SettingValues& values)> begin;
+    std::function<bool()> end;
 };
 SettingsWriter WriterOf(SettingsStore& store);
 
@@ -31,7 +36,9 @@ enum class ReplaceOutcome {
 };
 // Makes values the whole settings: each name of SettingNames() is written with its value in values
 // or removed when values lacks it. At the first write or removal that fails, previous is put back
-// the same way.
+// the same way. The set being written is kept whole first (writer.begin), so a start after the
+// program ended half-way finishes it (FinishPendingSettings); when that record cannot be made,
+// nothing is written (PutBack).
 ReplaceOutcome ReplaceSettings(const SettingValues& values, const SettingValues& previous,
                                const SettingsWriter& writer);
 
@@ -59,6 +66,12 @@ std::wstring SettingsBackupFolder();
 // second waits for it up to lockWaitMs.
 inline const wchar_t kImportLockName[] = L"Local\\Solmira-Tolvenix-Import";
 constexpr DWORD kImportLockWaitMs = 5000;
+
+// What a start does before it reads the settings: finishes a write of the whole set that was cut short
+// (the program killed, the power gone), so the settings are that set; one that does not read as a
+// set is dropped. Waits for the import lock (kImportLockName) up to lockWaitMs, and leaves the set to
+// its writer when another process of the session holds the lock that long.
+void FinishPendingSettings(SettingsStore& store, DWORD lockWaitMs = kImportLockWaitMs);
 
 // Reads file, and when it is a good settings file saves the settings of store to a new backup file
 // in backupFolder (created when missing; the date and time in its name), then makes the file's

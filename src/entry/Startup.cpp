@@ -1,6 +1,7 @@
 #include "entry/Startup.h"
 
 #include "app/ProgramState.h"
+#include "app/SettingsTransfer.h"
 #include "app/SingleInstance.h"
 #include "entry/SettingsCommand.h"
 #include "runtime/Dialogs.h"
@@ -70,6 +71,9 @@ int RunProgram() {
     if (::GetWindowsDirectoryW(directory, 255) == 0) ShowMessage(L"程序启动出错，请重新启动计算机，或查毒", MB_OK);
     if (::GetSystemDirectoryW(directory, 255) == 0) ShowMessage(L"程序启动出错，请重新启动计算机，或查毒", MB_OK);
 
+    // A write of the settings cut short (the program killed during "设置完毕" or an import) is
+    // finished before anything reads them.
+    FinishPendingSettings(AppSettings());
     LoadEnableFlags();
 
     if (!TrayProgram::Instance().Start()) return 1;

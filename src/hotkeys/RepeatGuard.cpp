@@ -6,9 +6,17 @@
 
 namespace tvx {
 
+void RepeatGuard::ForgetOldReleases() {
+    const ULONGLONG now = Now();
+    released_.erase(std::remove_if(released_.begin(), released_.end(),
+                                   [now](const Released& r) { return now - r.seenTick > kReleaseKeptMs; }),
+                    released_.end());
+}
+
 bool RepeatGuard::Admit(int id, UINT vk, DWORD time) {
     // A queued repeat can arrive after the key went up: only a release seen by Poll ends a press,
     // and a message posted before that release was seen still belongs to the press it ended.
+    ForgetOldReleases();
     for (const Held& h : held_)
         if (h.id == id) return false;
     for (const Released& r : released_)
@@ -21,10 +29,11 @@ bool RepeatGuard::Poll(DWORD now) {
     auto up = std::partition(held_.begin(), held_.end(), [this](const Held& h) { return keyDown_(h.vk); });
     for (auto it = up; it != held_.end(); ++it) {
         auto same = std::find_if(released_.begin(), released_.end(), [&](const Released& r) { return r.id == it->id; });
-        if (same != released_.end()) same->seenAt = now;
-        else released_.push_back({it->id, now});
+        if (same != released_.end()) *same = {it->id, now, Now()};
+        else released_.push_back({it->id, now, Now()});
     }
     held_.erase(up, held_.end());
+    ForgetOldReleases();
     return !held_.empty();
 }
 

@@ -11,14 +11,23 @@ namespace tvx {
 
 class RepeatGuard {
 public:
+    // How long a release is remembered: far longer than a message waits in the queue of a program
+    // that answers, far shorter than the 24.9 days after which message times no longer compare.
+    static constexpr ULONGLONG kReleaseKeptMs = 60 * 1000;
+
     // keyDown tells whether a virtual key is down now (GetAsyncKeyState in the program).
     using KeyDown = bool (*)(UINT vk);
-    explicit RepeatGuard(KeyDown keyDown) : keyDown_(keyDown) {}
+    // clock: milliseconds since the system started, never wrapping; nullptr: GetTickCount64.
+    using Clock = ULONGLONG (*)();
+    explicit RepeatGuard(KeyDown keyDown, Clock clock = nullptr) : keyDown_(keyDown), clock_(clock) {}
 
     // A WM_HOTKEY for id, whose key is vk, posted at time (its message time, GetTickCount's clock):
     // true when it is a new press that should act; false for a repeat of a press whose key has not
     // been seen released yet, or a repeat posted before that release was seen (still queued then:
     // a loop that runs the polling timer ahead of queued input can let it through otherwise).
+    // A release is forgotten once no message posted before it can still be waiting
+    // (kReleaseKeptMs on the clock), so message times are only compared within that window, and
+    // any time since an earlier press is safe, the tick counter's wrap included.
     bool Admit(int id, UINT vk, DWORD time);
     // Looks at the held keys at time now and forgets each hotkey whose key reads released. True
     // while any hotkey is still held (the caller keeps looking).
@@ -32,11 +41,15 @@ private:
     };
     struct Released {
         int id;
-        DWORD seenAt;  // when Poll saw the key up
+        DWORD seenAt;        // when Poll saw the key up: the message time it was given
+        ULONGLONG seenTick;  // and the clock then
     };
+    ULONGLONG Now() const { return clock_ ? clock_() : ::GetTickCount64(); }
+    void ForgetOldReleases();
     KeyDown keyDown_;
+    Clock clock_;
     std::vector<Held> held_;
-    std::vector<Released> released_;  // the last seen release of each hotkey
+    std::vector<Released> released_;  // the last release of each hotkey seen within kReleaseKeptMs
 };
 
 // The guard of the main window's hotkeys, on the system's key state. Admit starts a thread timer

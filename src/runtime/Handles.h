@@ -3,6 +3,7 @@
 // kind that tests read to prove that nothing leaks (Wine's GetGuiResources always answers 0).
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <utility>
 
@@ -21,6 +22,7 @@ enum class HandleKind : int {
     Internet,      // WinHTTP sessions, connections and requests
     LocalMemory,   // what the system gives with LocalAlloc (CommandLineToArgvW, FormatMessage)
     ComObject,     // COM interface pointers, given back with Release
+    ImageList,     // comctl32 image lists
     Count
 };
 
@@ -75,6 +77,11 @@ struct FileHandleTraits {
     static constexpr HandleKind kind = HandleKind::KernelObject;
     static HANDLE Invalid() noexcept { return INVALID_HANDLE_VALUE; }
     static bool Close(HANDLE h) { return ::CloseHandle(h) != FALSE; }
+};
+
+struct ImageListTraits : NullIsInvalid<HIMAGELIST> {
+    static constexpr HandleKind kind = HandleKind::ImageList;
+    static bool Close(HIMAGELIST h) { return ::ImageList_Destroy(h) != FALSE; }
 };
 
 // A COM interface pointer; Release gives it back.
@@ -147,6 +154,7 @@ using UniqueMemoryDC = UniqueHandle<HDC, MemoryDCTraits>;
 using UniqueMenu = UniqueHandle<HMENU, MenuTraits>;
 using UniqueHook = UniqueHandle<HHOOK, HookTraits>;
 using UniqueIcon = UniqueHandle<HICON, IconTraits>;
+using UniqueImageList = UniqueHandle<HIMAGELIST, ImageListTraits>;
 using UniqueKey = UniqueHandle<HKEY, RegistryKeyTraits>;
 using UniqueKernelHandle = UniqueHandle<HANDLE, KernelHandleTraits>;
 using UniqueFileHandle = UniqueHandle<HANDLE, FileHandleTraits>;

@@ -1,6 +1,7 @@
 #include "app/LaunchLimits.h"
 #include "app/SettingsFile.h"
 #include "app/SettingsTransfer.h"
+#include "runtime/WholeFile.h"
 #include "support/Programs.h"
 #include "support/Scratch.h"
 
@@ -147,7 +148,9 @@ struct FlakyStore {
     }
     SettingsWriter Writer() {
         return {[this](const std::wstring& n, const std::wstring& v) { return !Fails() && (values[n] = v, true); },
-                [this](const std::wstring& n) { return !Fails() && (values.erase(n), true); }};
+                [this](const std::wstring& n) { return !Fails() && (values.erase(n), true); },
+                {},
+                {}};
     }
     SettingValues AsValues() const {
         SettingValues out;
@@ -209,6 +212,27 @@ TEST_F(Transfer, ExportWritesEveryStoredStringValueAndOnlyThose) {
               test::ReadFileBytes(folder / L"导出.ini"));
 
     EXPECT_EQ(kTransferFailed, ExportSettings(store(), folder / L"no such folder\\a.ini").code);
+}
+
+// A disk that fills half-way through the export: Wine's WriteFile reports success with part of the bytes.
+BOOL WINAPI HalfWrite(HANDLE file, LPCVOID data, DWORD size, LPDWORD written, LPOVERLAPPED) {
+    return ::WriteFile(file, data, size / 2, written, nullptr);
+}
+
+TEST_F(Transfer, AnExportThatFailsHalfWayLeavesTheFileItWasToReplace) {
+    Put({{L"100", L"C:\\a.exe"}, {L"Kjxw", L"1"}});
+    const std::wstring file = folder / L"导出.ini";
+    ASSERT_EQ(kTransferDone, ExportSettings(store(), file).code);
+    const std::string earlier = test::ReadFileBytes(file);
+
+    Put({{L"Args0", std::wstring(100000, L'x')}});
+    SetWholeFileWriteCall(&HalfWrite);
+    const TransferResult result = ExportSettings(store(), file);
+    SetWholeFileWriteCall(nullptr);
+    EXPECT_EQ(kTransferFailed, result.code);
+    EXPECT_NE(std::wstring::npos, result.message.find(L"无法写入文件")) << result.message;
+    EXPECT_EQ(earlier, test::ReadFileBytes(file));
+    EXPECT_EQ(std::vector<std::wstring>{L"导出.ini"}, test::FileNamesIn(folder.path()));
 }
 
 TEST_F(Transfer, ImportBacksUpThenReplacesTheSettings) {
@@ -309,6 +333,37 @@ TEST_F(Transfer, AValueLongerThanALaunchTakesRefusesTheFileNamingItsLine) {
     // A value a launch does not take has no such limit.
     test::WriteFileBytes(folder / L"kjxw.ini", WriteSettingsFile({{L"Kjxw", std::wstring(5000, L'1')}}));
     EXPECT_EQ(kTransferDone, ImportSettings(folder / L"kjxw.ini", store(), WriterOf(store()), backups).code);
+}
+
+// The program killed after any one write of an import (a crash, a power cut, a forced log-off): the
+// next start reads the settings before the import or after it, never a mix. The gate refuses every
+// write from that one on.
+TEST_F(Transfer, AnImportCutShortAfterAnyWriteGivesTheNextStartTheOldSetOrTheNew) {
+    const SettingValues before = {{L"0", L"1"}, {L"100", L"C:\\old.exe"}, {L"Args0", L"-old"}, {L"ShowMode", L"2"},
+                                  {L"TxtIetNr", L"http://old.test/"}};
+    const SettingValues file = {{L"1", L"1"}, {L"101", L"C:\\新.exe"}, {L"RunAs1", L"1"}, {L"ShowMode", L"0"},
+                                {L"Kjxw", L"1"}};
+    test::WriteFileBytes(folder / L"in.ini", WriteSettingsFile(file));
+    for (int allowed = 0;; ++allowed) {
+        SCOPED_TRACE(testing::Message() << "cut after " << allowed << " writes");
+        test::ScratchStore killed;
+        for (const NamedValue& v : before) ASSERT_TRUE(killed.store().SaveValue(v.name, v.value));
+        int writes = 0;
+        killed.store().SetWriteGate([&] { return writes < allowed && ++writes; });
+        const TransferResult result = ImportSettings(folder / L"in.ini", killed.store(), WriterOf(killed.store()), backups);
+        killed.store().SetWriteGate(nullptr);
+        // An export before the next start reads the set the store will hold.
+        const SettingValues exported = ReadStoredSettings(killed.store());
+        EXPECT_TRUE(exported == before || exported == file) << WriteSettingsFile(exported);
+        FinishPendingSettings(killed.store());
+        const SettingValues now = killed.Values();
+        EXPECT_EQ(exported, now);
+        if (writes < allowed) {  // the import ran to its end
+            EXPECT_EQ(kTransferDone, result.code) << result.message;
+            EXPECT_EQ(file, now);
+            break;
+        }
+    }
 }
 
 // Two imports at one moment: the second runs only once the first has written every value, so the

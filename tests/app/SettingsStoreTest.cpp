@@ -2,6 +2,7 @@
 #include "runtime/Handles.h"
 #include "app/SettingsKeys.h"
 #include "app/SettingsStore.h"
+#include "app/SettingsTransfer.h"
 #include "runtime/Text.h"
 #include "support/Scratch.h"
 
@@ -116,6 +117,44 @@ TEST(SettingsStore, DeleteAllRemovesTheSectionButKeepsTheApplicationKey) {
     UniqueKey(key).reset();
     EXPECT_EQ(ERROR_FILE_NOT_FOUND,
               ::RegOpenKeyExW(HKEY_CURRENT_USER, scratch.store().SectionPath().c_str(), 0, KEY_READ, &key));
+}
+
+// The record of a set being written comes back exactly, empty values and all; one that does not read
+// as a set (cut by something other than the program, or written by hand) is dropped at the next
+// start without touching the values, and clearing the settings drops it too.
+TEST(SettingsStore, APendingSetComesBackAsWrittenAndOneThatDoesNotReadAsASetIsDropped) {
+    ScratchStore scratch;
+    SettingsStore& store = scratch.store();
+    EXPECT_FALSE(store.PendingSet().has_value());
+    const SettingValues set = {{L"100", L"C:\\路径\\a.exe"}, {L"119", L""}, {L"Args2", L"two\r\nlines"}};
+    ASSERT_TRUE(store.SavePendingSet(set));
+    EXPECT_EQ(set, store.PendingSet());
+    ASSERT_TRUE(store.SavePendingSet({}));
+    EXPECT_EQ(SettingValues{}, store.PendingSet()) << "an empty set (all defaults) is a set";
+    EXPECT_TRUE(store.DeleteAll());
+    EXPECT_FALSE(store.HasPendingSet());
+
+    const struct {
+        const char* what;
+        DWORD type;
+        std::wstring data;
+    } cases[] = {
+        {"a name without its value", REG_BINARY, std::wstring(L"0\0", 2)},
+        {"a value without its end", REG_BINARY, std::wstring(L"0\0" L"1", 3)},
+        {"a string", REG_SZ, std::wstring(L"0\0" L"1\0", 4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(store.SaveValue(L"0", L"1"));
+        ASSERT_EQ(ERROR_SUCCESS, ::RegSetKeyValueW(HKEY_CURRENT_USER, scratch.applicationKey().c_str(),
+                                                   kPendingSettingsValue, c.type, c.data.data(),
+                                                   static_cast<DWORD>(c.data.size() * sizeof(wchar_t))));
+        EXPECT_TRUE(store.HasPendingSet());
+        EXPECT_FALSE(store.PendingSet().has_value());
+        FinishPendingSettings(store);
+        EXPECT_FALSE(store.HasPendingSet());
+        EXPECT_EQ(L"1", store.GetValue(L"0", L""));
+    }
 }
 
 TEST(SettingsStore, SlotPathReadsKeyHundredPlusN) {

@@ -81,6 +81,28 @@ TEST_F(SettingsTransferE2E, ExportClearImportGivesBackEveryValueAndBacksUpWhatIt
     EXPECT_EQ(replaced, ParseSettingsFile(test::ReadFileBytes(backups[0])).values);
 }
 
+// A write of the settings that the program did not live to finish: what an export reads, and what
+// the next start registers, is the whole set that was being written.
+TEST_F(SettingsTransferE2E, AWriteCutShortIsTheWholeNewSetForAnExportAndForTheNextStart) {
+    ASSERT_TRUE(Eventually([] { return !test::CombinationTaken(MOD_CONTROL, 'Q'); }, 5000));
+    const SettingValues written = {{L"0", L"1"}, {L"100", L"C:\\new.exe"}, {L"700", L"1"}, {L"1000", L"81"}};
+    ASSERT_TRUE(store.SavePendingSet(written));
+    // Cut short after two values: slot 0 enabled, on Alt (the default modifier) with the old key.
+    store.SaveValue(L"0", L"1");
+    store.SaveValue(L"100", L"C:\\new.exe");
+    store.SaveValue(L"1000", L"48");
+    store.SaveValue(L"Kjxw", L"1");  // a value the new set lacks: removed by the write
+
+    const std::wstring file = folder / L"exported.ini";
+    EXPECT_EQ(0u, Run(L"/export", file).exitCode);
+    EXPECT_EQ(WriteSettingsFile(written), test::ReadFileBytes(file));
+
+    ASSERT_NE(nullptr, program.Start());
+    EXPECT_TRUE(test::CombinationTaken(MOD_CONTROL, 'Q'));
+    EXPECT_EQ(written, ReadStoredSettings(store));
+    EXPECT_FALSE(store.HasPendingSet());
+}
+
 TEST_F(SettingsTransferE2E, AFileWithOneBadLineIsRefusedNamingItAndChangesNothing) {
     store.SaveValue(L"0", L"1");
     store.SaveValue(L"100", L"C:\\a.exe");

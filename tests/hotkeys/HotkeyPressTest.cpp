@@ -852,5 +852,49 @@ TEST(RepeatGuard, AHeldHotkeyActsOnceAndEachNewPressActsAgain) {
     EXPECT_TRUE(guard.Admit(3, 'E', 0x10u));
 }
 
+// A hotkey used rarely (shut down, restart) meets any time since its last release: each press is
+// admitted, and a held key's repeats are still dropped. Times are those of the tick counter, which
+// wraps after 49.7 days; the clock is the one that does not.
+ULONGLONG g_clock = 0;
+TEST(RepeatGuard, APressIsAdmittedHowEverLongAgoTheLastReleaseWas) {
+    constexpr ULONGLONG kDay = 24ull * 60 * 60 * 1000;
+    const struct {
+        const char* what;
+        ULONGLONG releasedAt, later;
+    } cases[] = {
+        {"24 days", 1100, 24 * kDay},
+        {"25 days: over 2^31 ms", 1100, 25 * kDay},
+        {"40 days", 1100, 40 * kDay},
+        {"50 days: past the wrap", 1100, 50 * kDay},
+        {"5 ms short of 2^32 ms: the tick count just before the release's", 1100, (1ull << 32) - 5},
+        {"released before the wrap, pressed after it", 0xFFFFFF00u, 0x200},
+        {"released before the wrap, pressed 25 days later", 0xFFFFFF00u, 25 * kDay},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RepeatGuard guard([](UINT) { return g_keyDown; }, [] { return g_clock; });
+        auto at = [](ULONGLONG t) {
+            g_clock = t;
+            return static_cast<DWORD>(t);
+        };
+        g_keyDown = true;
+        ASSERT_TRUE(guard.Admit(1, 'Q', at(c.releasedAt - 100)));
+        g_keyDown = false;
+        ASSERT_FALSE(guard.Poll(at(c.releasedAt)));
+
+        const ULONGLONG press = c.releasedAt + c.later;
+        g_keyDown = true;
+        EXPECT_TRUE(guard.Admit(1, 'Q', at(press)));
+        EXPECT_FALSE(guard.Admit(1, 'Q', at(press + 30)));
+        EXPECT_TRUE(guard.Poll(at(press + 40)));
+        EXPECT_FALSE(guard.Admit(1, 'Q', at(press + 60)));
+        g_keyDown = false;
+        EXPECT_FALSE(guard.Poll(at(press + 100)));
+        // Handled after the poll, posted before it.
+        EXPECT_FALSE(guard.Admit(1, 'Q', static_cast<DWORD>(press + 90))) << "a repeat posted before the release";
+        EXPECT_TRUE(guard.Admit(1, 'Q', at(press + 200)));
+    }
+}
+
 }  // namespace
 }  // namespace tvx

@@ -1,6 +1,7 @@
 // Files read and written as a whole (the settings file, its backups, the bulletin): bytes come back
-// unchanged, a file over the limit is not read, a refused open says why and deletes nothing, and
-// a backup written with CREATE_NEW never replaces an older one.
+// unchanged, a file over the limit is not read, a refused open says why and deletes nothing, a write
+// that fails half-way leaves the file it was to replace, and a backup written with CREATE_NEW never
+// replaces an older one.
 
 #include "runtime/WholeFile.h"
 
@@ -12,6 +13,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace tvx {
 namespace {
@@ -60,6 +62,38 @@ TEST(WholeFile, CreateAlwaysReplacesEverythingAndCreateNewNeverTouchesAnExisting
     EXPECT_EQ("other", Read(fresh));
 }
 
+// A disk that fills half-way through the write: part of the bytes land, and the call either says so
+// (ERROR_DISK_FULL) or, as Wine's does, reports success with fewer bytes written.
+BOOL WINAPI HalfWriteReportedAsSuccess(HANDLE file, LPCVOID data, DWORD size, LPDWORD written, LPOVERLAPPED) {
+    return ::WriteFile(file, data, size / 2, written, nullptr);
+}
+BOOL WINAPI HalfWriteThenDiskFull(HANDLE file, LPCVOID data, DWORD size, LPDWORD written, LPOVERLAPPED) {
+    ::WriteFile(file, data, size / 2, written, nullptr);
+    ::SetLastError(ERROR_DISK_FULL);
+    return FALSE;
+}
+
+TEST(WholeFile, AWriteThatFailsHalfWayLeavesTheEarlierFileByteForByte) {
+    const struct {
+        const char* what;
+        WriteFileCall call;
+    } cases[] = {{"a short write reported as success", &HalfWriteReportedAsSuccess},
+                 {"a full disk", &HalfWriteThenDiskFull}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        const std::wstring path = folder / L"导出.ini";
+        const std::string earlier = "[Tolvenix]\r\n" + std::string(536, 'e') + "\r\n";
+        ASSERT_EQ(0u, WriteWholeFile(path, earlier));
+        SetWholeFileWriteCall(c.call);
+        const DWORD error = WriteWholeFile(path, std::string(100000, 'n'));
+        SetWholeFileWriteCall(nullptr);
+        EXPECT_NE(0u, error);
+        EXPECT_EQ(earlier, Read(path));
+        EXPECT_EQ(std::vector<std::wstring>{L"导出.ini"}, test::FileNamesIn(folder.path())) << "a partial file stayed";
+    }
+}
+
 TEST(WholeFile, AFileOverTheLimitIsNotRead) {
     ScratchFolder folder;
     const struct {
@@ -91,22 +125,23 @@ TEST(WholeFile, ARefusedOpenGivesTheSystemsReasonAndLeavesEveryFileAsItWas) {
     const struct {
         const char* what;
         std::wstring path;
-        DWORD error;
+        DWORD error, writeError;  // a write is refused when its file is to take path's place
     } cases[] = {
-        {"a file that is not there", folder / L"missing.txt", ERROR_FILE_NOT_FOUND},
-        {"a folder that is not there", folder / L"missing\\x.txt", ERROR_PATH_NOT_FOUND},
-        {"a folder", folder.path(), ERROR_ACCESS_DENIED},
-        {"a file another program holds", held, ERROR_SHARING_VIOLATION},
+        {"a file that is not there", folder / L"missing.txt", ERROR_FILE_NOT_FOUND, 0},
+        {"a folder that is not there", folder / L"missing\\x.txt", ERROR_PATH_NOT_FOUND, ERROR_PATH_NOT_FOUND},
+        {"a folder", folder.path(), ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED},
+        {"a file another program holds", held, ERROR_SHARING_VIOLATION, ERROR_ACCESS_DENIED},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         DWORD error = 0;
         EXPECT_FALSE(ReadWholeFile(c.path, SIZE_MAX, &error).has_value());
         EXPECT_EQ(c.error, error);
-        if (c.error != ERROR_FILE_NOT_FOUND) {
-            EXPECT_EQ(c.error, WriteWholeFile(c.path, "written"));
+        if (c.writeError) {
+            EXPECT_EQ(c.writeError, WriteWholeFile(c.path, "written"));
         }
     }
+    EXPECT_EQ(std::vector<std::wstring>{L"held.txt"}, test::FileNamesIn(folder.path())) << "a .part file stayed";
     EXPECT_EQ(static_cast<DWORD>(INVALID_FILE_ATTRIBUTES), ::GetFileAttributesW((folder / L"missing\\x.txt").c_str()));
     EXPECT_NE(0u, ::GetFileAttributesW(folder.path().c_str()) & FILE_ATTRIBUTE_DIRECTORY);
     holder.reset();

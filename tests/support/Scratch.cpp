@@ -36,6 +36,14 @@ void ScratchStore::PutRaw(const std::wstring& name, DWORD type, const void* data
     ASSERT_EQ(ERROR_SUCCESS, written) << "the raw value was not written";
 }
 
+SettingValues ScratchStore::Values() {
+    const std::wstring missing(1, L'\0');  // no stored value holds a NUL
+    SettingValues values;
+    for (const std::wstring& name : SettingNames())
+        if (std::wstring value = store_->GetValue(name, missing); value != missing) values.push_back({name, value});
+    return values;
+}
+
 namespace {
 
 // The names in folder, without "." and "..", each with whether it is a folder.

@@ -1,6 +1,7 @@
 #pragma once
 // A settings store on a scratch registry key of its own, made the program's store for the test.
 
+#include "app/SettingsFile.h"
 #include "app/SettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,8 @@ public:
     const std::wstring& applicationKey() const { return app_; }
     // Writes a value of any registry type straight into the section (for values the program never writes).
     void PutRaw(const std::wstring& name, DWORD type, const void* data, DWORD bytes);
+    // The values of SettingNames() in the section now, each as stored.
+    SettingValues Values();
 
 private:
     std::wstring app_;

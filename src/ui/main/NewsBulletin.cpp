@@ -93,7 +93,9 @@ std::optional<std::wstring> BulletinToShow(const std::wstring& downloadFile, con
         std::wstring folder = FolderOf(shownCopy);
         if (!folder.empty()) ::CreateDirectoryW(folder.c_str(), nullptr);
     }
-    if (!::CopyFileW(downloadFile.c_str(), shownCopy.c_str(), FALSE)) return std::nullopt;
+    // Copied whole or not at all: a copy cut short by a full disk would pass for the bulletin shown.
+    auto bytes = ReadWholeFile(downloadFile);
+    if (!bytes || WriteWholeFile(shownCopy, *bytes) != 0) return std::nullopt;
     auto copy = ReadLines(shownCopy);
     if (!copy) return std::nullopt;
     return BulletinBoxText(*copy);
@@ -339,18 +341,11 @@ bool IsBulletinAnswer(DWORD status, const std::wstring& contentType, const std::
 
 namespace {
 
-// The bulletin at address written to file + ".part" and moved over file only when whole; file is
-// left as it was otherwise.
+// The bulletin at address written as file, whole (WriteWholeFile); file is left as it was otherwise.
 bool FetchInPlace(const std::wstring& address, const std::wstring& file, DWORD deadlineMs) {
     Deadline deadline(deadlineMs);
     auto body = Fetch(address, deadline);
-    if (!body) return false;
-    std::wstring part = file + L".part";
-    if (WriteWholeFile(part, *body) != 0 || !::MoveFileExW(part.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        ::DeleteFileW(part.c_str());
-        return false;
-    }
-    return true;
+    return body && WriteWholeFile(file, *body) == 0;
 }
 
 }  // namespace

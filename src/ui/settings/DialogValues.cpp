@@ -25,6 +25,35 @@ constexpr int kLowestKey = 1, kHighestKey = 254;
 
 std::wstring SlotLabel(int n) { return L"快捷键" + std::to_wstring(n + 1); }
 
+struct LabelledValue {
+    std::wstring key, value;
+    std::wstring what;  // how a failure names it
+};
+
+// The 92 values the apply step writes, in their fixed order.
+std::vector<LabelledValue> StoredValues(const DialogValues& v) {
+    auto flag = [](bool on) { return std::wstring(on ? L"1" : L"0"); };
+    std::vector<LabelledValue> values = {{keys::kShowMode, std::to_wstring(v.showMode), L"程序启动方式"}};
+    for (int n = 0; n < kSlotCount; ++n) {
+        const SlotValues& slot = v.slots[n];
+        values.push_back({keys::SlotEnable(n), flag(slot.enabled), SlotLabel(n) + L"的启用"});
+        values.push_back({keys::SlotPath(n), slot.path, SlotLabel(n) + L"的程序路径"});
+        values.push_back({keys::SlotModifier(n), std::to_wstring(slot.modifier), SlotLabel(n) + L"的前缀键"});
+    }
+    for (int n = 0; n < kSlotCount; ++n)
+        values.push_back({keys::SlotKey(n), std::to_wstring(v.slots[n].keyCode), SlotLabel(n) + L"的按键"});
+    for (int f = 0; f < kFixedCount; ++f) {
+        const FixedValues& fixed = v.fixed[f];
+        const std::wstring name = kFixedHotkeyNames[f];
+        values.push_back({keys::FixedEnable(f), flag(fixed.enabled), name + L"的启用"});
+        values.push_back({keys::FixedModifier(f), std::to_wstring(fixed.modifier), name + L"的前缀键"});
+        values.push_back({keys::FixedKey(f), fixed.keyText, name + L"的键码"});
+    }
+    values.push_back({keys::kWebAddress, v.webAddress, L"网址"});
+    values.push_back({keys::kAskBeforeLaunch, flag(v.askBeforeLaunch), L"启动前询问"});
+    return values;
+}
+
 }  // namespace
 
 DialogValues LoadDialogValues(ChangeFlags* repaired) {
@@ -69,12 +98,11 @@ DialogValues LoadDialogValues(ChangeFlags* repaired) {
     return v;
 }
 
-ValueWriter StoreWriter() {
-    return [](const std::wstring& key, const std::wstring& value) { return AppSettings().SaveValue(key, value); };
-}
-
-OptionsWriter StoreOptionsWriter() {
-    return [](int n, const SlotOptions& options) { return WriteSlotOptions(AppSettings(), n, options); };
+ApplyWriters StoreWriters() {
+    return {[](const std::wstring& key, const std::wstring& value) { return AppSettings().SaveValue(key, value); },
+            [](int n, const SlotOptions& options) { return WriteSlotOptions(AppSettings(), n, options); },
+            [](const SettingValues& values) { return AppSettings().SavePendingSet(values); },
+            [] { return AppSettings().RemovePendingSet(); }};
 }
 
 bool operator==(const DialogValues& a, const DialogValues& b) {
@@ -91,37 +119,31 @@ bool operator==(const DialogValues& a, const DialogValues& b) {
 }
 
 bool ApplySettings(const DialogValues& v, const ChangeFlags& changes, IHotkeyRegistrar& registrar,
-                   const ValueWriter& write, const OptionsWriter& writeOptions, HWND owner) {
-    std::vector<std::wstring> failed;  // what the user reads about each value that was not saved
-    auto save = [&](const std::wstring& key, const std::wstring& value, const std::wstring& what) {
-        if (!write(key, value)) failed.push_back(L"“" + what + L"”（" + key + L"）");
-    };
-    auto flag = [](bool on) { return std::wstring(on ? L"1" : L"0"); };
+                   const ApplyWriters& writers, HWND owner) {
     auto message = [&](const std::wstring& text, UINT style, const std::wstring& title) {
         ShowMessage(text, style, title, ::IsWindow(owner) ? owner : nullptr);
     };
+    const std::vector<LabelledValue> values = StoredValues(v);
+    if (writers.begin) {
+        SettingValues set;
+        for (const LabelledValue& value : values) set.push_back({value.key, value.value});
+        for (int n = 0; n < kSlotCount; ++n)
+            for (auto& [key, value] : SlotOptionValues(n, v.slots[n].options))
+                if (!value.empty()) set.push_back({key, value});
+        if (!writers.begin(set)) {
+            message(kApplyNotSavedText, MB_OK | MB_ICONERROR, kStudioTitle);
+            return false;
+        }
+    }
 
-    save(keys::kShowMode, std::to_wstring(v.showMode), L"程序启动方式");
-    for (int n = 0; n < kSlotCount; ++n) {
-        const SlotValues& slot = v.slots[n];
-        save(keys::SlotEnable(n), flag(slot.enabled), SlotLabel(n) + L"的启用");
-        save(keys::SlotPath(n), slot.path, SlotLabel(n) + L"的程序路径");
-        save(keys::SlotModifier(n), std::to_wstring(slot.modifier), SlotLabel(n) + L"的前缀键");
-        SlotEnabled[n] = slot.enabled;
-    }
+    std::vector<std::wstring> failed;  // what the user reads about each value that was not saved
+    for (const LabelledValue& value : values)
+        if (!writers.value(value.key, value.value)) failed.push_back(L"“" + value.what + L"”（" + value.key + L"）");
     for (int n = 0; n < kSlotCount; ++n)
-        save(keys::SlotKey(n), std::to_wstring(v.slots[n].keyCode), SlotLabel(n) + L"的按键");
-    for (int f = 0; f < kFixedCount; ++f) {
-        const FixedValues& fixed = v.fixed[f];
-        save(keys::FixedEnable(f), flag(fixed.enabled), std::wstring(kFixedHotkeyNames[f]) + L"的启用");
-        save(keys::FixedModifier(f), std::to_wstring(fixed.modifier), std::wstring(kFixedHotkeyNames[f]) + L"的前缀键");
-        save(keys::FixedKey(f), fixed.keyText, std::wstring(kFixedHotkeyNames[f]) + L"的键码");
-        FixedEnabled[f] = fixed.enabled;
-    }
-    save(keys::kWebAddress, v.webAddress, L"网址");
-    save(keys::kAskBeforeLaunch, flag(v.askBeforeLaunch), L"启动前询问");
-    for (int n = 0; n < kSlotCount; ++n)
-        if (!writeOptions(n, v.slots[n].options)) failed.push_back(L"“" + SlotLabel(n) + L"的启动选项”");
+        if (!writers.options(n, v.slots[n].options)) failed.push_back(L"“" + SlotLabel(n) + L"的启动选项”");
+    if (writers.end) writers.end();
+    for (int n = 0; n < kSlotCount; ++n) SlotEnabled[n] = v.slots[n].enabled;
+    for (int f = 0; f < kFixedCount; ++f) FixedEnabled[f] = v.fixed[f].enabled;
 
     const UINT info = MB_OK | MB_ICONINFORMATION;
     // Success only when every enabled hotkey of the group was taken; otherwise the failure text

@@ -60,22 +60,36 @@ using ValueWriter = std::function<bool(const std::wstring& key, const std::wstri
 // the store refused a write or a removal.
 using OptionsWriter = std::function<bool(int n, const SlotOptions& options)>;
 
-// The apply step: writes all 92 values in their fixed order, then the options of every slot
-// (a slot at its defaults adds no value), rewrites SlotEnabled and FixedEnabled,
-// re-registers the groups whose flags are set, then announces success. When a write fails the
-// remaining values are still written and the hotkeys still re-registered, but instead of the success
-// message the user is told which settings could not be saved, and the result is false (the dialog
-// then stays open with the edits). Message boxes are owned by owner while it exists.
+// Where the apply step writes: the program's store, or stand-ins in tests.
+struct ApplyWriters {
+    ValueWriter value;
+    OptionsWriter options;
+    // Keep the whole new set from before the first write until after the last
+    // (SettingsStore::SavePendingSet, RemovePendingSet), so that a start after the program ended
+    // half-way finishes it. Empty in stand-ins that need no such record.
+    std::function<bool(const SettingValues& values)> begin;
+    std::function<bool()> end;
+};
+
+// The apply step: keeps the whole new set (writers.begin), writes all 92 values in their fixed
+// order, then the options of every slot (a slot at its defaults adds no value), drops the record,
+// rewrites SlotEnabled and FixedEnabled, re-registers the groups whose flags are set, then announces
+// success. When a write fails the remaining values are still written and the hotkeys still
+// re-registered, but instead of the success message the user is told which settings could not be
+// saved, and the result is false (the dialog then stays open with the edits). When the record of
+// the set cannot be made, nothing is written or registered, the user is told so and the result is
+// false. Message boxes are owned by owner while it exists.
 bool ApplySettings(const DialogValues& values, const ChangeFlags& changes, IHotkeyRegistrar& registrar,
-                   const ValueWriter& write, const OptionsWriter& writeOptions, HWND owner);
+                   const ApplyWriters& writers, HWND owner);
 
 // The writers into the program's store.
-ValueWriter StoreWriter();
-OptionsWriter StoreOptionsWriter();
+ApplyWriters StoreWriters();
 
 // Message texts of the apply step.
 inline const wchar_t kApplyDoneText[] = L"设置完毕，设置内容将立刻执行";
 inline const wchar_t kApplyDoneTitle[] = L"成功";
+inline const wchar_t kApplyNotSavedText[] =
+    L"设置未能保存，原来的设置未改动。请关闭占用注册表的程序或检查权限后再按“设置完毕”。";
 inline const wchar_t kStudioTitle[] = L"【Solmira工作室】";
 inline const wchar_t kReRegisterSlotsText[] = L"需要重新注册快捷键，单击确定继续";
 inline const wchar_t kReRegisterFixedText[] = L"需要重新注册开关机与Internet快捷键，单击确定继续";

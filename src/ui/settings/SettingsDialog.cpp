@@ -365,7 +365,7 @@ DialogValues SettingsDialog::Gather() const {
 
 void SettingsDialog::Apply() {
     // A failed write keeps the dialog open with the edits, so the user can try again.
-    if (ApplySettings(Gather(), changes_, registrar_, StoreWriter(), StoreOptionsWriter(), hwnd_))
+    if (ApplySettings(Gather(), changes_, registrar_, StoreWriters(), hwnd_))
         closePending_ = true;
 }
 

@@ -60,8 +60,8 @@ public:
     HWND markTips() const { return markTips_; }
     // The DPI the dialog is laid out for.
     int dpi() const { return controls_.dpi(); }
-    // The image on the apply button, at the size of the DPI.
-    HICON applyIcon() const { return applyIcon_.get(); }
+    // The image list of the apply button's icon, at the size of the DPI.
+    HIMAGELIST applyImage() const { return applyImage_.get(); }
 
 private:
     SettingsDialog(IHotkeyRegistrar& registrar);
@@ -127,7 +127,7 @@ private:
     ScaledControls controls_;
     UniqueFont font_;
     UniqueFont applyFont_;
-    UniqueIcon applyIcon_;
+    UniqueImageList applyImage_;
     WindowIcons windowIcons_;
     UniqueBrush backBrush_;
     COLORREF backColor_ = 0;

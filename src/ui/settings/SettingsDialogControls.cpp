@@ -110,10 +110,16 @@ void SettingsDialog::FitExtrasToDpi() {
     }
     ::SendMessageW(markTips_, TTM_SETMAXTIPWIDTH, 0, controls_.Scaled(kTipMaxWidth));
 
-    // The icons replace those of the other DPI before these go.
-    UniqueIcon applyIcon = LoadIconAtSize(IDI_TVX_MAIN, controls_.Scaled(kApplyIconSize));
-    ::SendMessageW(Control(kApply), BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(applyIcon.get()));
-    applyIcon_ = std::move(applyIcon);
+    // The icons replace those of the other DPI before these go. The button's icon goes in an image
+    // list: Wine's button keeps a copy of every image BM_SETIMAGE gives it and never frees one (three
+    // GDI objects for an icon), where it takes an image list as it is.
+    const int size = controls_.Scaled(kApplyIconSize);
+    UniqueImageList applyImage(::ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 1, 0));
+    if (UniqueIcon icon = LoadIconAtSize(IDI_TVX_MAIN, size); applyImage && icon)
+        ::ImageList_AddIcon(applyImage.get(), icon.get());
+    BUTTON_IMAGELIST image{applyImage.get(), {controls_.Scaled(kApplyIconMargin), 0, 0, 0}, BUTTON_IMAGELIST_ALIGN_LEFT};
+    Button_SetImageList(Control(kApply), &image);
+    applyImage_ = std::move(applyImage);
     windowIcons_ = SetWindowIconsForDpi(hwnd_, IDI_TVX_MAIN, controls_.dpi());
 }
 

@@ -35,6 +35,7 @@ constexpr int kListFieldHeight = 28;
 RECT ApplyButton();
 // The size of the program's icon on the apply button.
 constexpr int kApplyIconSize = 16;
+constexpr int kApplyIconMargin = 4;  // between the button's left edge and its icon
 // How wide the tooltips of the marks and options buttons grow before they wrap.
 constexpr int kTipMaxWidth = 420;
 

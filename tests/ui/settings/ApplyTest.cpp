@@ -1,4 +1,5 @@
 #include "app/ProgramState.h"
+#include "app/SettingsTransfer.h"
 #include "support/Recorders.h"
 #include "support/Scratch.h"
 #include "ui/settings/DialogValues.h"
@@ -36,14 +37,15 @@ protected:
 
     bool Run(const DialogValues& v, const ChangeFlags& flags, std::set<std::wstring> refused = {}) {
         return ApplySettings(v, flags, registrar,
-                             [&, refused](const std::wstring& key, const std::wstring& value) {
-                                 writes.emplace_back(key, value);
-                                 return refused.count(key) == 0;
-                             },
-                             [&, refused](int n, const SlotOptions& options) {
-                                 optionWrites.emplace_back(n, options);
-                                 return refused.count(keys::SlotArgs(n)) == 0;
-                             },
+                             {[&, refused](const std::wstring& key, const std::wstring& value) {
+                                  writes.emplace_back(key, value);
+                                  return refused.count(key) == 0;
+                              },
+                              [&, refused](int n, const SlotOptions& options) {
+                                  optionWrites.emplace_back(n, options);
+                                  return refused.count(keys::SlotArgs(n)) == 0;
+                              },
+                              {}, {}},
                              nullptr);
     }
 
@@ -88,11 +90,57 @@ TEST_F(Apply, WritesIntoTheProgramsStore) {
     test::ScratchStore scratch;
     DialogValues v = Sample();
     v.slots[4].path = L"";  // an empty path is still written
-    EXPECT_TRUE(ApplySettings(v, {}, registrar, StoreWriter(), StoreOptionsWriter(), nullptr));
+    EXPECT_TRUE(ApplySettings(v, {}, registrar, StoreWriters(), nullptr));
     EXPECT_EQ(L"", scratch.store().GetValue(L"104", L"missing"));
     EXPECT_EQ(L"84", scratch.store().GetValue(L"1019", L""));
     EXPECT_EQ(L"17", scratch.store().GetValue(L"7001", L""));
     EXPECT_EQ(L"1", scratch.store().GetValue(L"Kjxw", L""));
+}
+
+// "设置完毕" with the program killed after any one of its writes: the next start reads the set before
+// it or the one it wrote, never a mix. The gate refuses every write from that one on.
+TEST_F(Apply, AnApplyCutShortAfterAnyWriteGivesTheNextStartTheOldSetOrTheNew) {
+    DialogValues old = Sample();
+    old.slots[2].options = {L"-old", L"", true, false};
+    old.slots[9].options = {L"", L"D:\\Work", false, true};
+    DialogValues wanted = Sample();
+    wanted.showMode = 0;
+    wanted.webAddress = L"http://new.test/";
+    for (int n = 0; n < kSlotCount; ++n) wanted.slots[n].path = L"D:\\new" + std::to_wstring(n) + L".exe";
+    wanted.slots[9].options = {L"--new", L"", false, false};
+    wanted.askBeforeLaunch = false;
+
+    auto apply = [&](const DialogValues& v) { return ApplySettings(v, {}, registrar, StoreWriters(), nullptr); };
+    SettingValues oldSet, newSet;
+    {
+        test::ScratchStore whole;
+        ASSERT_TRUE(apply(old));
+        oldSet = whole.Values();
+        ASSERT_TRUE(apply(wanted));
+        newSet = whole.Values();
+    }
+    ASSERT_NE(oldSet, newSet);
+    for (int allowed = 0;; ++allowed) {
+        SCOPED_TRACE(testing::Message() << "cut after " << allowed << " writes");
+        test::ScratchStore killed;
+        ASSERT_TRUE(apply(old));
+        int writes = 0;
+        killed.store().SetWriteGate([&] { return writes < allowed && ++writes; });
+        const bool applied = apply(wanted);
+        killed.store().SetWriteGate(nullptr);
+        if (allowed == 0) {  // not even the record of the set was made: nothing is written
+            EXPECT_FALSE(applied);
+            EXPECT_EQ(kApplyNotSavedText, boxes.Texts().back());
+        }
+        FinishPendingSettings(killed.store());
+        const SettingValues now = killed.Values();
+        EXPECT_TRUE(now == oldSet || now == newSet) << WriteSettingsFile(now);
+        if (writes < allowed) {  // the apply ran to its end
+            EXPECT_TRUE(applied);
+            EXPECT_EQ(newSet, now);
+            break;
+        }
+    }
 }
 
 struct Sequence {
@@ -143,7 +191,7 @@ TEST_F(Apply, AGroupWithACombinationHeldElsewhereReportsFailureWithTheList) {
     v.slots[0] = {true, L"C:\\Tools\\Editor.exe", 0, 'A', {}};
     v.slots[1] = {true, L"", 0, 'B', {}};
     v.fixed[1] = {true, 3, L"122"};
-    EXPECT_TRUE(ApplySettings(v, {true, false, true}, real, StoreWriter(), StoreOptionsWriter(), nullptr));
+    EXPECT_TRUE(ApplySettings(v, {true, false, true}, real, StoreWriters(), nullptr));
     const std::vector<std::wstring> texts = boxes.Texts();
     ASSERT_EQ(5u, texts.size());
     EXPECT_EQ(kReRegisterSlotsText, texts[0]);

@@ -8,6 +8,7 @@
 #include "runtime/Dpi.h"
 #include "skin/CaptionPainter.h"
 #include "support/DpiChecks.h"
+#include "support/GdiObjects.h"
 #include "ui/settings/ConflictMarks.h"
 #include "ui/settings/LaunchOptionsLayout.h"
 #include "ui/settings/SettingsDialogFixture.h"
@@ -15,6 +16,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tvx {
@@ -48,6 +50,15 @@ SIZE Extent(HFONT font, const std::wstring& text) {
     ::SelectObject(dc, old);
     ::ReleaseDC(nullptr, dc);
     return size;
+}
+
+// The width of the image a button shows from its image list; 0 for none.
+int ButtonImageSize(HWND button) {
+    BUTTON_IMAGELIST image{};
+    int width = 0, height = 0;
+    if (!Button_GetImageList(button, &image) || !image.himl || !::ImageList_GetIconSize(image.himl, &width, &height))
+        return 0;
+    return width;
 }
 
 std::wstring ClassOf(HWND control) {
@@ -180,7 +191,7 @@ TEST_F(SettingsDialogAtDpi, EveryControlSitsAtIts96DpiPlaceScaledInTheDialogsFon
     HWND tips = SettingsDialog::Current()->markTips();
     EXPECT_EQ(Scale(kTipMaxWidth, dpi), ::SendMessageW(tips, TTM_GETMAXTIPWIDTH, 0, 0));
     EXPECT_EQ(-::MulDiv(12, dpi, 72), FontHeight(tips));
-    EXPECT_EQ(Scale(kApplyIconSize, dpi), IconSize(SettingsDialog::Current()->applyIcon()));
+    EXPECT_EQ(Scale(kApplyIconSize, dpi), ButtonImageSize(C(kApply)));
     EXPECT_EQ(SystemMetricForDpi(SM_CXSMICON, dpi),
               IconSize(reinterpret_cast<HICON>(::SendMessageW(dialog, WM_GETICON, ICON_SMALL, 0))));
     EXPECT_NEAR(Scale(48, dpi), SettingsDialog::Current()->skin()->Metrics().captionHeight, 2);
@@ -249,7 +260,7 @@ TEST_F(SettingsDialogAtDpi, DpiChangedLaysTheDialogOutAgainInTheSuggestedRectang
     EXPECT_EQ(next, SettingsDialog::Current()->skin()->Metrics().dpi);
     ExpectLaidOutAt(next);
     EXPECT_EQ(Scale(kTipMaxWidth, next), ::SendMessageW(SettingsDialog::Current()->markTips(), TTM_GETMAXTIPWIDTH, 0, 0));
-    EXPECT_EQ(Scale(kApplyIconSize, next), IconSize(SettingsDialog::Current()->applyIcon()));
+    EXPECT_EQ(Scale(kApplyIconSize, next), ButtonImageSize(C(kApply)));
     EXPECT_TRUE(SettingsDialog::Current()->Gather() == before) << "the values changed";
     EXPECT_EQ(kDuplicateMark, Text(C(SlotMarkId(0))));
     EXPECT_EQ(kDuplicateMark, Text(C(SlotMarkId(1))));
@@ -268,6 +279,62 @@ TEST_F(SettingsDialogAtDpi, DpiChangedLaysTheDialogOutAgainInTheSuggestedRectang
     EXPECT_TRUE(SettingsDialog::Current()->Gather() == before);
     EXPECT_EQ(gdiAtStart, handle_count::Live(HandleKind::GdiObject)) << "fonts or bitmaps of the other DPI stayed";
     EXPECT_EQ(iconsAtStart, handle_count::Live(HandleKind::Icon)) << "icons of the other DPI stayed";
+}
+
+// A dialog moved back and forth between two monitors of different scale: after the first change, no
+// further change leaves a GDI object behind, whoever made it (the program or a control of the
+// system's), and closing the dialog gives back everything it held.
+class DpiChangesOfAnOpenDialog : public OpenedSettingsDialog {
+protected:
+    // Sends more changes of DPI after the first; the count of GDI objects after the first and after the last.
+    static std::pair<long, long> GdiAfterDpiChanges(HWND dialog, int more = 100) {
+        RECT place{};
+        ::GetWindowRect(dialog, &place);
+        auto change = [&](int to) {
+            ::SendMessageW(dialog, WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&place));
+            PumpFor(5);
+        };
+        change(144);
+        const long afterFirst = GdiObjectsInProcess();
+        for (int i = 0; i < more; ++i) change(i % 2 ? 144 : 96);
+        return {afterFirst, GdiObjectsInProcess()};
+    }
+    // What the system makes once per process (caches of its controls and icons) is made before counting.
+    void SetUp() override {
+        OpenedSettingsDialog::SetUp();
+        SlotEnabled[2] = true;
+        Open();
+        ASSERT_TRUE(RunInSlotOptions(C(SlotOptionsId(2)), [](HWND d) {
+            GdiAfterDpiChanges(d, 2);
+            ::EndDialog(d, IDCANCEL);
+        }));
+        GdiAfterDpiChanges(SettingsDialog::Current()->hwnd(), 2);
+        CloseSettingsDialog();
+        PumpFor(20);
+    }
+};
+
+TEST_F(DpiChangesOfAnOpenDialog, LoseNoGdiObjectInTheSettingsDialog) {
+    const long beforeOpen = GdiObjectsInProcess();
+    Open();
+    const auto [afterFirst, afterLast] = GdiAfterDpiChanges(SettingsDialog::Current()->hwnd());
+    EXPECT_EQ(afterFirst, afterLast);
+    CloseSettingsDialog();
+    PumpFor(20);
+    EXPECT_EQ(beforeOpen, GdiObjectsInProcess());
+}
+
+TEST_F(DpiChangesOfAnOpenDialog, LoseNoGdiObjectInTheOptionsDialog) {
+    Open();
+    const long beforeOpen = GdiObjectsInProcess();
+    std::pair<long, long> counts;
+    ASSERT_TRUE(RunInSlotOptions(C(SlotOptionsId(2)), [&counts](HWND d) {
+        counts = GdiAfterDpiChanges(d);
+        ::EndDialog(d, IDCANCEL);
+    }));
+    PumpFor(20);
+    EXPECT_EQ(counts.first, counts.second);
+    EXPECT_EQ(beforeOpen, GdiObjectsInProcess());
 }
 
 // The options dialog, run over the settings dialog: its controls at their places scaled, its texts
