@@ -48,7 +48,7 @@ std::array<OpenQuestion, kSlotCount + kFixedCount> g_questions;
 // Asks the hotkey's Yes/No question, owned by the main window; true only on an explicit Yes with
 // the program still running. A press while the hotkey's question is open raises that question and
 // answers no.
-bool Confirmed(size_t hotkey, const std::wstring& text, const wchar_t* title) {
+bool Confirmed(size_t hotkey, const std::wstring& text, const wchar_t* title, UINT style = MB_YESNO) {
     OpenQuestion& question = g_questions[hotkey];
     if (question.open) {
         MessageBoxes().BringToFront(question.text, question.title);
@@ -59,9 +59,22 @@ bool Confirmed(size_t hotkey, const std::wstring& text, const wchar_t* title) {
         OpenQuestion& q;
         ~Closed() { q.open = false; }
     } closed{question};
-    int answer = ShowMessage(text, MB_YESNO, title, MainWindowAlive() ? MainWindowHandle : nullptr);
+    int answer = ShowMessage(text, style, title, MainWindowAlive() ? MainWindowHandle : nullptr);
     // No, or a box torn down by the program's end or the session's, does nothing.
     return answer == IDYES && MainWindowAlive();
+}
+
+// The shutdown and restart questions: No is the default button, so an Enter typed into the box by
+// mistake ends nothing.
+constexpr UINT kEndSessionQuestionStyle = MB_YESNO | MB_DEFBUTTON2;
+constexpr wchar_t kEndSessionTitle[] = L"快捷键关机";
+
+// Ends the session as asked; a refusal is told with the system's reason.
+void EndSessionOrTell(UINT flags, const wchar_t* refusedText) {
+    const DWORD error = SystemActions().EndSession(flags, kPlannedEndSessionReason);
+    if (error != 0 && MainWindowAlive())
+        ShowMessage(std::wstring(refusedText) + L"\r\n" + SystemErrorText(error), MB_OK | MB_ICONERROR, kEndSessionTitle,
+                    MainWindowHandle);
 }
 
 }  // namespace
@@ -201,12 +214,14 @@ void RunFixedHotkey(int f) {
     const size_t question = static_cast<size_t>(kSlotCount + f);
     switch (f) {
         case 0:
-            if (Confirmed(question, L"真的要关机吗？请确保你已经保存了所有应保存的数据！", L"快捷键关机"))
-                SystemActions().EndSession(EWX_SHUTDOWN | EWX_FORCE);
+            if (Confirmed(question, L"真的要关机吗？请确保你已经保存了所有应保存的数据！", kEndSessionTitle,
+                          kEndSessionQuestionStyle))
+                EndSessionOrTell(kShutdownFlags, L"无法关机");
             break;
         case 1:
-            if (Confirmed(question, L"真的要重启吗？请确保你已经保存了所有应保存的数据！", L"快捷键关机"))
-                SystemActions().EndSession(EWX_REBOOT | EWX_FORCE);
+            if (Confirmed(question, L"真的要重启吗？请确保你已经保存了所有应保存的数据！", kEndSessionTitle,
+                          kEndSessionQuestionStyle))
+                EndSessionOrTell(kRestartFlags, L"无法重启");
             break;
         case 2:
             if (auto address = WebAddressToOpen(AppSettings().GetValue(keys::kWebAddress, kDefaultWebAddress)))

@@ -4,6 +4,7 @@
 #include "runtime/DesktopShell.h"
 
 #include <windows.h>
+#include <reason.h>
 
 #include <optional>
 #include <string>
@@ -57,6 +58,14 @@ void LaunchProgram(const std::wstring& path, int showCode, const SlotOptions& op
 // The actions of a press; each reads the store at the time of the press. A slot's path, arguments
 // and start-in folder have their %NAME% expanded (ExpandVariables) before anything is checked.
 void LaunchSlot(int n);
+// The fixed hotkeys: 0 shuts the computer down, 1 restarts it (each after its question, whose
+// default button is No), 2 opens the web address. A shutdown powers the machine off where it can;
+// both are announced to the system as planned, and a refusal is told with the system's reason.
 void RunFixedHotkey(int f);
+
+constexpr UINT kShutdownFlags = EWX_SHUTDOWN | EWX_POWEROFF | EWX_FORCE;
+constexpr UINT kRestartFlags = EWX_REBOOT | EWX_FORCE;
+constexpr DWORD kPlannedEndSessionReason =
+    SHTDN_REASON_MAJOR_OTHER | SHTDN_REASON_MINOR_OTHER | SHTDN_REASON_FLAG_PLANNED;
 
 }  // namespace tvx

@@ -70,9 +70,11 @@ public:
         AllowLaunchedToComeToFront();
         return StartThroughDesktopShell(file, parameters, directory, showCode);
     }
-    bool EndSession(UINT flags) override {
+    DWORD EndSession(UINT flags, DWORD reason) override {
         EnableShutdownPrivilege();
-        return ::ExitWindowsEx(flags, 0) != FALSE;
+        if (::ExitWindowsEx(flags, reason)) return 0;
+        const DWORD error = ::GetLastError();
+        return error != 0 ? error : ERROR_GEN_FAILURE;
     }
     void About(HWND owner, const std::wstring& app, const std::wstring& otherStuff, HICON icon) override {
         ::ShellAboutW(owner, app.c_str(), otherStuff.c_str(), icon);

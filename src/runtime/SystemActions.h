@@ -43,8 +43,9 @@ public:
     // (StartThroughDesktopShell; COM must be ready on this thread). False when that way failed.
     virtual bool StartAtShellLevel(const std::wstring& file, const std::wstring& parameters,
                                    const std::wstring& directory, int showCode) = 0;
-    // ExitWindowsEx with the shutdown privilege taken first.
-    virtual bool EndSession(UINT flags) = 0;
+    // ExitWindowsEx(flags, reason) with the shutdown privilege taken first. Returns 0 when the
+    // system took the request, else the system's error code.
+    virtual DWORD EndSession(UINT flags, DWORD reason) = 0;
     // ShellAboutW.
     virtual void About(HWND owner, const std::wstring& app, const std::wstring& otherStuff, HICON icon) = 0;
 };

@@ -81,6 +81,24 @@ TEST_F(UnderTheLaunchQuestion, ASecondPressRaisesTheOpenQuestionAndNoLaunchesNot
 // The boxes other than the launch question (the bulletin's has its own test).
 using UnderAnyBox = test::TolvenixTest;
 
+// Enter on the shutdown question is No: the box closes and the session goes on (an end of the
+// session would end the program, and under Wine every process of the desktop with it).
+TEST_F(UnderAnyBox, EnterOnTheShutdownQuestionAnswersNo) {
+    store.SaveValue(L"5000", L"1");  // shutdown on Win+F10
+    ASSERT_TRUE(Eventually([] { return !test::CombinationTaken(MOD_WIN, VK_F10); }, 5000));
+    ASSERT_NE(nullptr, program.Start());
+    test::PressKeys(MOD_WIN, VK_F10);
+    auto box = program.WaitForBox(10000, L"快捷键关机");
+    ASSERT_TRUE(box) << "no shutdown question";
+    ASSERT_TRUE(Eventually([&] { return ::GetForegroundWindow() == box->hwnd; }, 5000)) << "the question has no focus";
+    test::PressKeys(0, VK_RETURN);
+    ASSERT_TRUE(Eventually([&] { return !::IsWindow(box->hwnd); }, 5000)) << "Enter did not close the question";
+    EXPECT_TRUE(program.NoBoxFor(1000)) << "a box followed the answer";
+    EXPECT_TRUE(program.Running()) << "the program ended: the session was ended";
+    EXPECT_TRUE(::IsWindow(program.main()));
+    EXPECT_EQ(0u, program.Stop());
+}
+
 TEST_F(UnderAnyBox, AnExitFromTheTrayEndsTheProgramCleanly) {
     store.SaveValue(L"5000", L"1");  // shutdown on Win+F10
     const struct {

@@ -12,6 +12,7 @@
 #include "support/Pump.h"
 #include "support/Recorders.h"
 #include "runtime/Handles.h"
+#include "runtime/SystemError.h"
 #include "runtime/Text.h"
 #include "support/Scratch.h"
 
@@ -215,7 +216,7 @@ TEST_F(HotkeyPress, AShowModeThatIsNotANumberLaunchesNothingAndShowsNothing) {
     EXPECT_TRUE(actions.shell.empty());
 }
 
-TEST_F(HotkeyPress, ShutdownAndRestartAskUnderOneTitleAndEndTheSessionOnlyOnYes) {
+TEST_F(HotkeyPress, ShutdownAndRestartAskWithNoAsDefaultAndEndTheSessionPlannedOnlyOnYes) {
     FixedEnabled[0] = FixedEnabled[1] = true;
     boxes.answers = {IDNO, IDNO, IDYES, IDYES};
     Press(FixedHotkeyId(0));
@@ -223,17 +224,35 @@ TEST_F(HotkeyPress, ShutdownAndRestartAskUnderOneTitleAndEndTheSessionOnlyOnYes)
     EXPECT_TRUE(actions.exits.empty());
     Press(FixedHotkeyId(0));
     Press(FixedHotkeyId(1));
-    EXPECT_EQ((std::vector<UINT>{EWX_SHUTDOWN | EWX_FORCE, EWX_REBOOT | EWX_FORCE}), actions.exits);
-    EXPECT_EQ(5u, actions.exits[0]);
-    EXPECT_EQ(6u, actions.exits[1]);
+    // A shutdown powers the machine off (EWX_SHUTDOWN alone leaves it on); both are planned.
+    const UINT shutdown = EWX_SHUTDOWN | EWX_POWEROFF | EWX_FORCE, restart = EWX_REBOOT | EWX_FORCE;
+    EXPECT_EQ((std::vector<UINT>{shutdown, restart}), actions.exits);
+    const DWORD planned = SHTDN_REASON_MAJOR_OTHER | SHTDN_REASON_MINOR_OTHER | SHTDN_REASON_FLAG_PLANNED;
+    EXPECT_EQ((std::vector<DWORD>{planned, planned}), actions.exitReasons);
+    EXPECT_EQ(0x80000000u, actions.exitReasons[0]);
     ASSERT_EQ(4u, boxes.shown.size());
     EXPECT_EQ(L"真的要关机吗？请确保你已经保存了所有应保存的数据！", boxes.shown[0].text);
     EXPECT_EQ(L"真的要重启吗？请确保你已经保存了所有应保存的数据！", boxes.shown[1].text);
     for (const auto& box : boxes.shown) {
         EXPECT_EQ(L"快捷键关机", box.title);
-        EXPECT_EQ(static_cast<UINT>(MB_YESNO), box.style);
+        EXPECT_EQ(static_cast<UINT>(MB_YESNO | MB_DEFBUTTON2), box.style);
     }
     EXPECT_TRUE(actions.shell.empty());
+}
+
+TEST_F(HotkeyPress, AShutdownOrRestartTheSystemRefusesIsToldWithTheSystemsReason) {
+    FixedEnabled[0] = FixedEnabled[1] = true;
+    actions.endSessionError = ERROR_ACCESS_DENIED;
+    boxes.answers = {IDYES, IDOK, IDYES, IDOK};
+    Press(FixedHotkeyId(0));
+    Press(FixedHotkeyId(1));
+    ASSERT_EQ(2u, actions.exits.size());
+    ASSERT_EQ(4u, boxes.shown.size());
+    EXPECT_EQ(L"无法关机\r\n" + SystemErrorText(ERROR_ACCESS_DENIED), boxes.shown[1].text);
+    EXPECT_EQ(L"无法重启\r\n" + SystemErrorText(ERROR_ACCESS_DENIED), boxes.shown[3].text);
+    EXPECT_NE(std::wstring::npos, boxes.shown[1].text.find(L"（错误代码 5）"));
+    EXPECT_EQ(L"快捷键关机", boxes.shown[1].title);
+    EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONERROR), boxes.shown[1].style);
 }
 
 TEST_F(HotkeyPress, EveryQuestionActsOnlyOnAnExplicitYesWithTheProgramStillRunning) {

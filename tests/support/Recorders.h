@@ -67,9 +67,11 @@ public:
     // Recorded among the shell calls as at the shell's level, without an owner; answers shellLevelStarts.
     bool StartAtShellLevel(const std::wstring& file, const std::wstring& parameters, const std::wstring& directory,
                            int showCode) override;
-    bool EndSession(UINT flags) override {
+    // Recorded with its reason; answers endSessionError (0: taken).
+    DWORD EndSession(UINT flags, DWORD reason) override {
         exits.push_back(flags);
-        return true;
+        exitReasons.push_back(reason);
+        return endSessionError;
     }
     void About(HWND, const std::wstring& app, const std::wstring& otherStuff, HICON icon) override {
         abouts.push_back({app, otherStuff});
@@ -78,6 +80,8 @@ public:
 
     std::vector<ShellCall> shell;
     std::vector<UINT> exits;
+    std::vector<DWORD> exitReasons;
+    DWORD endSessionError = 0;
     std::vector<std::pair<std::wstring, std::wstring>> abouts;
     HICON aboutIcon = nullptr;
     INT_PTR shellResult = 42;
