@@ -1,12 +1,24 @@
 #include "runtime/FontObject.h"
 
-#include "runtime/Utf16.h"
-
 #include <cmath>
 #include <string>
 #include <string_view>
 
 namespace tvx {
+
+std::wstring_view FaceNameForLogFont(std::wstring_view face) {
+    constexpr size_t kMost = LF_FACESIZE - 1;
+    if (face.size() <= kMost) return face;
+    size_t keep = kMost;
+    if (IS_HIGH_SURROGATE(face[keep - 1])) --keep;  // its low half would be cut off
+    return face.substr(0, keep);
+}
+
+namespace {
+
+void SetFaceName(LOGFONTW& lf, std::wstring_view face) { FaceNameForLogFont(face).copy(lf.lfFaceName, LF_FACESIZE - 1); }
+
+}  // namespace
 
 LOGFONTW FontToLogFont(const FontObject& font, HDC hdc) {
     return FontToLogFontForDpi(font, hdc ? GetDeviceCaps(hdc, LOGPIXELSY) : ScreenDpi());
@@ -14,19 +26,7 @@ LOGFONTW FontToLogFont(const FontObject& font, HDC hdc) {
 
 LOGFONTW FontToLogFontForDpi(const FontObject& font, int dpi) {
     LOGFONTW lf{};
-    // The face name as the ANSI code page spells it, cut to 31 bytes on a character boundary
-    // (never half a double-byte character).
-    if (!font.Name.empty()) {
-        const std::string ansi = FromUtf16(font.Name, CP_ACP);
-        size_t keep = 0;
-        while (keep < ansi.size()) {
-            const size_t step = IsDBCSLeadByte(static_cast<BYTE>(ansi[keep])) ? 2 : 1;
-            if (keep + step > 31 || keep + step > ansi.size()) break;
-            keep += step;
-        }
-        const std::wstring face = ToUtf16(std::string_view(ansi).substr(0, keep), CP_ACP);
-        face.copy(lf.lfFaceName, LF_FACESIZE - 1);
-    }
+    SetFaceName(lf, font.Name);
     const int points = static_cast<int>(std::nearbyint(font.Size));  // default rounding: half to even
     lf.lfHeight = -MulDiv(points, dpi, 72);
     lf.lfWeight = font.Bold ? FW_BOLD : FW_NORMAL;
@@ -48,7 +48,7 @@ LOGFONTW LogFontOf(const wchar_t* face, int points, int dpi, int weight, BYTE ch
     lf.lfHeight = -MulDiv(points, dpi, 72);
     lf.lfWeight = weight;
     lf.lfCharSet = charset;
-    std::wstring_view(face).copy(lf.lfFaceName, LF_FACESIZE - 1);
+    SetFaceName(lf, face);
     return lf;
 }
 

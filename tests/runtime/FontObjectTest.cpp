@@ -12,25 +12,30 @@
 namespace tvx {
 namespace {
 
-// The face name is cut by bytes of the ANSI code page, as LOGFONTA would hold it, and never in the
-// middle of a double-byte character: 31 bytes, not 31 UTF-16 characters.
-TEST(FontObject, FaceNameIsCutToThirtyOneAnsiBytes) {
-    FontObject f;
-    f.Size = 9;
+// The face name goes into the LOGFONTW as the UTF-16 it is written in, whatever the ANSI code page
+// (through code page 1252 "宋体" was "??"), cut to 31 characters and never inside a surrogate pair.
+TEST(FontObject, TheFaceNameIsKeptAsWrittenAndCutToThirtyOneCharacters) {
+    const std::wstring pair = L"\U00020BB7";  // one character outside the BMP: two UTF-16 units
     const struct {
         std::wstring name, kept;
-        bool doubleByte;
     } cases[] = {
-        {std::wstring(40, L'A'), std::wstring(31, L'A'), false},
-        {L"宋体", L"宋体", false},
-        {std::wstring(16, L'宋'), std::wstring(15, L'宋'), true},
-        {L"a" + std::wstring(16, L'宋'), L"a" + std::wstring(15, L'宋'), true},
+        {L"宋体", L"宋体"},
+        {L"楷体_GB2312", L"楷体_GB2312"},
+        {std::wstring(40, L'A'), std::wstring(31, L'A')},
+        {std::wstring(40, L'宋'), std::wstring(31, L'宋')},
+        {std::wstring(30, L'A') + pair + L"B", std::wstring(30, L'A')},         // the pair at 31 and 32
+        {std::wstring(29, L'A') + pair + L"BC", std::wstring(29, L'A') + pair},  // the pair ends at 31
+        {L"", L""},
     };
+    FontObject f;
+    f.Size = 9;
     for (const auto& c : cases) {
-        if (c.doubleByte && GetACP() != 936) continue;  // needs a double-byte code page
+        SCOPED_TRACE(::testing::PrintToString(c.name.size()));
+        EXPECT_EQ(c.kept, FaceNameForLogFont(c.name));
         f.Name = c.name;
         EXPECT_EQ(c.kept, FontToLogFont(f, nullptr).lfFaceName);
-        // A font made from it carries the same cut name.
+        EXPECT_EQ(c.kept, LogFontOf(c.name.c_str(), 12, 96, FW_NORMAL, GB2312_CHARSET).lfFaceName);
+        // A font made from it carries the same name.
         UniqueFont font = CreateFontFor(f, nullptr);
         LOGFONTW made{};
         ASSERT_NE(0, GetObjectW(font.get(), sizeof(made), &made));

@@ -3,6 +3,8 @@
 
 #include "SkinFixture.h"
 #include "app/ResourceIds.h"
+#include "runtime/Dpi.h"
+#include "runtime/FontObject.h"
 #include "runtime/Handles.h"
 #include "runtime/Picture.h"
 #include "skin/AttachSkin.h"
@@ -14,7 +16,9 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace tvx {
@@ -52,6 +56,29 @@ TEST(SkinAttachment, SetsTheSkinValuesAndTheFrameMargins) {
     EXPECT_EQ(wr.top + 48, cr.top);
     EXPECT_EQ(wr.right - 10, cr.right);
     EXPECT_EQ(wr.bottom - 10, cr.bottom);
+    painter.reset();
+    DestroyWindow(hwnd);
+}
+
+// The caption's and the menu's font are made from a LOGFONTW that holds "宋体" as written, whatever
+// the ANSI code page: ctest's skin_cp1252 runs this under code page 1252 (LANG=en_US.UTF-8), where
+// the name through the code page was "??".
+TEST(SkinAttachment, TheCaptionAndMenuFontsKeepTheirChineseFaceUnderAnyCodePage) {
+    if (const char* lang = std::getenv("TVX_TEST_LANG"); lang && std::string(lang).rfind("en_US", 0) == 0) {
+        ASSERT_EQ(1252u, ::GetACP()) << "the run was meant for code page 1252";
+    }
+    auto painter = std::make_unique<CaptionPainter>();
+    HWND hwnd = CreateWindowExW(0, L"STATIC", L"t", kSysMenuOnly, 100, 100, 400, 300, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    AttachSkin(hwnd, *painter);
+    for (const FontObjectRef& font : {painter->CaptionFont(), painter->MenuFont()}) {
+        const LOGFONTW wanted = FontToLogFontForDpi(*font, DpiForWindow(hwnd));
+        EXPECT_STREQ(L"宋体", wanted.lfFaceName) << "code page " << ::GetACP();
+        UniqueFont made = CreateFontFrom(wanted);
+        LOGFONTW back{};
+        ASSERT_NE(0, ::GetObjectW(made.get(), sizeof(back), &back));
+        EXPECT_STREQ(L"宋体", back.lfFaceName) << "code page " << ::GetACP();
+    }
     painter.reset();
     DestroyWindow(hwnd);
 }
