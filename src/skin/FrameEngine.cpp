@@ -2,6 +2,7 @@
 
 #include "runtime/Dpi.h"
 #include "runtime/MessageLoop.h"
+#include "runtime/PointerButtons.h"
 #include "winmsg/MenuKeyHooks.h"
 #include "winmsg/SubclassDispatcher.h"
 
@@ -358,7 +359,7 @@ void FrameEngine::MoveLoop() {
     POINT origin{};
     GetCursorPos(&origin);
     POINT last = origin;
-    while (GetAsyncKeyState(VK_LBUTTON) != 0 && windowActive_) {
+    while (PrimaryButtonHeld() && windowActive_) {
         POINT cursor{};
         GetCursorPos(&cursor);
         if (cursor.x != last.x || cursor.y != last.y) {

@@ -1,6 +1,7 @@
 #include "skin/SkinMenuBar.h"
 
 #include "runtime/Colors.h"
+#include "runtime/PointerButtons.h"
 #include "runtime/Window.h"
 #include "skin/MenuBarTracker.h"
 #include "winmsg/SubclassDispatcher.h"
@@ -203,7 +204,7 @@ void SkinMenuBar::TrackHover() {
         hoverTimer_->SetTickHandler([this]() { TrackHover(); });  // the timer's procedure guards the tick
     }
     if (hot_ >= 1 || pressed_ != 0) {
-        if (pressed_ > 0 && GetAsyncKeyState(VK_LBUTTON) == 0) {
+        if (pressed_ > 0 && !PrimaryButtonHeld()) {
             pressed_ = 0;
             Repaint();
             if (!alive) return;
