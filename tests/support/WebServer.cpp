@@ -33,8 +33,10 @@ WebServer::~WebServer() {
 }
 
 std::vector<std::wstring> WebServer::EnvironmentFor() const {
-    // Wine's web client takes its proxy from these when the system sets none.
-    return {L"http_proxy=http://127.0.0.1:" + std::to_wstring(port_), L"no_proxy="};
+    // Wine's web client takes its proxy from these when the system sets none, on the way of a system
+    // without the automatic proxy (which under Wine goes direct, whatever is set).
+    return {L"http_proxy=http://127.0.0.1:" + std::to_wstring(port_), L"no_proxy=",
+            L"TVX_TEST_WITHOUT_AUTOMATIC_PROXY=1"};
 }
 
 std::string WebServer::Answer(const std::string& status, const std::string& contentType, const std::string& body) {

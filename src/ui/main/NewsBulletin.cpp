@@ -14,6 +14,7 @@
 #include <winhttp.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <cwctype>
 #include <memory>
 
@@ -101,6 +102,13 @@ std::optional<std::wstring> BulletinToShow(const std::wstring& downloadFile, con
     return BulletinBoxText(*copy);
 }
 
+ProxyChoice ChooseProxy(bool systemHasAutomaticProxy, const std::optional<UserProxySettings>& user) {
+    if (systemHasAutomaticProxy) return {ProxyChoice::Way::Automatic, WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, {}, {}};
+    if (user && !user->proxy.empty())
+        return {ProxyChoice::Way::UsersProxy, WINHTTP_ACCESS_TYPE_NAMED_PROXY, user->proxy, user->bypass};
+    return {ProxyChoice::Way::Default, WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, {}, {}};
+}
+
 namespace {
 
 // WinHTTP, loaded from the system folder by the fetching process when a fetch runs: the program
@@ -108,6 +116,8 @@ namespace {
 class WinHttp {
 public:
     WinHttp() {
+        // Older systems lack only the user's proxy settings: the fetch then goes without them.
+        Get(userProxyConfig, "WinHttpGetIEProxyConfigForCurrentUser");
         ok_ = Get(crackUrl, "WinHttpCrackUrl") && Get(open, "WinHttpOpen") && Get(connect, "WinHttpConnect") &&
               Get(openRequest, "WinHttpOpenRequest") && Get(setTimeouts, "WinHttpSetTimeouts") &&
               Get(setOption, "WinHttpSetOption") && Get(sendRequest, "WinHttpSendRequest") &&
@@ -127,6 +137,7 @@ public:
     decltype(&::WinHttpQueryHeaders) queryHeaders = nullptr;
     decltype(&::WinHttpReadData) readData = nullptr;
     decltype(&::WinHttpCloseHandle) closeHandle = nullptr;
+    decltype(&::WinHttpGetIEProxyConfigForCurrentUser) userProxyConfig = nullptr;
 
 private:
     template <typename F>
@@ -189,55 +200,135 @@ std::optional<DWORD> NumberHeader(const WinHttp& api, HINTERNET request, DWORD q
     return value;
 }
 
+// What a fetch did, for a developer (OutputDebugStringW): the way to the web, the answer's status
+// and the error of the step that failed. The user is told nothing.
+struct FetchReport {
+    ProxyChoice::Way way = ProxyChoice::Way::Default;
+    DWORD status = 0;
+    DWORD error = 0;
+};
+
+const wchar_t* WayName(ProxyChoice::Way way) {
+    switch (way) {
+        case ProxyChoice::Way::Automatic: return L"the system's automatic proxy";
+        case ProxyChoice::Way::UsersProxy: return L"the user's proxy";
+        default: return L"WinHTTP's default proxy";
+    }
+}
+
+void TellDeveloper(const FetchReport& report, bool fetched) {
+    wchar_t line[200];
+    swprintf(line, sizeof(line) / sizeof(line[0]), L"Tolvenix bulletin: %ls through %ls (status %lu, error %lu)\n",
+             fetched ? L"fetched" : L"not fetched", WayName(report.way), static_cast<unsigned long>(report.status),
+             static_cast<unsigned long>(report.error));
+    ::OutputDebugStringW(line);
+}
+
+// The user's proxy settings, or nothing when the system has none to give.
+std::optional<UserProxySettings> UserProxy(const WinHttp& api) {
+    if (!api.userProxyConfig) return std::nullopt;
+    WINHTTP_CURRENT_USER_IE_PROXY_CONFIG config{};
+    if (!api.userProxyConfig(&config)) return std::nullopt;
+    // The strings are the caller's, to be freed with GlobalFree.
+    UserProxySettings settings;
+    if (config.lpszProxy) settings.proxy = config.lpszProxy;
+    if (config.lpszProxyBypass) settings.bypass = config.lpszProxyBypass;
+    for (LPWSTR text : {config.lpszProxy, config.lpszProxyBypass, config.lpszAutoConfigUrl})
+        if (text) ::GlobalFree(text);
+    return settings;
+}
+
+// A session on the way ChooseProxy picks: the system's automatic proxy where WinHttpOpen takes it
+// (Windows 8.1 on), else the user's proxy, else WinHTTP's default.
+// Test builds: an end-to-end test names a proxy of its own, which Wine's automatic proxy never
+// uses (it goes direct); TVX_TEST_WITHOUT_AUTOMATIC_PROXY makes the fetch take the way of a system
+// without it, whose default configuration Wine takes from http_proxy.
+bool SystemOffersAutomaticProxy() {
+#ifdef TVX_TEST_SEAMS
+    return ::GetEnvironmentVariableW(L"TVX_TEST_WITHOUT_AUTOMATIC_PROXY", nullptr, 0) == 0;
+#else
+    return true;
+#endif
+}
+
+HttpHandle OpenSession(const WinHttp& api, FetchReport& report) {
+    HttpHandle automatic(SystemOffersAutomaticProxy()
+                             ? api.open(L"Tolvenix", WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, WINHTTP_NO_PROXY_NAME,
+                                        WINHTTP_NO_PROXY_BYPASS, 0)
+                             : nullptr);
+    const ProxyChoice choice = ChooseProxy(automatic.get() != nullptr, automatic ? std::nullopt : UserProxy(api));
+    report.way = choice.way;
+    if (automatic) return automatic;
+    return HttpHandle(api.open(L"Tolvenix", choice.accessType,
+                               choice.proxy.empty() ? WINHTTP_NO_PROXY_NAME : choice.proxy.c_str(),
+                               choice.bypass.empty() ? WINHTTP_NO_PROXY_BYPASS : choice.bypass.c_str(), 0));
+}
+
+// TLS 1.2 (and 1.3 where the system has it) asked for explicitly: Windows 7 offers only TLS 1.0
+// unless asked, and most https servers refuse it. A system that knows none of these keeps its own.
+void EnableCurrentTls(const WinHttp& api, HINTERNET session) {
+    constexpr DWORD kUpTo12 =
+        WINHTTP_FLAG_SECURE_PROTOCOL_TLS1 | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_1 | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2;
+    for (DWORD protocols : {kUpTo12 | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3, kUpTo12})
+        if (api.setOption(session, WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof(protocols))) return;
+}
+
 // The body of a bulletin at address, or nothing when the fetch fails, runs past the deadline or
 // brings no bulletin.
-std::optional<std::string> Fetch(const std::wstring& address, const Deadline& deadline) {
+std::optional<std::string> Fetch(const std::wstring& address, const Deadline& deadline, FetchReport& report) {
+    // The error of the step that failed, read before a handle's close can change it.
+    const auto fail = [&report] {
+        if (report.error == 0) report.error = ::GetLastError();
+        return std::nullopt;
+    };
     WinHttp api;
-    if (!api) return std::nullopt;
+    if (!api) return fail();
     URL_COMPONENTS parts{};
     parts.dwStructSize = sizeof(parts);
     parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength = static_cast<DWORD>(-1);
-    if (!api.crackUrl(address.c_str(), 0, 0, &parts)) return std::nullopt;
-    if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) return std::nullopt;
+    if (!api.crackUrl(address.c_str(), 0, 0, &parts)) return fail();
+    if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) return fail();
     std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
     std::wstring path = std::wstring(parts.lpszUrlPath, parts.dwUrlPathLength) +
                         std::wstring(parts.lpszExtraInfo, parts.dwExtraInfoLength);
     if (path.empty()) path = L"/";
 
-    // The system's proxy settings apply, as for any program of the user.
-    HttpHandle session(api.open(L"Tolvenix", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
-                                     WINHTTP_NO_PROXY_BYPASS, 0));
-    if (!session || !LimitTo(api, session.get(), deadline)) return std::nullopt;
+    // The user's proxy applies, as for any program of the user (ChooseProxy).
+    HttpHandle session = OpenSession(api, report);
+    if (!session) return fail();
+    EnableCurrentTls(api, session.get());
+    if (!LimitTo(api, session.get(), deadline)) return fail();
     HttpHandle connection(api.connect(session.get(), host.c_str(), parts.nPort, 0));
-    if (!connection) return std::nullopt;
+    if (!connection) return fail();
     // Always today's bulletin: never an earlier copy from a cache.
     DWORD flags = WINHTTP_FLAG_REFRESH | (parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0);
     HttpHandle request(api.openRequest(connection.get(), L"GET", path.c_str(), nullptr, WINHTTP_NO_REFERER,
                                             WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
-    if (!request || !LimitTo(api, request.get(), deadline)) return std::nullopt;
+    if (!request || !LimitTo(api, request.get(), deadline)) return fail();
     if (!api.sendRequest(request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
         deadline.Passed() || !api.receiveResponse(request.get(), nullptr) || deadline.Passed())
-        return std::nullopt;
+        return fail();
 
     auto status = NumberHeader(api, request.get(), WINHTTP_QUERY_STATUS_CODE);
     std::wstring contentType = TextHeader(api, request.get(), WINHTTP_QUERY_CONTENT_TYPE);
-    if (!status || !IsBulletinHead(*status, contentType)) return std::nullopt;  // the body is not read
+    report.status = status.value_or(0);
+    if (!status || !IsBulletinHead(*status, contentType)) return fail();  // the body is not read
     auto length = NumberHeader(api, request.get(), WINHTTP_QUERY_CONTENT_LENGTH);
-    if (length && *length > kBulletinMaxBytes) return std::nullopt;
+    if (length && *length > kBulletinMaxBytes) return fail();
 
     // One byte more than a bulletin may have tells a bulletin that is too long.
     std::string body;
     char buffer[4096];
     for (;;) {
-        if (deadline.Passed() || !LimitTo(api, request.get(), deadline)) return std::nullopt;
+        if (deadline.Passed() || !LimitTo(api, request.get(), deadline)) return fail();
         DWORD want = static_cast<DWORD>(std::min<size_t>(sizeof(buffer), kBulletinMaxBytes + 1 - body.size()));
         DWORD got = 0;
-        if (!api.readData(request.get(), buffer, want, &got)) return std::nullopt;
+        if (!api.readData(request.get(), buffer, want, &got)) return fail();
         if (got == 0) break;
         body.append(buffer, got);
-        if (body.size() > kBulletinMaxBytes) return std::nullopt;
+        if (body.size() > kBulletinMaxBytes) return fail();
     }
-    if (deadline.Passed() || !IsBulletinAnswer(*status, contentType, body)) return std::nullopt;
+    if (deadline.Passed() || !IsBulletinAnswer(*status, contentType, body)) return fail();
     return body;
 }
 
@@ -344,8 +435,11 @@ namespace {
 // The bulletin at address written as file, whole (WriteWholeFile); file is left as it was otherwise.
 bool FetchInPlace(const std::wstring& address, const std::wstring& file, DWORD deadlineMs) {
     Deadline deadline(deadlineMs);
-    auto body = Fetch(address, deadline);
-    return body && WriteWholeFile(file, *body) == 0;
+    FetchReport report;
+    auto body = Fetch(address, deadline, report);
+    const bool fetched = body && WriteWholeFile(file, *body) == 0;
+    TellDeveloper(report, fetched);
+    return fetched;
 }
 
 }  // namespace

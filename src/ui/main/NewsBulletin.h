@@ -48,6 +48,23 @@ bool IsBulletinHead(DWORD status, const std::wstring& contentType);
 // decodes as a bulletin is read (UTF-8 after the mark, else code page 936) without invalid bytes.
 bool IsBulletinAnswer(DWORD status, const std::wstring& contentType, const std::string& body);
 
+// The user's proxy settings as the system's Internet options hold them
+// (WinHttpGetIEProxyConfigForCurrentUser): a proxy and its bypass list, each empty when unset.
+struct UserProxySettings {
+    std::wstring proxy, bypass;
+};
+// How the fetch reaches the web: WinHttpOpen's access type with its proxy and bypass list.
+struct ProxyChoice {
+    enum class Way { Automatic, UsersProxy, Default };
+    Way way;
+    DWORD accessType;
+    std::wstring proxy, bypass;  // for UsersProxy only
+};
+// The system's own choice where it has one (WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, Windows 8.1 on:
+// the proxy the user set, or found by the settings script or detection); else the proxy of the
+// user's settings; else WinHTTP's default configuration (netsh winhttp, or none).
+ProxyChoice ChooseProxy(bool systemHasAutomaticProxy, const std::optional<UserProxySettings>& user);
+
 // Fetches address into file, for a caller whose own file that is: any earlier file there is removed
 // first, and the answer is written beside it (file + ".part") and moved into place only when it is a
 // whole bulletin (IsBulletinAnswer) that came within deadlineMs. True when file now holds it. Blocks:

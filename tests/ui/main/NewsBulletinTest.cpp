@@ -4,9 +4,11 @@
 #include "runtime/Handles.h"
 
 #include <windows.h>
+#include <winhttp.h>
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace tvx {
@@ -32,6 +34,38 @@ TEST(BulletinText, LinesEndAtCrOrCrLf) {
     };
     for (const Case& c : cases) EXPECT_EQ(c.lines, SplitBulletinLines(c.text)) << c.text;
     EXPECT_EQ(L"\r\na\r\nb\r\nc", BulletinBoxText({L"a", L"b", L"c"}));
+}
+
+// The way to the web: the system's automatic proxy where WinHttpOpen takes it (Windows 8.1 on),
+// else the proxy of the user's settings with its bypass list, else WinHTTP's default.
+TEST(BulletinProxy, TheSystemsAutomaticProxyElseTheUsersElseTheDefault) {
+    using Way = ProxyChoice::Way;
+    const UserProxySettings users{L"http=proxy.lan:8080;https=proxy.lan:8443", L"*.lan;<local>"};
+    const struct {
+        const char* system;
+        bool automatic;
+        std::optional<UserProxySettings> user;
+        Way way;
+        DWORD accessType;
+        std::wstring proxy, bypass;
+    } cases[] = {
+        {"8.1 or later, a proxy set", true, users, Way::Automatic, WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, L"", L""},
+        {"8.1 or later, none set", true, UserProxySettings{}, Way::Automatic, WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, L"", L""},
+        {"7, a proxy set", false, users, Way::UsersProxy, WINHTTP_ACCESS_TYPE_NAMED_PROXY, users.proxy, users.bypass},
+        {"7, a proxy without bypass", false, UserProxySettings{L"proxy.lan:8080", L""}, Way::UsersProxy,
+         WINHTTP_ACCESS_TYPE_NAMED_PROXY, L"proxy.lan:8080", L""},
+        {"7, only a bypass list", false, UserProxySettings{L"", L"<local>"}, Way::Default,
+         WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, L"", L""},
+        {"7, no settings to read", false, std::nullopt, Way::Default, WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, L"", L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.system);
+        const ProxyChoice choice = ChooseProxy(c.automatic, c.user);
+        EXPECT_EQ(c.way, choice.way);
+        EXPECT_EQ(c.accessType, choice.accessType);
+        EXPECT_EQ(c.proxy, choice.proxy);
+        EXPECT_EQ(c.bypass, choice.bypass);
+    }
 }
 
 TEST(BulletinAnswer, OnlyAWholeTextOfATwoHundredAnswerIsABulletin) {
