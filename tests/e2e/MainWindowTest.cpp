@@ -130,5 +130,55 @@ TEST_F(MainWindowProgram, TheTrayMenusFirstItemSuspendsAndResumesEveryHotkey) {
     EXPECT_EQ(0u, program.Stop());
 }
 
+// The taskbar's own calls after the program asked for the keyboard's protocol, from real clicks on
+// the icon: a left click ends with NIN_SELECT and does nothing, a right click ends with
+// WM_CONTEXTMENU and opens the menu once, a double click opens the window. Under Wine the icon is
+// drawn by "Shell_TrayWnd" itself, the newest at its right end.
+void ClickTrayIcon(POINT at, DWORD down, DWORD up, int clicks = 1) {
+    ::SetCursorPos(at.x, at.y);
+    ::Sleep(200);
+    for (int i = 0; i < clicks; ++i) {
+        INPUT in[2]{};
+        in[0].type = in[1].type = INPUT_MOUSE;
+        in[0].mi.dwFlags = down;
+        in[1].mi.dwFlags = up;
+        ::SendInput(2, in, sizeof(INPUT));
+        if (i + 1 < clicks) ::Sleep(50);
+    }
+}
+
+TEST_F(MainWindowProgram, ClicksOnTheTrayIconOpenTheMenuOnceAndTheWindowOnADoubleClick) {
+    HWND main = program.Start();
+    ASSERT_NE(nullptr, main);
+    ASSERT_TRUE(Eventually([&] { return program.TrayIconShown(); }, 5000));
+    HWND tray = ::FindWindowW(L"Shell_TrayWnd", nullptr);
+    ASSERT_NE(nullptr, tray) << "no taskbar";
+    RECT bar{};
+    ::GetWindowRect(tray, &bar);
+    const int icon = ::GetSystemMetrics(SM_CXSMICON);
+    const POINT at{bar.right - 2 - icon / 2, (bar.top + bar.bottom) / 2};
+    ::ShowWindow(main, SW_HIDE);
+    ASSERT_TRUE(Eventually([&] { return !::IsWindowVisible(main); }, 5000));
+
+    ClickTrayIcon(at, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+    ::Sleep(800);
+    EXPECT_TRUE(program.Popups().empty()) << "a left click opened a menu";
+    EXPECT_FALSE(::IsWindowVisible(main)) << "a left click opened the window";
+
+    ClickTrayIcon(at, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+    ASSERT_TRUE(Eventually([&] { return !program.Popups().empty(); }, 5000)) << "no menu after a right click";
+    ::Sleep(500);  // the WM_CONTEXTMENU that ends the click has come by now
+    test::PressKeys(0, VK_ESCAPE);
+    ASSERT_TRUE(Eventually([&] { return program.Popups().empty(); }, 5000)) << "Esc left the menu open";
+    ::Sleep(800);
+    EXPECT_TRUE(program.Popups().empty()) << "a second menu opened";
+    EXPECT_FALSE(::IsWindowVisible(main));
+
+    ClickTrayIcon(at, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 2);
+    EXPECT_TRUE(Eventually([&] { return ::IsWindowVisible(main) != FALSE; }, 5000)) << "a double click did not open it";
+    EXPECT_TRUE(program.Popups().empty());
+    EXPECT_EQ(0u, program.Stop());
+}
+
 }  // namespace
 }  // namespace tvx

@@ -67,4 +67,31 @@ bool RecordingSystemActions::StartAtShellLevel(const std::wstring& file, const s
                    showCode, false, true}) == 0;
 }
 
+bool RecordingNotifyIcons::Notify(DWORD message, NOTIFYICONDATAW& data) {
+    NotifyCall call{message, data.uFlags, data.hIcon, 0, data.uVersion, false};
+    if (data.hIcon) {
+        ICONINFO info{};
+        if (::GetIconInfo(data.hIcon, &info)) {
+            BITMAP bitmap{};
+            if (::GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof(bitmap), &bitmap))
+                call.iconSize = bitmap.bmWidth;
+            if (info.hbmColor) ::DeleteObject(info.hbmColor);
+            if (info.hbmMask) ::DeleteObject(info.hbmMask);
+        }
+    }
+    if (message == NIM_ADD && failAdds > 0) {
+        --failAdds;
+    } else {
+        call.answered = ::Shell_NotifyIconW(message, &data) != FALSE;
+    }
+    calls.push_back(call);
+    return call.answered;
+}
+
+size_t RecordingNotifyIcons::Count(DWORD message) const {
+    size_t n = 0;
+    for (const auto& c : calls) n += c.message == message ? 1 : 0;
+    return n;
+}
+
 }  // namespace tvx::test

@@ -4,10 +4,12 @@
 #include "hotkeys/Registration.h"
 #include "runtime/Dialogs.h"
 #include "runtime/SystemActions.h"
+#include "ui/main/TrayIcon.h"
 
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -138,6 +140,35 @@ public:
     bool UnregisterSlotHotkeys() override { return tvx::UnregisterSlotHotkeys(); }
     bool RegisterFixedHotkeys() override { return tvx::RegisterFixedHotkeys(); }
     bool UnregisterFixedHotkeys() override { return tvx::UnregisterFixedHotkeys(); }
+};
+
+struct NotifyCall {
+    DWORD message;   // NIM_ADD, NIM_MODIFY, NIM_DELETE, NIM_SETVERSION
+    UINT flags;      // uFlags
+    HICON icon;
+    int iconSize;    // the icon's width, 0 without one
+    UINT version;    // uVersion (NIM_SETVERSION)
+    bool answered;
+};
+
+// Records the notification-area calls and passes them on to the shell, so the icon is really
+// there; failAdds makes the next adds fail without reaching it. iconRect, when set, is the icon's
+// place the shell tells; else it cannot tell (as under Wine).
+class RecordingNotifyIcons final : public INotifyIcons {
+public:
+    RecordingNotifyIcons() { SetNotifyIcons(this); }
+    ~RecordingNotifyIcons() override { SetNotifyIcons(nullptr); }
+    bool Notify(DWORD message, NOTIFYICONDATAW& data) override;
+    bool IconRect(HWND, UINT, RECT& rect) override {
+        if (!iconRect) return false;
+        rect = *iconRect;
+        return true;
+    }
+    size_t Count(DWORD message) const;
+
+    std::vector<NotifyCall> calls;
+    int failAdds = 0;
+    std::optional<RECT> iconRect;
 };
 
 }  // namespace tvx::test

@@ -125,6 +125,8 @@ HWND Tolvenix::OpenTrayMenu() const {
     return popup;
 }
 
+std::vector<HWND> Tolvenix::Popups() const { return VisiblePopups(pid()); }
+
 bool Tolvenix::ExitFromTray() const {
     // A menu opened the moment a box appears does not always take keys yet: the user tries again.
     for (int attempt = 0; attempt < 3; ++attempt) {

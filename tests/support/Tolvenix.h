@@ -60,6 +60,8 @@ public:
 
     // A right-button press on the tray icon; the tray menu's popup window, or null.
     HWND OpenTrayMenu() const;
+    // The program's popup menus on the screen now.
+    std::vector<HWND> Popups() const;
     // "退出程序" from the tray menu (its last item), and Yes to the question it asks. True when
     // the question was answered.
     bool ExitFromTray() const;

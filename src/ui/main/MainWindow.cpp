@@ -81,7 +81,7 @@ const MainWindow::MessageRow* MainWindow::FindRow(UINT message) {
          }},
         {kTrayCallbackMessage, nullptr,
          [](W& w, M m) {
-             w.OnTrayIcon(m.lParam);
+             w.OnTrayIcon(m.wParam, m.lParam);
              return LRESULT{0};
          }},
         {WM_COMMAND, nullptr,
@@ -210,6 +210,7 @@ bool MainWindow::Create() {
     stage_ = Stage::Loading;
     backColor_ = kMainWindowBackColor;
     closeFromControlMenu_ = clickStarted_ = false;
+    trayClicks_ = TrayClicks{};
     lastFocus_ = nullptr;
     mainMenu_ = CreateMainMenu();
     trayMenu_ = CreateTrayMenu();
@@ -219,12 +220,10 @@ bool MainWindow::Create() {
         return false;
     // Run elevated, the window still hears the shell's restart, a second start and an import.
     AllowMessagesFromLowerLevels(hwnd_);
-    // The icons at the sizes the window's DPI asks for. The tray icons keep the size of the start:
-    // the taskbar does not move with the window.
-    const int dpi = DpiForWindow(hwnd_);
-    trayIcon_ = LoadSmallIconForDpi(IDI_TVX_MAIN, dpi);
-    suspendedIcon_ = LoadSmallIconForDpi(IDI_TVX_SUSPENDED, dpi);
-    SetWindowIcons(dpi);
+    // The window's icons at the sizes its DPI asks for; the tray's at the notification area's size,
+    // which does not follow the window.
+    LoadTrayIcons();
+    SetWindowIcons(DpiForWindow(hwnd_));
     return true;
 }
 
@@ -294,25 +293,42 @@ void MainWindow::OnHotkey(WPARAM wParam, LPARAM lParam) {
     if (stage_ == Stage::Running) OnHotkeyPressed(wParam, lParam, &OfferCombinationToKeyBox);
 }
 
-void MainWindow::OnTrayIcon(LPARAM mouseMessage) {
+void MainWindow::LoadTrayIcons() {
+    const int size = TrayIconSize();
+    trayIcon_ = LoadIconAtSize(IDI_TVX_MAIN, size);
+    suspendedIcon_ = LoadIconAtSize(IDI_TVX_SUSPENDED, size);
+}
+
+void MainWindow::OnTrayIcon(WPARAM wParam, LPARAM lParam) {
     if (stage_ != Stage::Running) return;
-    if (mouseMessage == WM_RBUTTONDOWN) {
-        ShowTrayMenu();
-    } else if (mouseMessage == WM_LBUTTONDBLCLK) {
-        Show();
-        ::SetForegroundWindow(hwnd_);
+    switch (trayClicks_.Take(TrayCallbackEvent(wParam, lParam))) {
+        case TrayRequest::MenuAtPointer: ShowTrayMenu(false); break;
+        case TrayRequest::MenuAtIcon: ShowTrayMenu(true); break;
+        case TrayRequest::OpenWindow:
+            Show();
+            ::SetForegroundWindow(hwnd_);
+            break;
+        case TrayRequest::None: break;
     }
 }
 
-void MainWindow::ShowTrayMenu() {
+void MainWindow::ShowTrayMenu(bool atIcon) {
     if (!trayMenu_) return;
-    POINT at{};
-    ::GetCursorPos(&at);
+    // From the keyboard the menu opens at the icon, beside it rather than over it; where the shell
+    // cannot tell the icon's place, at the pointer.
+    RECT icon{};
+    const bool iconKnown = atIcon && NotifyIcons().IconRect(hwnd_, kTrayIconId, icon);
+    POINT at{icon.left, icon.top};
+    if (!iconKnown) ::GetCursorPos(&at);
+    TPMPARAMS beside{};
+    beside.cbSize = sizeof(beside);
+    beside.rcExclude = icon;
     // The window must be in front, or the menu does not close when the user clicks elsewhere.
     ::SetForegroundWindow(hwnd_);
     // Without TPM_NONOTIFY: the menu messages reach the skin, which draws the popup in its colours.
-    const UINT chosen = static_cast<UINT>(
-        ::TrackPopupMenu(trayMenu_.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, at.x, at.y, 0, hwnd_, nullptr));
+    const UINT chosen = static_cast<UINT>(::TrackPopupMenuEx(trayMenu_.get(),
+                                                             TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, at.x, at.y,
+                                                             hwnd_, iconKnown ? &beside : nullptr));
     if (Ending()) return;  // the session ended while the menu was open
     ::PostMessageW(hwnd_, WM_NULL, 0, 0);
     if (chosen) delegate_.OnCommand(chosen);

@@ -9,6 +9,7 @@
 
 #include "runtime/Handles.h"
 #include "ui/main/MainWindowLayout.h"
+#include "ui/main/TrayIcon.h"
 
 #include <windows.h>
 
@@ -65,6 +66,9 @@ public:
     void Hide();
     // The exit question of the tray menu: Yes destroys the window, which ends the program.
     void ConfirmExit();
+    // Loads both tray images again at the notification area's current size (TrayIconSize); the
+    // images they replace go now, so the icon must be added or changed with the new ones.
+    void LoadTrayIcons();
 
     HWND hwnd() const { return hwnd_; }
     // True while there is no window and once its unload has begun: nothing new may start then.
@@ -74,7 +78,7 @@ public:
     HMENU trayMenu() const { return trayMenu_.get(); }
     HICON largeIcon() const { return largeIcon_.get(); }
     HICON smallIcon() const { return smallIcon_.get(); }
-    // The tray icon's two images, at the small-icon size of the DPI the window was created at.
+    // The tray icon's two images, at the size the notification area had at the last LoadTrayIcons.
     HICON trayIcon() const { return trayIcon_.get(); }
     HICON suspendedIcon() const { return suspendedIcon_.get(); }
     COLORREF backColor() const { return backColor_; }
@@ -91,8 +95,9 @@ private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
     void OnHotkey(WPARAM wParam, LPARAM lParam);
-    void OnTrayIcon(LPARAM mouseMessage);
-    void ShowTrayMenu();
+    void OnTrayIcon(WPARAM wParam, LPARAM lParam);
+    // The tray menu at the pointer, or at the icon (where the shell tells its place).
+    void ShowTrayMenu(bool atIcon);
     void OnCommand(int id, int code, HWND control);
     LRESULT OnActivate(const Message& m, bool active);
     LRESULT OnControlColor(const Message& m, HDC dc, HWND control);
@@ -117,6 +122,7 @@ private:
     UniqueMenu trayMenu_;
     // The window's icons at its DPI, and the tray icon's while the hotkeys are active and suspended.
     UniqueIcon largeIcon_, smallIcon_, trayIcon_, suspendedIcon_;
+    TrayClicks trayClicks_;
     MainWindowLayout layout_;
     // Made at every load and kept until the window is gone; detached while the window still
     // exists, first thing in the unload.

@@ -3,7 +3,6 @@
 #include "app/ProgramState.h"
 #include "runtime/ScopeExit.h"
 
-#include <shellapi.h>
 
 #include <cwchar>
 
@@ -27,21 +26,85 @@ NOTIFYICONDATAW FullRecord(HWND window, HICON icon) {
     return data;
 }
 
+class SystemNotifyIcons final : public INotifyIcons {
+public:
+    bool Notify(DWORD message, NOTIFYICONDATAW& data) override { return ::Shell_NotifyIconW(message, &data) != FALSE; }
+    bool IconRect(HWND window, UINT id, RECT& rect) override {
+        NOTIFYICONIDENTIFIER icon{};
+        icon.cbSize = sizeof(icon);
+        icon.hWnd = window;
+        icon.uID = id;
+        return SUCCEEDED(::Shell_NotifyIconGetRect(&icon, &rect));
+    }
+};
+
+INotifyIcons* g_notifyIcons = nullptr;
+
+int SystemSmallIconSize() { return ::GetSystemMetrics(SM_CXSMICON); }
+TrayIconSizeQuery g_trayIconSize = &SystemSmallIconSize;
+
 }  // namespace
+
+INotifyIcons& NotifyIcons() {
+    static SystemNotifyIcons system;
+    return g_notifyIcons ? *g_notifyIcons : system;
+}
+
+void SetNotifyIcons(INotifyIcons* icons) { g_notifyIcons = icons; }
+
+int TrayIconSize() { return g_trayIconSize(); }
+
+void SetTrayIconSizeQuery(TrayIconSizeQuery query) { g_trayIconSize = query ? query : &SystemSmallIconSize; }
 
 bool AddTrayIcon(HWND window, HICON icon) {
     NOTIFYICONDATAW data = FullRecord(window, icon);
-    return ::Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
+    // An icon the shell still has (a new taskbar that kept it, an earlier add that took effect
+    // late) refuses the add: it is changed instead.
+    if (!NotifyIcons().Notify(NIM_ADD, data) && !NotifyIcons().Notify(NIM_MODIFY, data)) return false;
+    // Where the shell refuses the protocol, the icon keeps the old one: its mouse works all the same.
+    NOTIFYICONDATAW version = Record(window);
+    version.uVersion = NOTIFYICON_VERSION;
+    NotifyIcons().Notify(NIM_SETVERSION, version);
+    return true;
 }
 
 bool UpdateTrayIcon(HWND window, HICON icon) {
     NOTIFYICONDATAW data = FullRecord(window, icon);
-    return ::Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+    return NotifyIcons().Notify(NIM_MODIFY, data);
 }
 
 bool RemoveTrayIcon(HWND window) {
     NOTIFYICONDATAW data = Record(window);
-    return ::Shell_NotifyIconW(NIM_DELETE, &data) != FALSE;
+    return NotifyIcons().Notify(NIM_DELETE, data);
+}
+
+UINT TrayCallbackEvent(WPARAM, LPARAM lParam) {
+    if (HIWORD(lParam) == kTrayIconId) return LOWORD(lParam);
+    return static_cast<UINT>(lParam);
+}
+
+TrayRequest TrayClicks::Take(UINT event) {
+    switch (event) {
+        case WM_RBUTTONDOWN:
+            menuFromPress_ = true;
+            return TrayRequest::MenuAtPointer;
+        case WM_RBUTTONUP:
+        case WM_MOUSEMOVE:
+            return TrayRequest::None;  // between a press and its WM_CONTEXTMENU
+        case WM_CONTEXTMENU:
+            if (menuFromPress_) {
+                menuFromPress_ = false;
+                return TrayRequest::None;
+            }
+            return TrayRequest::MenuAtIcon;
+        default: break;
+    }
+    menuFromPress_ = false;
+    switch (event) {
+        case WM_LBUTTONDBLCLK:
+        case NIN_KEYSELECT: return TrayRequest::OpenWindow;
+        default: return TrayRequest::None;  // NIN_SELECT, the other buttons
+    }
 }
 
 UINT TaskbarCreatedMessage() {

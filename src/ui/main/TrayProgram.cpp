@@ -13,6 +13,11 @@ namespace {
 
 constexpr wchar_t kSettingsReplacedReason[] = L"设置已被导入的设置文件替换，对话框中未保存的修改已放弃。";
 
+// At a slow logon the shell answers an add late or not at all for a while: a failed add is tried
+// again after these waits (2 minutes in all), and at every new taskbar meanwhile.
+const std::vector<DWORD> kTrayRetryDelaysMs = {2000, 4000, 8000, 16000, 30000, 60000};
+std::vector<DWORD> g_trayRetryDelays = kTrayRetryDelaysMs;
+
 }  // namespace
 
 TrayProgram::TrayProgram() : window_(*this) {}
@@ -24,18 +29,14 @@ TrayProgram& TrayProgram::Instance() {
 
 bool TrayProgram::Start() {
     if (window_.hwnd()) return true;
-    trayAdded_ = false;
+    trayAdded_ = trayTried_ = false;
     trayActive_ = true;
     bulletinPending_ = false;
+    StopTrayRetries();
     if (!window_.Create()) return false;
 
-    trayAdded_ = AddTrayIcon(window_.hwnd(), window_.trayIcon());
-    if (!trayAdded_) {
-        ShowMessage(L"无法向任务栏加入图标", MB_OK, L"Tolvenix");
-        if (!window_.hwnd()) return true;
-        window_.CreateContent();
-        window_.Show();
-    }
+    // A failed add is tried again meanwhile; the box comes only when no try succeeded.
+    AddTrayIconNow();
     MainWindowHandle = window_.hwnd();  // registration and the hotkeys' actions find the window here
     RegisterGroups();
     if (!window_.hwnd()) return true;
@@ -105,8 +106,51 @@ void TrayProgram::OnCommand(UINT id) { RunMainWindowCommand(*this, id); }
 
 void TrayProgram::OnSettingsReplaced() { TakeReplacedSettings(); }
 
-// Without the icon a hidden window would be lost.
-void TrayProgram::OnTaskbarCreated() { trayAdded_ = AddTrayIcon(window_.hwnd(), TrayIconFor(trayActive_)); }
+void TrayProgram::SetTrayRetryDelays(std::vector<DWORD> delays) {
+    g_trayRetryDelays = delays.empty() ? kTrayRetryDelaysMs : std::move(delays);
+}
+
+bool TrayProgram::AddTrayIconNow() {
+    window_.LoadTrayIcons();
+    trayTried_ = true;
+    trayAdded_ = AddTrayIcon(window_.hwnd(), TrayIconFor(trayActive_));
+    if (trayAdded_) {
+        StopTrayRetries();
+    } else if (!trayRetry_ && !g_trayRetryDelays.empty()) {
+        trayRetriesDone_ = 0;
+        trayRetry_ = std::make_shared<ThreadTimer>();
+        trayRetry_->SetTickHandler([this] { RetryTrayIcon(); });
+        trayRetry_->SetInterval(static_cast<long>(g_trayRetryDelays.front()));
+    }
+    return trayAdded_;
+}
+
+void TrayProgram::RetryTrayIcon() {
+    if (!trayRetry_ || window_.Ending()) return;
+    ++trayRetriesDone_;
+    if (AddTrayIconNow()) return;
+    if (trayRetriesDone_ < g_trayRetryDelays.size()) {
+        trayRetry_->SetInterval(static_cast<long>(g_trayRetryDelays[trayRetriesDone_]));
+        return;
+    }
+    // Every try failed: without the icon a hidden window would be lost, so it is shown.
+    StopTrayRetries();
+    ShowMessage(L"无法向任务栏加入图标", MB_OK, L"Tolvenix");
+    if (window_.Ending()) return;
+    window_.Show();
+}
+
+void TrayProgram::StopTrayRetries() {
+    if (!trayRetry_) return;
+    trayRetry_->SetInterval(0);
+    trayRetry_.reset();
+}
+
+// The shell restarted or the taskbar's DPI changed: the icon is added again, at the new size.
+void TrayProgram::OnTaskbarCreated() {
+    if (window_.Ending()) return;
+    AddTrayIconNow();
+}
 
 // The unload. Every step runs whatever the earlier ones did; after it nothing acts any more
 // (MainWindowAlive() is false).
@@ -115,8 +159,10 @@ void TrayProgram::OnWindowDestroyed() {
     bulletinPending_ = false;
     UnregisterSlotHotkeys();
     UnregisterFixedHotkeys();
-    if (trayAdded_) RemoveTrayIcon(window_.hwnd());
-    trayAdded_ = false;
+    StopTrayRetries();
+    // An add that reported a failure may still have taken effect later.
+    if (trayTried_) RemoveTrayIcon(window_.hwnd());
+    trayAdded_ = trayTried_ = false;
     CloseSettingsDialog();
     MainWindowHandle = nullptr;
     QuitMessageLoop(0);  // also from inside a menu's or a box's loop
@@ -128,7 +174,7 @@ void TrayProgram::SetToggleCaption(const wchar_t* caption) {
 
 void TrayProgram::UpdateTrayIcon(bool active) {
     trayActive_ = active;
-    tvx::UpdateTrayIcon(window_.hwnd(), TrayIconFor(active));
+    if (trayAdded_) tvx::UpdateTrayIcon(window_.hwnd(), TrayIconFor(active));
 }
 
 HICON TrayProgram::TrayIconFor(bool active) const { return active ? window_.trayIcon() : window_.suspendedIcon(); }

@@ -7,8 +7,12 @@
 #include "ui/main/MainWindow.h"
 #include "ui/main/NewsBulletin.h"
 #include "ui/main/TrayIcon.h"
+#include "winmsg/ThreadTimer.h"
 
 #include <windows.h>
+
+#include <memory>
+#include <vector>
 
 namespace tvx {
 
@@ -42,6 +46,11 @@ public:
     void TakeReplacedSettings();
 
     bool trayIconAdded() const { return trayAdded_; }
+    // Whether the icon is being tried again after a failed add.
+    bool trayIconRetrying() const { return trayRetry_ != nullptr; }
+    // The waits between the tries after a failed add, in milliseconds: about two minutes in all
+    // (kTrayRetryDelaysMs). Tests shorten them; an empty list puts the program's own back.
+    static void SetTrayRetryDelays(std::vector<DWORD> delays);
     bool trayIconActive() const { return trayActive_; }
 
 private:
@@ -52,6 +61,12 @@ private:
     // from the message loop once the fetch has ended (OnBulletinFetched).
     void StartBulletinCheck();
     HICON TrayIconFor(bool active) const;
+    // The tray icon added with its images loaded at the notification area's size now. A failed add
+    // starts the tries again (unless they run); the icon is taken away at the unload whenever an
+    // add was tried.
+    bool AddTrayIconNow();
+    void RetryTrayIcon();
+    void StopTrayRetries();
 
     // MainWindowDelegate
     void OnCommand(UINT id) override;
@@ -65,6 +80,9 @@ private:
 
     MainWindow window_;
     bool trayAdded_ = false;
+    bool trayTried_ = false;                    // an add was tried: the shell may show the icon
+    std::shared_ptr<ThreadTimer> trayRetry_;    // while a failed add is tried again
+    size_t trayRetriesDone_ = 0;
     bool trayActive_ = true;
     bool bulletinPending_ = false;  // the fetch of this start has not answered yet
     bool takingSettings_ = false;   // TakeReplacedSettings runs (its boxes may let another come)

@@ -8,6 +8,10 @@
 #include "hotkeys/RepeatGuard.h"
 #include "ui/main/TrayIcon.h"
 
+#include <shellapi.h>
+
+#include <vector>
+
 namespace tvx {
 namespace {
 
@@ -28,6 +32,7 @@ public:
     PopupCloser& operator=(const PopupCloser&) = delete;
 
     std::vector<HMENU> opened;
+    std::vector<RECT> places;  // on the screen
 
 private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
@@ -37,6 +42,9 @@ private:
         }
         if (!popup || !current_) return;
         current_->opened.push_back(reinterpret_cast<HMENU>(::SendMessageW(popup, MN_GETHMENU, 0, 0)));
+        RECT place{};
+        ::GetWindowRect(popup, &place);
+        current_->places.push_back(place);
         ::EndMenu();
     }
     static inline PopupCloser* current_ = nullptr;
@@ -78,6 +86,58 @@ TEST_F(MainWindowTest, AHotkeyLaunchesAndTheTrayIconsClicksActBehindTheSkin) {
     EXPECT_EQ(L"set", test::WindowText(hwnd));
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(1u, actions.shell.size());
+}
+
+// The icon's events as the shell sends them in the protocol the program asks for (a left click:
+// down, up, NIN_SELECT; a right click: down, up, WM_CONTEXTMENU; the keyboard: NIN_KEYSELECT, or
+// WM_CONTEXTMENU alone), and in the newer form (the event in lParam's low word, the icon id in its
+// high word, the pointer in wParam): the menu opens once per click or key, the window only on a
+// double click or Enter. From the keyboard the menu opens at the icon where the shell tells its
+// place, else at the pointer.
+TEST_F(MainWindowTest, TheTrayIconsKeyboardAndMouseOpenTheMenuOnceAndTheWindowAsAsked) {
+    test::RecordingNotifyIcons icons;
+    Start();
+    const auto newer = [](UINT event) { return static_cast<LPARAM>(MAKELPARAM(event, 11)); };
+    const struct {
+        const char* what;
+        std::vector<LPARAM> events;
+        size_t menus;
+        bool shown;
+    } cases[] = {
+        {"a left click", {WM_LBUTTONDOWN, WM_LBUTTONUP, NIN_SELECT}, 0, false},
+        {"a right click", {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_CONTEXTMENU}, 1, false},
+        {"the context-menu key", {WM_CONTEXTMENU}, 1, false},
+        {"a right click, then the context-menu key", {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_CONTEXTMENU, WM_CONTEXTMENU}, 2, false},
+        {"a press whose WM_CONTEXTMENU never came, then the key",
+         {WM_RBUTTONDOWN, WM_RBUTTONUP, NIN_SELECT, WM_CONTEXTMENU}, 2, false},
+        {"Enter on the icon", {NIN_KEYSELECT}, 0, true},
+        {"a double click", {WM_LBUTTONDOWN, WM_LBUTTONUP, NIN_SELECT, WM_LBUTTONDBLCLK, WM_LBUTTONUP}, 0, true},
+        {"a right click, newer form",
+         {newer(WM_RBUTTONDOWN), newer(WM_RBUTTONUP), newer(WM_CONTEXTMENU)}, 1, false},
+        {"a left click, newer form", {newer(WM_LBUTTONDOWN), newer(WM_LBUTTONUP), newer(NIN_SELECT)}, 0, false},
+        {"Enter on the icon, newer form", {newer(NIN_KEYSELECT)}, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::ShowWindow(hwnd, SW_HIDE);
+        PopupCloser menus;
+        for (LPARAM event : c.events) ::SendMessageW(hwnd, kTrayCallbackMessage, MAKEWPARAM(300, 400), event);
+        test::PumpFor(100);
+        EXPECT_EQ(c.menus, menus.opened.size());
+        for (HMENU menu : menus.opened) EXPECT_EQ(window().trayMenu(), menu);
+        EXPECT_EQ(c.shown, ::IsWindowVisible(hwnd) != FALSE);
+    }
+
+    // The context-menu key: the menu at the icon's place where the shell tells it, not at the
+    // pointer. (Windows also keeps it off the icon, TPMPARAMS.rcExclude; Wine ignores that.)
+    ::ShowWindow(hwnd, SW_HIDE);
+    ::SetCursorPos(100, 100);
+    icons.iconRect = RECT{600, 500, 616, 516};
+    PopupCloser menus;
+    ::SendMessageW(hwnd, kTrayCallbackMessage, 0, WM_CONTEXTMENU);
+    ASSERT_EQ(1u, menus.places.size());
+    EXPECT_EQ(600, menus.places[0].left);
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(MainWindowTest, AClickOnTheEmptyAreaOrOnHideHidesAndTheIconsDoubleClickShows) {

@@ -6,9 +6,13 @@
 
 #include "skin/CaptionPainter.h"
 #include "skin/FrameEngine.h"
+#include "runtime/ScopeExit.h"
 #include "ui/main/MainWindowCommands.h"
+#include "ui/main/TrayIcon.h"
 
 #include <shellapi.h>
+
+#include <utility>
 
 namespace tvx {
 namespace {
@@ -159,6 +163,82 @@ TEST_F(TrayProgramTest, TheToggleChangesTheTrayCaptionAndTheIconReturnsAfterAShe
     EXPECT_FALSE(HotkeysSuspended);
     EXPECT_EQ(L"取消快捷键", MenuText(window().trayMenu(), 0));
     EXPECT_TRUE(program().trayIconActive());
+}
+
+// At a slow logon the shell refuses the first adds: they are tried again, with no box meanwhile,
+// and the icon asks for the keyboard's protocol once it is there. It goes at the unload.
+TEST_F(TrayProgramTest, AnAddThatFailsTwiceIsTriedAgainWithoutABoxAndTheIconGoesAtTheEnd) {
+    test::RecordingNotifyIcons icons;
+    icons.failAdds = 2;
+    TrayProgram::SetTrayRetryDelays({50, 50, 50});
+    const auto restore = ScopeExit([] { TrayProgram::SetTrayRetryDelays({}); });
+    Start();
+    EXPECT_FALSE(program().trayIconAdded());
+    EXPECT_TRUE(program().trayIconRetrying());
+    ASSERT_TRUE(test::PumpUntil([] { return program().trayIconAdded(); }, 5000));
+    EXPECT_FALSE(program().trayIconRetrying());
+    EXPECT_EQ(3u, icons.Count(NIM_ADD));
+    EXPECT_TRUE(TrayIconExists(hwnd));
+    ASSERT_FALSE(icons.calls.empty());
+    EXPECT_EQ(static_cast<DWORD>(NIM_SETVERSION), icons.calls.back().message);
+    EXPECT_EQ(static_cast<UINT>(NOTIFYICON_VERSION), icons.calls.back().version);
+    test::PumpFor(200);  // no more tries once it is there
+    EXPECT_EQ(3u, icons.Count(NIM_ADD));
+    EXPECT_TRUE(boxes.shown.empty());
+    {
+        IconAtUnload unload(hwnd);
+        ::SendMessageW(hwnd, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(unload.Removed());
+    }
+}
+
+// An add that never succeeds ends in the box and the window, as a failed add at start did; the
+// icon is still taken away at the end (the shell may have shown it late).
+TEST_F(TrayProgramTest, AnAddThatNeverSucceedsShowsTheBoxAndTheWindowAndIsRemovedAtTheEnd) {
+    test::RecordingNotifyIcons icons;
+    icons.failAdds = 1000;
+    TrayProgram::SetTrayRetryDelays({30, 30});
+    const auto restore = ScopeExit([] { TrayProgram::SetTrayRetryDelays({}); });
+    Start();
+    EXPECT_TRUE(boxes.shown.empty()) << "a box while the add was still tried";
+    ::ShowWindow(hwnd, SW_HIDE);
+    ASSERT_TRUE(test::PumpUntil([&] { return !boxes.shown.empty(); }, 5000));
+    EXPECT_EQ(L"无法向任务栏加入图标", boxes.shown[0].text);
+    EXPECT_EQ(3u, icons.Count(NIM_ADD));
+    EXPECT_FALSE(program().trayIconRetrying());
+    EXPECT_TRUE(::IsWindowVisible(hwnd));
+    ::SendMessageW(hwnd, WM_CLOSE, 0, 0);
+    EXPECT_EQ(1u, icons.Count(NIM_DELETE));
+}
+
+int g_trayIconSize = 16;
+int TestTrayIconSize() { return g_trayIconSize; }
+
+// "TaskbarCreated" also comes when the taskbar's DPI changes: the icon is added again at the small-
+// icon size of that moment (16, 24 and 32 pixels at 96, 144 and 192 DPI), not the start's.
+TEST_F(TrayProgramTest, ANewTaskbarGetsTheIconAtItsCurrentSize) {
+    test::RecordingNotifyIcons icons;
+    SetTrayIconSizeQuery(&TestTrayIconSize);
+    const auto restore = ScopeExit([] { SetTrayIconSizeQuery(nullptr); });
+    g_trayIconSize = 16;
+    Start();
+    for (const auto& [dpi, size] : {std::pair{144, 24}, std::pair{192, 32}, std::pair{96, 16}}) {
+        SCOPED_TRACE(dpi);
+        g_trayIconSize = size;
+        ::SendMessageW(hwnd, ::RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+        ASSERT_EQ(static_cast<DWORD>(NIM_SETVERSION), icons.calls.back().message) << "the icon is not there";
+        // The add, or where the shell still has the icon, its change.
+        const auto& add = icons.calls[icons.calls.size() - 2];
+        EXPECT_EQ(size, add.iconSize);
+        EXPECT_EQ(window().trayIcon(), add.icon);
+        EXPECT_TRUE(TrayIconExists(hwnd));
+    }
+    // The suspended image follows the size too.
+    RunMainWindowCommand(program(), kToggleHotkeysCommand);
+    ASSERT_EQ(static_cast<DWORD>(NIM_MODIFY), icons.calls.back().message);
+    EXPECT_EQ(16, icons.calls.back().iconSize);
+    EXPECT_EQ(window().suspendedIcon(), icons.calls.back().icon);
+    RunMainWindowCommand(program(), kToggleHotkeysCommand);
 }
 
 }  // namespace
