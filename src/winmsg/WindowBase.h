@@ -176,16 +176,17 @@ private:
     LRESULT Dispatch(const WindowMessage& msg) {
         const Lifetime::Witness alive = life_.Watch();
         ++handlers_;
+        // However the handler ends, returned or thrown.
         const auto leave = ScopeExit([&] {
-            if (alive) LeaveHandler();
+            if (!alive) return;
+            if (msg.message == WM_NCDESTROY) {
+                ::SetWindowLongPtrW(msg.hwnd, slot_, 0);
+                hwnd_ = nullptr;
+                finalPending_ = true;
+            }
+            LeaveHandler();
         });
-        const LRESULT result = RunRow(msg);
-        if (alive && msg.message == WM_NCDESTROY) {
-            ::SetWindowLongPtrW(msg.hwnd, slot_, 0);
-            hwnd_ = nullptr;
-            finalPending_ = true;
-        }
-        return result;
+        return RunRow(msg);
     }
 
     LRESULT RunRow(const WindowMessage& msg) {

@@ -48,6 +48,7 @@ public:
 
     std::function<void(Probe&)> script, inner;
     std::string log;
+    bool throwAtTheEnd = false;
 
 private:
     friend class WindowBase<Probe>;
@@ -76,6 +77,11 @@ private:
                  return LRESULT{2};
              }},
             {kThrow, OldProc::Skip, [](Probe&, M) -> LRESULT { throw std::runtime_error("handler failed"); }},
+            {WM_NCDESTROY, OldProc::CallAfter,
+             [](Probe& p, M) {
+                 if (p.throwAtTheEnd) throw std::runtime_error("last handler failed");
+                 return LRESULT{0};
+             }},
             // The system's procedure keeps the text before the handler reads it.
             {WM_SETTEXT, OldProc::CallBefore,
              [](Probe& p, M m) {
@@ -149,10 +155,15 @@ TEST(WindowBase, AThrowingHandlerIsRecordedAndLeavesTheWindowWorking) {
     EXPECT_EQ(0, ::SendMessageW(hwnd, kThrow, 0, 0));  // the system's answer to an unknown message
     EXPECT_EQ(failuresBefore + 1, LastBoundaryFailure().count);
     EXPECT_EQ(L"Probe", LastBoundaryFailure().where);
-    // No handler counts as running any longer: the end comes at once.
+    // No handler counts as running any longer: the end comes at once, and a failure in the
+    // window's last message still lets the object hear that its window is gone.
     EXPECT_FALSE(probe->HandlerRunning());
+    const int finalsBefore = Probe::finals;
+    probe->throwAtTheEnd = true;
     probe->DestroyWhenHandlersReturn();
     EXPECT_FALSE(::IsWindow(hwnd));
+    EXPECT_EQ(finalsBefore + 1, Probe::finals);
+    EXPECT_EQ(failuresBefore + 2, LastBoundaryFailure().count);
 }
 
 TEST(WindowBase, EachRowSaysWhenTheSystemsProcedureRuns) {
