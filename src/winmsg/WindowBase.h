@@ -29,6 +29,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace tvx {
 
 // What the window class of a form is registered with; the cursor is the arrow.
@@ -58,7 +60,7 @@ protected:
     WindowBase() = default;
     // A window that outlives its object hears nothing more of it.
     ~WindowBase() {
-        if (hwnd_ && ::IsWindow(hwnd_)) ::SetWindowLongPtrW(hwnd_, slot_, 0);
+        if (hwnd_ && ::IsWindow(hwnd_)) Unbind(hwnd_, slot_);
     }
 
     // Registers the class if needed and creates the window, bound to this object. Null when either
@@ -157,18 +159,25 @@ private:
         base.hwnd_ = hwnd;
         base.slot_ = slot;
         ::SetWindowLongPtrW(hwnd, slot, reinterpret_cast<LONG_PTR>(self));
+        ::SetPropW(hwnd, PropertyName(), self);
+    }
+    static void Unbind(HWND hwnd, int slot) {
+        ::SetWindowLongPtrW(hwnd, slot, 0);
+        ::RemovePropW(hwnd, PropertyName());
     }
     static T* Bound(HWND hwnd, int slot) {
         auto* self = reinterpret_cast<T*>(::GetWindowLongPtrW(hwnd, slot));
         return self && static_cast<WindowBase&>(*self).hwnd_ == hwnd ? self : nullptr;
     }
+    // A window bound to an object of T says so in a property of this name: a window of any class,
+    // a dialog's included, can be told by it without reading its procedures.
+    static const wchar_t* PropertyName() {
+        static const std::wstring name = std::wstring(L"Tolvenix.WindowBase.") + T::kWindowName;
+        return name.c_str();
+    }
     static BOOL CALLBACK FindBound(HWND hwnd, LPARAM out) {
-        const bool window = ::GetClassLongPtrW(hwnd, GCLP_WNDPROC) == reinterpret_cast<ULONG_PTR>(&WindowProcedure);
-        // A dialog's procedure is read only from a window of the dialog class, which has the room for it.
-        const bool dialog = !window && ::GetClassLongW(hwnd, GCW_ATOM) == kDialogClassAtom &&
-                            ::GetWindowLongPtrW(hwnd, DWLP_DLGPROC) == reinterpret_cast<LONG_PTR>(&DialogProcedure);
-        T* self = window ? Bound(hwnd, GWLP_USERDATA) : dialog ? Bound(hwnd, DWLP_USER) : nullptr;
-        if (!self) return TRUE;
+        auto* self = static_cast<T*>(::GetPropW(hwnd, PropertyName()));
+        if (!self || static_cast<WindowBase&>(*self).hwnd_ != hwnd) return TRUE;
         *reinterpret_cast<T**>(out) = self;
         return FALSE;
     }
@@ -180,7 +189,7 @@ private:
         const auto leave = ScopeExit([&] {
             if (!alive) return;
             if (msg.message == WM_NCDESTROY) {
-                ::SetWindowLongPtrW(msg.hwnd, slot_, 0);
+                Unbind(msg.hwnd, slot_);
                 hwnd_ = nullptr;
                 finalPending_ = true;
             }
@@ -218,8 +227,6 @@ private:
         finalPending_ = false;
         Self().OnFinalMessage();  // may free the object
     }
-
-    static constexpr DWORD kDialogClassAtom = 32770;  // "#32770"
 
     int slot_ = GWLP_USERDATA;  // where the window keeps the pointer to its object
     int handlers_ = 0;          // handlers of the window on the stack (and the creation)
