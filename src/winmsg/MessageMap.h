@@ -2,7 +2,8 @@
 // The message table of a subclass client: one row per message the client takes, naming the
 // message, when the previous window procedure runs relative to the client, and the handler that
 // unpacks the message's parameters and calls the client's typed member. The client's registrations
-// with the dispatcher, its OldProcFor and its WindowProc are all read from that one table.
+// with the dispatcher, its OldProcFor and its WindowProc are all read from that one table. The
+// program's forms read the same rows in their own procedure (winmsg/WindowBase.h).
 //
 // Use: derive T from MessageMapClient<T> and give it
 //     static MessageRows<T> MessageMap();
@@ -18,20 +19,41 @@
 
 namespace tvx {
 
-// A message as the dispatcher hands it to a client; CallPrevious gives it (unchanged) to the
-// window's previous procedure.
+// A message as the dispatcher hands it to a client, or a window procedure to its handler;
+// CallPrevious gives it (unchanged) to the window's previous procedure: for a subclass client the
+// procedure the dispatcher stands in front of, for a form of WindowBase the system's default.
 struct WindowMessage {
     HWND hwnd;
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
+    LRESULT (*previous)(HWND, UINT, WPARAM, LPARAM) = &subclassing::CallOldWindowProc;
 
-    LRESULT CallPrevious() const { return subclassing::CallOldWindowProc(hwnd, message, wParam, lParam); }
+    LRESULT CallPrevious() const { return previous(hwnd, message, wParam, lParam); }
+};
+
+// The message of a row: a constant, or for a message registered by name (RegisterWindowMessage)
+// the function that gives its number, 0 when the system could not register it, which matches no
+// message.
+class MessageId {
+public:
+    constexpr MessageId(UINT message) : message_(message) {}
+    constexpr MessageId(UINT (*registered)()) : registered_(registered) {}
+
+    UINT Number() const { return registered_ ? registered_() : message_; }
+    bool Matches(UINT message) const {
+        const UINT number = Number();
+        return (number != 0 || !registered_) && number == message;
+    }
+
+private:
+    UINT message_ = 0;
+    UINT (*registered_)() = nullptr;
 };
 
 template <typename T>
 struct MessageRow {
-    UINT message;
+    MessageId message;
     OldProc oldProc;
     LRESULT (*handler)(T& client, const WindowMessage& msg);
     // Null: always registered. Otherwise asked at attach (and detach) whether the client takes
@@ -75,11 +97,11 @@ protected:
     // (ComponentError) pass to the caller; the registrations made before stay.
     void AttachMessages(HWND hwnd) {
         for (const MessageRow<T>& row : T::MessageMap())
-            if (Registered(row)) subclassing::AttachMessage(this, hwnd, row.message);
+            if (Registered(row)) subclassing::AttachMessage(this, hwnd, row.message.Number());
     }
     void DetachMessages(HWND hwnd) {
         for (const MessageRow<T>& row : T::MessageMap())
-            if (Registered(row)) subclassing::DetachMessage(this, hwnd, row.message);
+            if (Registered(row)) subclassing::DetachMessage(this, hwnd, row.message.Number());
     }
 
 private:
@@ -87,7 +109,7 @@ private:
     bool Registered(const MessageRow<T>& row) { return !row.registeredIf || row.registeredIf(Self()); }
     static const MessageRow<T>* Find(UINT message) {
         for (const MessageRow<T>& row : T::MessageMap())
-            if (row.message == message) return &row;
+            if (row.message.Matches(message)) return &row;
         return nullptr;
     }
 };

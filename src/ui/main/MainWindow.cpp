@@ -6,7 +6,6 @@
 #include "hotkeys/HotkeyPress.h"
 #include "hotkeys/LaunchThread.h"
 #include "hotkeys/Registration.h"
-#include "runtime/Boundary.h"
 #include "runtime/Dialogs.h"
 #include "runtime/Dpi.h"
 #include "runtime/Environment.h"
@@ -30,183 +29,127 @@ constexpr wchar_t kExitQuestion[] = L"退出后将无法使用快捷键，真的
 // Posted by the window to itself when it is first shown: see ShowLoaded.
 constexpr UINT kReportRefusedMessage = WM_APP + 1;
 
-bool RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
-    WNDCLASSEXW wc{};
-    if (::GetClassInfoExW(instance, kMainWindowClass, &wc)) return true;
-    wc = WNDCLASSEXW{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = procedure;
-    wc.hInstance = instance;
-    wc.hIcon = ::LoadIconW(instance, MAKEINTRESOURCEW(IDI_TVX_MAIN));
-    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kMainWindowClass;
-    return ::RegisterClassExW(&wc) != 0;
-}
-
 }  // namespace
 
-// A message as the window procedure received it; Default() gives it to the system's procedure.
-struct MainWindow::Message {
-    HWND hwnd;
-    UINT id;
-    WPARAM wParam;
-    LPARAM lParam;
-
-    LRESULT Default() const { return ::DefWindowProcW(hwnd, id, wParam, lParam); }
-};
-
-// One row of the message table: the message, or for a message registered by name the function that
-// gives its number (0 when the system could not register it, which matches no message); and the
-// handler, which unpacks the parameters and calls the member that does the work.
-struct MainWindow::MessageRow {
-    UINT message;
-    UINT (*registered)();
-    LRESULT (*handler)(MainWindow& window, const Message& m);
-
-    bool Matches(UINT id) const {
-        if (!registered) return id == message;
-        const UINT number = registered();
-        return number != 0 && id == number;
-    }
-};
-
-const MainWindow::MessageRow* MainWindow::FindRow(UINT message) {
+// Every handler answers the message itself, calling the system's procedure where it needs the
+// default handling as well.
+MessageRows<MainWindow> MainWindow::MessageMap() {
     using W = MainWindow;
     using M = const Message&;
-    static const MessageRow rows[] = {
-        {WM_HOTKEY, nullptr,
+    constexpr OldProc Skip = OldProc::Skip;
+    static const MessageRow<W> rows[] = {
+        {WM_HOTKEY, Skip,
          [](W& w, M m) {
              w.OnHotkey(m.wParam, m.lParam);
              return LRESULT{0};
          }},
-        {kTrayCallbackMessage, nullptr,
+        {kTrayCallbackMessage, Skip,
          [](W& w, M m) {
              w.OnTrayIcon(m.wParam, m.lParam);
              return LRESULT{0};
          }},
-        {WM_COMMAND, nullptr,
+        {WM_COMMAND, Skip,
          [](W& w, M m) {
              w.OnCommand(LOWORD(m.wParam), HIWORD(m.wParam), reinterpret_cast<HWND>(m.lParam));
              return LRESULT{0};
          }},
-        {WM_ACTIVATE, nullptr, [](W& w, M m) { return w.OnActivate(m, LOWORD(m.wParam) != WA_INACTIVE); }},
-        {WM_DRAWITEM, nullptr,
+        {WM_ACTIVATE, Skip, [](W& w, M m) { return w.OnActivate(m, LOWORD(m.wParam) != WA_INACTIVE); }},
+        {WM_DRAWITEM, Skip,
          [](W& w, M m) -> LRESULT {
              return w.layout_.DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(m.lParam)) ? TRUE : FALSE;
          }},
-        {WM_CTLCOLOREDIT, nullptr,
+        {WM_CTLCOLOREDIT, Skip,
          [](W& w, M m) { return w.OnControlColor(m, reinterpret_cast<HDC>(m.wParam), reinterpret_cast<HWND>(m.lParam)); }},
-        {WM_CTLCOLORSTATIC, nullptr,
+        {WM_CTLCOLORSTATIC, Skip,
          [](W& w, M m) { return w.OnControlColor(m, reinterpret_cast<HDC>(m.wParam), reinterpret_cast<HWND>(m.lParam)); }},
-        {WM_MOUSEWHEEL, nullptr,
+        {WM_MOUSEWHEEL, Skip,
          [](W& w, M m) { return w.OnMouseWheel(m, POINT{GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)}); }},
-        {WM_SETCURSOR, nullptr, [](W& w, M m) { return w.OnSetCursor(m, reinterpret_cast<HWND>(m.wParam)); }},
+        {WM_SETCURSOR, Skip, [](W& w, M m) { return w.OnSetCursor(m, reinterpret_cast<HWND>(m.wParam)); }},
         // The paint fills the whole client area.
-        {WM_ERASEBKGND, nullptr, [](W&, M) { return LRESULT{1}; }},
-        {WM_PAINT, nullptr,
+        {WM_ERASEBKGND, Skip, [](W&, M) { return LRESULT{1}; }},
+        {WM_PAINT, Skip,
          [](W& w, M) {
              w.OnPaint();
              return LRESULT{0};
          }},
-        {WM_LBUTTONDOWN, nullptr,
+        {WM_LBUTTONDOWN, Skip,
          [](W& w, M) {
              w.clickStarted_ = true;
              return LRESULT{0};
          }},
-        {WM_LBUTTONUP, nullptr,
+        {WM_LBUTTONUP, Skip,
          [](W& w, M) {
              w.OnLButtonUp();
              return LRESULT{0};
          }},
-        {WM_SYSCOMMAND, nullptr, [](W& w, M m) { return w.OnSysCommand(m, static_cast<UINT>(m.wParam & 0xFFF0)); }},
-        {WM_CLOSE, nullptr,
+        {WM_SYSCOMMAND, Skip, [](W& w, M m) { return w.OnSysCommand(m, static_cast<UINT>(m.wParam & 0xFFF0)); }},
+        {WM_CLOSE, Skip,
          [](W& w, M) {
              w.OnClose();
              return LRESULT{0};
          }},
         // Windows ending: the program unloads without asking.
-        {WM_QUERYENDSESSION, nullptr, [](W&, M) { return LRESULT{TRUE}; }},
-        {WM_ENDSESSION, nullptr,
+        {WM_QUERYENDSESSION, Skip, [](W&, M) { return LRESULT{TRUE}; }},
+        {WM_ENDSESSION, Skip,
          [](W& w, M m) {
              w.OnEndSession(m.wParam != 0);
              return LRESULT{0};
          }},
-        {kBulletinFetchedMessage, nullptr,
+        {kBulletinFetchedMessage, Skip,
          [](W& w, M m) {
              w.delegate_.OnBulletinFetched(m.wParam != 0);
              return LRESULT{0};
          }},
-        {kReportRefusedMessage, nullptr,
+        {kReportRefusedMessage, Skip,
          [](W&, M) {
              ReportRefusedHotkeys();
              return LRESULT{0};
          }},
-        {kLaunchRefusedMessage, nullptr,
+        {kLaunchRefusedMessage, Skip,
          [](W&, M) {
              ShowLaunchRefusals();
              return LRESULT{0};
          }},
         // Windows announces a change of the user's or the system's variables: later launches get them.
-        {WM_SETTINGCHANGE, nullptr,
+        {WM_SETTINGCHANGE, Skip,
          [](W&, M m) {
              if (AnnouncesEnvironmentChange(reinterpret_cast<const wchar_t*>(m.lParam))) RefreshEnvironmentFromUser();
-             return m.Default();
+             return m.CallPrevious();
          }},
-        {WM_DESTROY, nullptr,
+        {WM_DESTROY, Skip,
          [](W& w, M) {
              w.OnDestroy();
              return LRESULT{0};
          }},
-        {WM_NCDESTROY, nullptr, [](W& w, M m) { return w.OnNcDestroy(m); }},
-        {WM_DPICHANGED, nullptr,
+        {WM_NCDESTROY, Skip, [](W& w, M m) { return w.OnNcDestroy(m); }},
+        {WM_DPICHANGED, Skip,
          [](W& w, M m) {
              w.OnDpiChanged(DpiOfDpiChanged(m.wParam), *reinterpret_cast<const RECT*>(m.lParam));
              return LRESULT{0};
          }},
-        {0, &ShowRunningCopyMessage,
+        {&ShowRunningCopyMessage, Skip,
          [](W& w, M) {
              w.OnShowRunningCopy();
              return LRESULT{0};
          }},
-        {0, &SettingsReplacedMessage,
+        {&SettingsReplacedMessage, Skip,
          [](W& w, M) {
              w.delegate_.OnSettingsReplaced();
              return LRESULT{0};
          }},
-        {0, &TaskbarCreatedMessage,
+        {&TaskbarCreatedMessage, Skip,
          [](W& w, M) {
              w.delegate_.OnTaskbarCreated();
              return LRESULT{0};
          }},
     };
-    for (const MessageRow& row : rows)
-        if (row.Matches(message)) return &row;
-    return nullptr;
-}
-
-LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    const Message m{hwnd, msg, wParam, lParam};
-    return Guarded(
-        L"MainWindow::WindowProc",
-        [&] {
-            if (msg == WM_NCCREATE) {
-                auto* self = static_cast<MainWindow*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
-                self->hwnd_ = hwnd;
-                ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-            }
-            auto* self = reinterpret_cast<MainWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-            const MessageRow* row = self && self->hwnd_ == hwnd ? FindRow(msg) : nullptr;
-            return row ? row->handler(*self, m) : m.Default();
-        },
-        [&] { return m.Default(); });
+    return rows;
 }
 
 MainWindow::MainWindow(MainWindowDelegate& delegate) : delegate_(delegate) {}
 MainWindow::~MainWindow() = default;
 
 bool MainWindow::Create() {
-    HINSTANCE instance = ::GetModuleHandleW(nullptr);
-    if (!RegisterWindowClass(instance, &MainWindow::WindowProc)) return false;
     stage_ = Stage::Loading;
     backColor_ = kMainWindowBackColor;
     closeFromControlMenu_ = clickStarted_ = false;
@@ -215,8 +158,7 @@ bool MainWindow::Create() {
     mainMenu_ = CreateMainMenu();
     trayMenu_ = CreateTrayMenu();
     const RECT bounds = InitialMainWindowBounds(kStyle, DpiForNewWindow());
-    if (!::CreateWindowExW(0, kMainWindowClass, kCaption, kStyle, bounds.left, bounds.top, bounds.right - bounds.left,
-                           bounds.bottom - bounds.top, nullptr, mainMenu_.get(), instance, this))
+    if (!CreateBoundWindow({kMainWindowClass, IDI_TVX_MAIN}, 0, kCaption, kStyle, bounds, nullptr, mainMenu_.get()))
         return false;
     // Run elevated, the window still hears the shell's restart, a second start and an import.
     AllowMessagesFromLowerLevels(hwnd_);
@@ -357,9 +299,9 @@ LRESULT MainWindow::OnActivate(const Message& m, bool active) {
     HWND focus = ::GetFocus();
     if (!active) {
         if (focus && ::IsChild(hwnd_, focus)) lastFocus_ = focus;
-        return m.Default();
+        return m.CallPrevious();
     }
-    const LRESULT result = m.Default();
+    const LRESULT result = m.CallPrevious();
     if (::IsIconic(hwnd_)) return result;
     ::SetFocus(lastFocus_ && ::IsWindow(lastFocus_) && ::IsChild(hwnd_, lastFocus_) ? lastFocus_
                                                                                       : control(kFirstMainWindowButton));
@@ -367,7 +309,7 @@ LRESULT MainWindow::OnActivate(const Message& m, bool active) {
 }
 
 LRESULT MainWindow::OnControlColor(const Message& m, HDC dc, HWND control) {
-    if (control != this->control(kIntroductionBox)) return m.Default();
+    if (control != this->control(kIntroductionBox)) return m.CallPrevious();
     ::SetBkColor(dc, kIntroductionBackColor);
     ::SetTextColor(dc, RGB(0, 0, 0));
     return reinterpret_cast<LRESULT>(layout_.introductionBrush());
@@ -378,12 +320,12 @@ LRESULT MainWindow::OnMouseWheel(const Message& m, POINT at) {
     HWND introduction = control(kIntroductionBox);
     RECT box{};
     if (::GetWindowRect(introduction, &box) && ::PtInRect(&box, at))
-        return ::SendMessageW(introduction, m.id, m.wParam, m.lParam);
-    return m.Default();
+        return ::SendMessageW(introduction, m.message, m.wParam, m.lParam);
+    return m.CallPrevious();
 }
 
 LRESULT MainWindow::OnSetCursor(const Message& m, HWND over) {
-    if (over != control(kPublisherPicture)) return m.Default();
+    if (over != control(kPublisherPicture)) return m.CallPrevious();
     ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
     return TRUE;
 }
@@ -405,9 +347,9 @@ void MainWindow::OnLButtonUp() {
 
 // The close box, the system menu and Alt+F4 all close through here; only they ask (OnClose).
 LRESULT MainWindow::OnSysCommand(const Message& m, UINT command) {
-    if (command != SC_CLOSE) return m.Default();
+    if (command != SC_CLOSE) return m.CallPrevious();
     closeFromControlMenu_ = true;
-    const LRESULT result = m.Default();
+    const LRESULT result = m.CallPrevious();
     closeFromControlMenu_ = false;
     return result;
 }
@@ -453,7 +395,7 @@ void MainWindow::OnDestroy() {
 
 LRESULT MainWindow::OnNcDestroy(const Message& m) {
     // The controls are gone now: their fonts, brush and picture can go too, and the icons.
-    const LRESULT result = m.Default();
+    const LRESULT result = m.CallPrevious();
     hwnd_ = nullptr;
     skin_.reset();
     layout_.Release();

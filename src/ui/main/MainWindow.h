@@ -2,7 +2,7 @@
 // MainWindow: the main window (class "TolvenixFormMain"): the introduction, the publisher's picture
 // and five buttons under a menu bar, in the skinned frame, and the owner of the tray icon's popup
 // menu. The message loop treats it as a dialog: Tab, Enter, Space and Esc work among its buttons.
-// One window procedure reads one message table (MessageRows in MainWindow.cpp). The window
+// Its procedure is WindowBase's, reading one message table (MessageMap in MainWindow.cpp). The window
 // handles what concerns itself (painting, hiding, closing, the tray icon's clicks) and hands a
 // hotkey press to the hotkeys layer; what concerns the program (commands, the unload, the
 // bulletin, replaced settings, a new taskbar) goes to its delegate, the tray program.
@@ -10,6 +10,7 @@
 #include "runtime/Handles.h"
 #include "ui/main/MainWindowLayout.h"
 #include "ui/main/TrayIcon.h"
+#include "winmsg/WindowBase.h"
 
 #include <windows.h>
 
@@ -42,8 +43,10 @@ public:
     virtual void OnWindowDestroyed() = 0;
 };
 
-class MainWindow {
+class MainWindow : public WindowBase<MainWindow> {
 public:
+    static constexpr wchar_t kWindowName[] = L"MainWindow";
+
     explicit MainWindow(MainWindowDelegate& delegate);
     ~MainWindow();
     MainWindow(const MainWindow&) = delete;
@@ -70,7 +73,6 @@ public:
     // images they replace go now, so the icon must be added or changed with the new ones.
     void LoadTrayIcons();
 
-    HWND hwnd() const { return hwnd_; }
     // True while there is no window and once its unload has begun: nothing new may start then.
     bool Ending() const { return !hwnd_ || stage_ == Stage::Unloading; }
     HWND control(int id) const { return hwnd_ ? ::GetDlgItem(hwnd_, id) : nullptr; }
@@ -88,11 +90,10 @@ public:
     CaptionPainter* skin() const { return skin_.get(); }
 
 private:
+    friend class WindowBase<MainWindow>;
     enum class Stage { Loading, Running, Unloading };
-    struct Message;
-    struct MessageRow;
-    static const MessageRow* FindRow(UINT message);
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    using Message = WindowMessage;
+    static MessageRows<MainWindow> MessageMap();
 
     void OnHotkey(WPARAM wParam, LPARAM lParam);
     void OnTrayIcon(WPARAM wParam, LPARAM lParam);
@@ -116,7 +117,6 @@ private:
     void OnDpiChanged(int dpi, const RECT& suggested);
 
     MainWindowDelegate& delegate_;
-    HWND hwnd_ = nullptr;
     Stage stage_ = Stage::Loading;
     UniqueMenu mainMenu_;
     UniqueMenu trayMenu_;

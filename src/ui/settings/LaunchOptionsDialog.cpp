@@ -1,6 +1,5 @@
 #include "ui/settings/LaunchOptionsDialog.h"
 
-#include "runtime/Boundary.h"
 #include "runtime/Dpi.h"
 #include "runtime/Path.h"
 #include "runtime/SystemLibrary.h"
@@ -10,6 +9,7 @@
 #include "skin/CaptionPainter.h"
 #include "ui/settings/DialogLook.h"
 #include "ui/settings/LaunchOptionsLayout.h"
+#include "winmsg/WindowBase.h"
 
 #include <commctrl.h>
 #include <objbase.h>
@@ -21,17 +21,22 @@
 namespace tvx {
 namespace {
 
-// The open dialog: what it edits and what it holds while it is up.
-struct OptionsSession {
+// The dialog: what it edits and what it holds while it is up. It lives on the stack of
+// EditSlotOptions, which waits for it.
+class OptionsSession : public WindowBase<OptionsSession> {
+public:
+    static constexpr wchar_t kWindowName[] = L"LaunchOptionsDialog";
+
+    using WindowBase::RunModalDialog;
+    static MessageRows<OptionsSession> MessageMap();
+
     int slot = 0;
     bool shortcut = false;
     SlotOptions* options = nullptr;
-    HWND hwnd = nullptr;
     ScaledControls controls;
     UniqueFont font;
     std::unique_ptr<CaptionPainter> skin;
 };
-OptionsSession* g_open = nullptr;
 
 HWND Item(HWND dialog, int id) { return ::GetDlgItem(dialog, id); }
 
@@ -53,16 +58,16 @@ void CreateControls(OptionsSession& s) {
         {.className = WC_BUTTONW, .text = L"取消", .style = button, .bounds = kCancel, .id = IDCANCEL},
     };
     for (ControlArgs control : controls) {
-        control.parent = s.hwnd;
+        control.parent = s.hwnd();
         control.font = s.font.get();
         s.controls.Create(control);
     }
-    LimitToLaunch(Item(s.hwnd, options_ids::kArgs), kArgumentsLimit);
-    LimitToLaunch(Item(s.hwnd, options_ids::kStartIn), kStartInLimit);
+    LimitToLaunch(Item(s.hwnd(), options_ids::kArgs), kArgumentsLimit);
+    LimitToLaunch(Item(s.hwnd(), options_ids::kStartIn), kStartInLimit);
 }
 
 void Fill(const OptionsSession& s) {
-    HWND d = s.hwnd;
+    HWND d = s.hwnd();
     ::SetWindowTextW(Item(d, options_ids::kArgs), s.options->args.c_str());
     ::SetWindowTextW(Item(d, options_ids::kStartIn), s.options->startIn.c_str());
     Button_SetCheck(Item(d, options_ids::kRunAs), s.options->runAs ? BST_CHECKED : BST_UNCHECKED);
@@ -72,7 +77,7 @@ void Fill(const OptionsSession& s) {
 }
 
 SlotOptions Gather(const OptionsSession& s) {
-    HWND d = s.hwnd;
+    HWND d = s.hwnd();
     SlotOptions o;
     // Blanks at either end mean nothing to a command line or a folder; quotes and inner blanks stay.
     o.args = TrimSpaces(TextOf(Item(d, options_ids::kArgs)));
@@ -122,62 +127,68 @@ void KeepDialogManagerFromScaling(HWND dialog) {
         set(dialog, DDC_DISABLE_ALL, DDC_DISABLE_ALL);
 }
 
-INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return Guarded(L"LaunchOptionsDialog::DialogProc", [&]() -> INT_PTR {
-        if (msg == WM_INITDIALOG) ::SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
-        auto* session = reinterpret_cast<OptionsSession*>(::GetWindowLongPtrW(hwnd, DWLP_USER));
-        if (!session) return FALSE;
-        switch (msg) {
-            case WM_INITDIALOG: {
-                session->hwnd = hwnd;
-                g_open = session;
-                KeepDialogManagerFromScaling(hwnd);
-                const int dpi = DpiForWindow(hwnd);
-                session->controls = ScaledControls(dpi);
-                session->font = MakeControlFont(dpi);
-                ::SetWindowTextW(hwnd, SlotOptionsCaption(session->slot).c_str());
-                CreateControls(*session);
-                Fill(*session);
-                session->skin = std::make_unique<CaptionPainter>();
-                SkinFixedSizeForm(hwnd, *session->skin, SIZE{options_layout::kClientWidth, options_layout::kClientHeight},
-                                  dpi, ::GetWindow(hwnd, GW_OWNER), {});
-                ::SetFocus(Item(hwnd, options_ids::kArgs));
-                Edit_SetSel(Item(hwnd, options_ids::kArgs), 0, -1);
-                return FALSE;  // the focus is set
-            }
-            case WM_DPICHANGED: {
-                // As the settings dialog does: fonts and skin for the new DPI, every control in its
-                // place there, the window in the suggested rectangle; the controls keep their state.
-                const int dpi = DpiOfDpiChanged(wParam);
-                UniqueFont font = MakeControlFont(dpi);
-                MoveSkinnedFormToDpi(hwnd, session->skin.get(), dpi, *reinterpret_cast<const RECT*>(lParam));
-                session->controls.ChangeDpi(dpi, {{session->font.get(), font.get()}});
-                session->font = std::move(font);
-                ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-                return TRUE;
-            }
-            case WM_COMMAND:
-                switch (LOWORD(wParam)) {
-                    case IDOK:
-                        *session->options = Gather(*session);
-                        ::EndDialog(hwnd, IDOK);
-                        return TRUE;
-                    case IDCANCEL:
-                        ::EndDialog(hwnd, IDCANCEL);
-                        return TRUE;
-                    case options_ids::kBrowse:
-                        if (HIWORD(wParam) == BN_CLICKED) BrowseFolder(hwnd);
-                        return TRUE;
-                    default:
-                        return FALSE;
-                }
-            case WM_DESTROY:
-                if (session->skin) session->skin->Detach();
-                return FALSE;
-            default:
-                return FALSE;
-        }
-    }, [] { return INT_PTR{FALSE}; });
+// A row's answer is the dialog procedure's: TRUE when it handled the message, FALSE to leave it to
+// the dialog manager.
+MessageRows<OptionsSession> OptionsSession::MessageMap() {
+    using S = OptionsSession;
+    using M = const WindowMessage&;
+    constexpr OldProc Skip = OldProc::Skip;
+    static const MessageRow<S> rows[] = {
+        {WM_INITDIALOG, Skip,
+         [](S& session, M m) -> LRESULT {
+             HWND hwnd = m.hwnd;
+             KeepDialogManagerFromScaling(hwnd);
+             const int dpi = DpiForWindow(hwnd);
+             session.controls = ScaledControls(dpi);
+             session.font = MakeControlFont(dpi);
+             ::SetWindowTextW(hwnd, SlotOptionsCaption(session.slot).c_str());
+             CreateControls(session);
+             Fill(session);
+             session.skin = std::make_unique<CaptionPainter>();
+             SkinFixedSizeForm(hwnd, *session.skin, SIZE{options_layout::kClientWidth, options_layout::kClientHeight},
+                               dpi, ::GetWindow(hwnd, GW_OWNER), {});
+             ::SetFocus(Item(hwnd, options_ids::kArgs));
+             Edit_SetSel(Item(hwnd, options_ids::kArgs), 0, -1);
+             return FALSE;  // the focus is set
+         }},
+        {WM_DPICHANGED, Skip,
+         [](S& session, M m) -> LRESULT {
+             // As the settings dialog does: fonts and skin for the new DPI, every control in its
+             // place there, the window in the suggested rectangle; the controls keep their state.
+             HWND hwnd = m.hwnd;
+             const int dpi = DpiOfDpiChanged(m.wParam);
+             UniqueFont font = MakeControlFont(dpi);
+             MoveSkinnedFormToDpi(hwnd, session.skin.get(), dpi, *reinterpret_cast<const RECT*>(m.lParam));
+             session.controls.ChangeDpi(dpi, {{session.font.get(), font.get()}});
+             session.font = std::move(font);
+             ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+             return TRUE;
+         }},
+        {WM_COMMAND, Skip,
+         [](S& session, M m) -> LRESULT {
+             HWND hwnd = m.hwnd;
+             switch (LOWORD(m.wParam)) {
+                 case IDOK:
+                     *session.options = Gather(session);
+                     ::EndDialog(hwnd, IDOK);
+                     return TRUE;
+                 case IDCANCEL:
+                     ::EndDialog(hwnd, IDCANCEL);
+                     return TRUE;
+                 case options_ids::kBrowse:
+                     if (HIWORD(m.wParam) == BN_CLICKED) BrowseFolder(hwnd);
+                     return TRUE;
+                 default:
+                     return FALSE;
+             }
+         }},
+        {WM_DESTROY, Skip,
+         [](S& session, M) -> LRESULT {
+             if (session.skin) session.skin->Detach();
+             return FALSE;
+         }},
+    };
+    return rows;
 }
 
 }  // namespace
@@ -191,7 +202,7 @@ bool TypedPathIsShortcut(const std::wstring& text) {
 }
 
 bool EditSlotOptions(HWND owner, int n, const std::wstring& path, SlotOptions& options) {
-    if (g_open) return false;  // one at a time
+    if (SlotOptionsWindow()) return false;  // one at a time
     OptionsSession session;
     session.slot = n;
     session.shortcut = TypedPathIsShortcut(path);
@@ -206,16 +217,17 @@ bool EditSlotOptions(HWND owner, int n, const std::wstring& path, SlotOptions& o
     tpl.head.dwExtendedStyle = WS_EX_CONTROLPARENT | WS_EX_DLGMODALFRAME;
     tpl.head.cx = 200;
     tpl.head.cy = 100;
-    INT_PTR result = ::DialogBoxIndirectParamW(::GetModuleHandleW(nullptr), &tpl.head, owner, &DialogProc,
-                                               reinterpret_cast<LPARAM>(&session));
-    if (g_open == &session) g_open = nullptr;
-    return result == IDOK;
+    return session.RunModalDialog(tpl.head, owner) == IDOK;
 }
 
 void CancelSlotOptions() {
-    if (g_open && g_open->hwnd) ::EndDialog(g_open->hwnd, IDCANCEL);
+    if (HWND open = SlotOptionsWindow()) ::EndDialog(open, IDCANCEL);
 }
 
-HWND SlotOptionsWindow() { return g_open ? g_open->hwnd : nullptr; }
+// The dialog's object is found through its window: the open dialog of this thread.
+HWND SlotOptionsWindow() {
+    const OptionsSession* open = OptionsSession::FindOnThisThread();
+    return open ? open->hwnd() : nullptr;
+}
 
 }  // namespace tvx

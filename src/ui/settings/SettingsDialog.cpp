@@ -80,10 +80,10 @@ SettingsDialog* SettingsDialog::Open(IHotkeyRegistrar& registrar, HWND owner) {
 void SettingsDialog::Close() {
     if (!g_current) return;
     CancelSlotOptions();
-    if (g_current->busy_) {
+    if (g_current->HandlerRunning()) {
         // A message box or the file dialog of this dialog is still on the stack; the window goes
         // when that handler returns.
-        g_current->closePending_ = true;
+        g_current->DestroyWhenHandlersReturn();
         ::ShowWindow(g_current->hwnd_, SW_HIDE);
         return;
     }
@@ -99,16 +99,6 @@ void SettingsDialog::RegisterClasses() {
     ::InitCommonControlsEx(&icc);
 
     HINSTANCE instance = ::GetModuleHandleW(nullptr);
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = &SettingsDialog::WindowProc;
-    wc.hInstance = instance;
-    wc.hIcon = ::LoadIconW(instance, MAKEINTRESOURCEW(IDI_TVX_MAIN));
-    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kSettingsDialogClass;
-    ::RegisterClassExW(&wc);
-
     WNDCLASSEXW page{};
     page.cbSize = sizeof(page);
     page.lpfnWndProc = &SettingsDialog::PageProc;
@@ -130,11 +120,10 @@ bool SettingsDialog::Create(HWND owner) {
     AdjustWindowRectForDpi(frame, style, false, exStyle, screenDpi);
     int width = frame.right - frame.left, height = frame.bottom - frame.top;
     int x = (::GetSystemMetrics(SM_CXSCREEN) - width) / 2, y = (::GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-    // Busy while being built: a window that fails half-way must not delete the object under us.
-    busy_ = true;
-    HWND created = ::CreateWindowExW(exStyle, kSettingsDialogClass, kSettingsDialogCaption, style, x, y, width, height,
-                                     owner, nullptr, ::GetModuleHandleW(nullptr), this);
-    if (!created || orphaned_) return false;
+    const WindowClass windowClass{kSettingsDialogClass, IDI_TVX_MAIN, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)};
+    if (!CreateBoundWindow(windowClass, exStyle, kSettingsDialogCaption, style, RECT{x, y, x + width, y + height}, owner,
+                           nullptr))
+        return false;
 
     const int dpi = DpiForWindow(hwnd_);
     controls_ = ScaledControls(dpi);
@@ -143,7 +132,6 @@ bool SettingsDialog::Create(HWND owner) {
     CreateControls();
     Load();
     AddModelessDialog(hwnd_);
-    busy_ = false;
     ::ShowWindow(hwnd_, SW_SHOW);
     ::UpdateWindow(hwnd_);
     ::SetForegroundWindow(hwnd_);
@@ -366,7 +354,7 @@ DialogValues SettingsDialog::Gather() const {
 void SettingsDialog::Apply() {
     // A failed write keeps the dialog open with the edits, so the user can try again.
     if (ApplySettings(Gather(), changes_, registrar_, StoreWriters(), hwnd_))
-        closePending_ = true;
+        DestroyWhenHandlersReturn();
 }
 
 // The window goes once this message has been handled. A close that the program makes (Close: an
@@ -374,7 +362,7 @@ void SettingsDialog::Apply() {
 void SettingsDialog::OnClose() {
     if (Gather() != loaded_ && ShowMessage(kDiscardQuestion, MB_YESNO | MB_ICONQUESTION, kStudioTitle, hwnd_) != IDYES)
         return;
-    closePending_ = true;
+    DestroyWhenHandlersReturn();
 }
 
 void SettingsDialog::OnCommand(int id, int code) {
@@ -434,89 +422,76 @@ bool SettingsDialog::OnNotify(const NMHDR& header, LPARAM lParam) {
     return false;
 }
 
-LRESULT SettingsDialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-        case WM_COMMAND:
-            OnCommand(LOWORD(wParam), HIWORD(wParam));
-            return 0;
-        case WM_NOTIFY:
-            if (OnNotify(*reinterpret_cast<const NMHDR*>(lParam), lParam)) return 0;
-            break;
-        case kKeyPressedMessage:
-            OnKeyPressed(static_cast<int>(wParam), LOWORD(lParam), HIWORD(lParam));
-            return 0;
-        case WM_ACTIVATE:
-            // As a dialog does: the control that had the focus gets it back when the window is
-            // activated again (after a message box, the file dialog or another program).
-            if (LOWORD(wParam) == WA_INACTIVE) {
-                HWND focus = ::GetFocus();
-                if (focus && ::IsChild(hwnd_, focus)) lastFocus_ = focus;
-            } else {
-                ::SetFocus(lastFocus_ && ::IsWindow(lastFocus_) && ::IsWindowVisible(lastFocus_) ? lastFocus_ : tab_);
-            }
-            return 0;
-        case WM_CLOSE:
-            OnClose();
-            return 0;
-        case WM_DPICHANGED:
-            OnDpiChanged(DpiOfDpiChanged(wParam), *reinterpret_cast<const RECT*>(lParam));
-            return 0;
-        case WM_ERASEBKGND:
-            if (backBrush_) {
-                RECT client;
-                ::GetClientRect(hwnd_, &client);
-                ::FillRect(reinterpret_cast<HDC>(wParam), &client, backBrush_.get());
-                return 1;
-            }
-            break;
-        case WM_DESTROY:
-            RemoveModelessDialog(hwnd_);
-            // The skin lets go of the window while it still exists: its dispatcher comes out of
-            // the chain and the frame's window properties go.
-            if (skin_) skin_->Detach();
-            return 0;
-        default:
-            break;
-    }
-    return ::DefWindowProcW(hwnd_, msg, wParam, lParam);
-}
-
-LRESULT CALLBACK SettingsDialog::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return Guarded(L"SettingsDialog::WindowProc", [&] {
-        if (msg == WM_NCCREATE) {
-            auto* dialog = static_cast<SettingsDialog*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-            dialog->hwnd_ = hwnd;
-            ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(dialog));
-        }
-        auto* dialog = reinterpret_cast<SettingsDialog*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        if (!dialog) return ::DefWindowProcW(hwnd, msg, wParam, lParam);
-        if (msg == WM_NCDESTROY) {
-            ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-            if (g_current == dialog) g_current = nullptr;
-            dialog->hwnd_ = nullptr;
-            // The window can go under a running handler (the owner is destroyed while a message
-            // box of the apply step is up); the object then lives until that handler returns.
-            if (dialog->busy_)
-                dialog->orphaned_ = true;
-            else
-                delete dialog;
-            return ::DefWindowProcW(hwnd, msg, wParam, lParam);
-        }
-        // Whatever the handler runs (apply, message boxes, the file dialog) may end in a request
-        // to close; the window goes only once the outermost handler has returned.
-        bool outermost = !dialog->busy_;
-        dialog->busy_ = true;
-        LRESULT result = dialog->OnMessage(msg, wParam, lParam);
-        if (outermost) {
-            // Still busy while the window goes, so its last messages close nothing again.
-            if (dialog->closePending_ && !dialog->orphaned_) ::DestroyWindow(hwnd);
-            if (dialog->orphaned_)
-                delete dialog;
-            else
-                dialog->busy_ = false;
-        }
-        return result;
-    }, [&] { return ::DefWindowProcW(hwnd, msg, wParam, lParam); });
+// Every handler answers the message itself, calling the system's procedure where it needs the
+// default handling as well. A close asked for by a handler (apply, the close box, Esc) comes once the
+// outermost handler of the dialog has returned: a message box or the file dialog may be under it.
+MessageRows<SettingsDialog> SettingsDialog::MessageMap() {
+    using D = SettingsDialog;
+    using M = const WindowMessage&;
+    constexpr OldProc Skip = OldProc::Skip;
+    static const MessageRow<D> rows[] = {
+        {WM_COMMAND, Skip,
+         [](D& d, M m) {
+             d.OnCommand(LOWORD(m.wParam), HIWORD(m.wParam));
+             return LRESULT{0};
+         }},
+        {WM_NOTIFY, Skip,
+         [](D& d, M m) {
+             if (d.OnNotify(*reinterpret_cast<const NMHDR*>(m.lParam), m.lParam)) return LRESULT{0};
+             return m.CallPrevious();
+         }},
+        {kKeyPressedMessage, Skip,
+         [](D& d, M m) {
+             d.OnKeyPressed(static_cast<int>(m.wParam), LOWORD(m.lParam), HIWORD(m.lParam));
+             return LRESULT{0};
+         }},
+        {WM_ACTIVATE, Skip,
+         [](D& d, M m) {
+             // As a dialog does: the control that had the focus gets it back when the window is
+             // activated again (after a message box, the file dialog or another program).
+             if (LOWORD(m.wParam) == WA_INACTIVE) {
+                 HWND focus = ::GetFocus();
+                 if (focus && ::IsChild(d.hwnd_, focus)) d.lastFocus_ = focus;
+             } else {
+                 ::SetFocus(d.lastFocus_ && ::IsWindow(d.lastFocus_) && ::IsWindowVisible(d.lastFocus_) ? d.lastFocus_
+                                                                                                       : d.tab_);
+             }
+             return LRESULT{0};
+         }},
+        {WM_CLOSE, Skip,
+         [](D& d, M) {
+             d.OnClose();
+             return LRESULT{0};
+         }},
+        {WM_DPICHANGED, Skip,
+         [](D& d, M m) {
+             d.OnDpiChanged(DpiOfDpiChanged(m.wParam), *reinterpret_cast<const RECT*>(m.lParam));
+             return LRESULT{0};
+         }},
+        {WM_ERASEBKGND, Skip,
+         [](D& d, M m) {
+             if (!d.backBrush_) return m.CallPrevious();
+             RECT client;
+             ::GetClientRect(d.hwnd_, &client);
+             ::FillRect(reinterpret_cast<HDC>(m.wParam), &client, d.backBrush_.get());
+             return LRESULT{1};
+         }},
+        {WM_DESTROY, Skip,
+         [](D& d, M) {
+             RemoveModelessDialog(d.hwnd_);
+             // The skin lets go of the window while it still exists: its dispatcher comes out of
+             // the chain and the frame's window properties go.
+             if (d.skin_) d.skin_->Detach();
+             return LRESULT{0};
+         }},
+        // The object itself goes once no handler of the dialog runs (OnFinalMessage).
+        {WM_NCDESTROY, OldProc::CallAfter,
+         [](D& d, M) {
+             if (g_current == &d) g_current = nullptr;
+             return LRESULT{0};
+         }},
+    };
+    return rows;
 }
 
 LRESULT CALLBACK SettingsDialog::PageProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -10,6 +10,7 @@
 #include "ui/settings/DialogLook.h"
 #include "ui/settings/DialogValues.h"
 #include "ui/settings/SettingsDialogIds.h"
+#include "winmsg/WindowBase.h"
 
 #include <windows.h>
 
@@ -31,8 +32,10 @@ inline const wchar_t kOptionsButtonSet[] = L"选项*";
 // Asked when the dialog is closed with values that differ from those it loaded.
 inline const wchar_t kDiscardQuestion[] = L"设置已更改。关闭并放弃更改吗？";
 
-class SettingsDialog {
+class SettingsDialog : public WindowBase<SettingsDialog> {
 public:
+    static constexpr wchar_t kWindowName[] = L"SettingsDialog";
+
     // The open dialog, or null.
     static SettingsDialog* Current();
     // Creates and shows the dialog, or shows the open one. owner may be null.
@@ -40,7 +43,6 @@ public:
     // Destroys the open dialog without writing anything (deferred while an apply is running).
     static void Close();
 
-    HWND hwnd() const { return hwnd_; }
     // A control of the dialog by id, wherever it sits.
     HWND Control(int id) const;
     const ChangeFlags& changes() const { return changes_; }
@@ -64,8 +66,12 @@ public:
     HIMAGELIST applyImage() const { return applyImage_.get(); }
 
 private:
+    friend class WindowBase<SettingsDialog>;
     SettingsDialog(IHotkeyRegistrar& registrar);
     ~SettingsDialog();
+    // The window owns the object: it goes with the window, once no handler of it runs.
+    void OnFinalMessage() { delete this; }
+    // The pages' class, and the common controls the dialog uses.
     static void RegisterClasses();
     bool Create(HWND owner);
 
@@ -112,12 +118,10 @@ private:
     // A click on a button or check box of the dialog.
     void OnButton(int id);
     bool OnNotify(const NMHDR& header, LPARAM lParam);
-    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    static MessageRows<SettingsDialog> MessageMap();
     static LRESULT CALLBACK PageProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
     IHotkeyRegistrar& registrar_;
-    HWND hwnd_ = nullptr;
     HWND tab_ = nullptr;
     std::array<HWND, 3> pages_{};
     HWND lastFocus_ = nullptr;  // the control to get the focus back at the next activation
@@ -136,9 +140,6 @@ private:
     std::array<SlotOptions, kSlotCount> slotOptions_{};
     ChangeFlags changes_;
     DialogValues loaded_;  // what the controls held when loading ended
-    bool busy_ = false;          // a message of the dialog is being handled
-    bool closePending_ = false;  // close once that handler has returned
-    bool orphaned_ = false;      // the window is gone; delete once that handler has returned
 };
 
 }  // namespace tvx
