@@ -1,15 +1,12 @@
-#include "app/ScaledArt.h"
+#include "skin/ScaledArt.h"
 
-#include <cstdlib>
+#include "runtime/Dpi.h"
+
 #include <iterator>
 
 namespace tvx {
 
-int ArtChoice::Scale(int artPixels) const {
-    const long long artDpi = ArtDpi();
-    const long long magnitude = (static_cast<long long>(std::llabs(artPixels)) * dpi + artDpi / 2) / artDpi;
-    return static_cast<int>(artPixels < 0 ? -magnitude : magnitude);
-}
+int ArtChoice::Scale(int artPixels) const { return tvx::Scale(artPixels, dpi, ArtDpi()); }
 
 ArtChoice ChooseArt(int dpi) {
     if (dpi <= 0) dpi = kArtBaseDpi;
