@@ -105,13 +105,13 @@ TEST_F(TrayProgramTest, TheCloseBoxAsksNoKeepsItWithAHintYesUnloadsEverything) {
 TEST_F(TrayProgramTest, ExitFromTheTrayMenuAsksOnceAndWindowsEndingAsksNothing) {
     Start();
     boxes.answers = {IDNO};
-    RunMainWindowCommand(program(), kExitCommand);
+    program().RunCommand(kExitCommand);
     EXPECT_TRUE(::IsWindow(hwnd));
     EXPECT_EQ(1u, boxes.shown.size());  // No: nothing else happens
     boxes.answers = {IDYES};
     {
         IconAtUnload icon(hwnd);
-        RunMainWindowCommand(program(), kExitCommand);
+        program().RunCommand(kExitCommand);
         EXPECT_TRUE(icon.Removed());
     }
     EXPECT_FALSE(::IsWindow(hwnd));
@@ -140,7 +140,7 @@ TEST_F(TrayProgramTest, ExitFromTheTrayMenuAsksOnceAndWindowsEndingAsksNothing) 
 TEST_F(TrayProgramTest, TheToggleChangesTheTrayCaptionAndTheIconReturnsAfterAShellRestart) {
     SlotEnabled[0] = true;
     Start();
-    RunMainWindowCommand(program(), kToggleHotkeysCommand);
+    program().RunCommand(kToggleHotkeysCommand);
     EXPECT_TRUE(HotkeysSuspended);
     EXPECT_EQ(L"恢复快捷键", MenuText(window().trayMenu(), 0));
     EXPECT_FALSE(program().trayIconActive());
@@ -155,7 +155,7 @@ TEST_F(TrayProgramTest, TheToggleChangesTheTrayCaptionAndTheIconReturnsAfterAShe
     ::SendMessageW(hwnd, ::RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
     EXPECT_TRUE(TrayIconExists(hwnd));
 
-    RunMainWindowCommand(program(), kToggleHotkeysCommand);
+    program().RunCommand(kToggleHotkeysCommand);
     EXPECT_FALSE(HotkeysSuspended);
     EXPECT_EQ(L"取消快捷键", MenuText(window().trayMenu(), 0));
     EXPECT_TRUE(program().trayIconActive());
