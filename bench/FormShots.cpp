@@ -27,6 +27,19 @@ namespace {
 std::wstring g_folder;
 bool g_failed = false;
 
+// Until the window is the active one (its caption is drawn active), at most three seconds.
+void WaitUntilActive(HWND window) {
+    ::SetForegroundWindow(window);
+    for (int i = 0; i < 300 && ::GetForegroundWindow() != window; ++i) {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        ::Sleep(10);
+    }
+}
+
 // Lets the windows paint: every message that comes for ms milliseconds.
 void Settle(DWORD ms = 600) {
     const ULONGLONG end = ::GetTickCount64() + ms;
@@ -51,6 +64,9 @@ void Shoot(HWND window, const wchar_t* name) {
         return;
     }
     const int width = r.right - r.left, height = r.bottom - r.top;
+    // Painted whole now, frame and controls, whatever the load left pending.
+    ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    ::GdiFlush();
     HDC screen = ::GetWindowDC(window);
     UniqueMemoryDC dc(::CreateCompatibleDC(screen));
     BITMAPINFO bi{};
@@ -101,12 +117,15 @@ void ShowSettingsPage(SettingsDialog& dialog, int index) {
 // Runs inside the modal loops below: shoots what is open, then ends it.
 void CALLBACK ShootOptions(HWND, UINT, UINT_PTR id, DWORD) {
     ::KillTimer(nullptr, id);
+    WaitUntilActive(SlotOptionsWindow());
+    Settle();
     Shoot(SlotOptionsWindow(), L"options");
     CancelSlotOptions();
 }
 
 void CALLBACK ShootTrayMenu(HWND, UINT, UINT_PTR id, DWORD) {
     ::KillTimer(nullptr, id);
+    Settle();
     Shoot(::FindWindowW(L"#32768", nullptr), L"tray-menu");
     ::EndMenu();
 }
@@ -118,7 +137,7 @@ int Run(const wchar_t* folder) {
     if (!program.Start() || !program.window().hwnd()) return 1;
     HWND main = program.window().hwnd();
     ::SetWindowPos(main, HWND_TOP, 40, 40, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
-    ::SetForegroundWindow(main);
+    WaitUntilActive(main);
     Settle(1500);
     Shoot(main, L"main");
 
@@ -126,6 +145,7 @@ int Run(const wchar_t* folder) {
     SettingsDialog* dialog = SettingsDialog::Current();
     if (!dialog) return 1;
     ::SetWindowPos(dialog->hwnd(), HWND_TOP, 60, 30, 0, 0, SWP_NOSIZE);
+    WaitUntilActive(dialog->hwnd());
     Settle(1000);
     const wchar_t* pages[] = {L"settings-general", L"settings-slots-1", L"settings-slots-2"};
     for (int i = 0; i < 3; ++i) {
