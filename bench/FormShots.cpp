@@ -18,6 +18,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -53,22 +54,14 @@ void Settle(DWORD ms = 600) {
     }
 }
 
-// What the window shows, frame and controls, as a 24-bit bottom-up BMP file. Read from the window's
-// own DC: Wine keeps a surface for every top-level window, so what lies over it, or was there before
-// it moved, does not show.
-void Shoot(HWND window, const wchar_t* name) {
-    RECT r{};
-    if (!window || !::GetWindowRect(window, &r)) {
-        std::fwprintf(stderr, L"no window for %ls\n", name);
-        g_failed = true;
-        return;
-    }
-    const int width = r.right - r.left, height = r.bottom - r.top;
-    // Painted whole now, frame and controls, whatever the load left pending.
-    ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    ::GdiFlush();
-    HDC screen = ::GetWindowDC(window);
-    UniqueMemoryDC dc(::CreateCompatibleDC(screen));
+// What the window shows, frame and controls, as 24-bit bottom-up rows. Read from the window's own DC:
+// Wine keeps a surface for every top-level window, so what lies over it, or was there before it
+// moved, does not show.
+std::vector<BYTE> Capture(HWND window, int width, int height) {
+    const DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
+    std::vector<BYTE> pixels(static_cast<size_t>(stride) * static_cast<size_t>(height));
+    HDC windowDc = ::GetWindowDC(window);
+    UniqueMemoryDC dc(::CreateCompatibleDC(windowDc));
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
     bi.bmiHeader.biWidth = width;
@@ -77,33 +70,60 @@ void Shoot(HWND window, const wchar_t* name) {
     bi.bmiHeader.biBitCount = 24;
     bi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = ::CreateDIBSection(windowDc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = ::SelectObject(dc.get(), bitmap);
-    ::BitBlt(dc.get(), 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    ::BitBlt(dc.get(), 0, 0, width, height, windowDc, 0, 0, SRCCOPY);
     ::GdiFlush();
     ::SelectObject(dc.get(), old);
-    ::ReleaseDC(window, screen);
+    ::ReleaseDC(window, windowDc);
+    if (bits) std::memcpy(pixels.data(), bits, pixels.size());
+    ::DeleteObject(bitmap);
+    return pixels;
+}
 
-    const DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
-    const DWORD imageSize = stride * static_cast<DWORD>(height);
+// The window as a BMP file, once two captures a moment apart agree: a popup menu under load is still
+// being painted for a while after it shows.
+void Shoot(HWND window, const wchar_t* name) {
+    RECT r{};
+    if (!window || !::GetWindowRect(window, &r)) {
+        std::fwprintf(stderr, L"no window for %ls\n", name);
+        g_failed = true;
+        return;
+    }
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    std::vector<BYTE> pixels = Capture(window, width, height);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        Settle(300);
+        std::vector<BYTE> again = Capture(window, width, height);
+        if (again == pixels) break;
+        pixels = std::move(again);
+    }
+
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof(info);
+    info.biWidth = width;
+    info.biHeight = height;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    info.biCompression = BI_RGB;
+    info.biSizeImage = static_cast<DWORD>(pixels.size());
     BITMAPFILEHEADER file{};
     file.bfType = 0x4D42;
     file.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
-    file.bfSize = file.bfOffBits + imageSize;
-    bi.bmiHeader.biSizeImage = imageSize;
+    file.bfSize = file.bfOffBits + info.biSizeImage;
     const std::wstring path = g_folder + L"\\" + name + L".bmp";
     FILE* out = _wfopen(path.c_str(), L"wb");
     if (!out) {
         std::fwprintf(stderr, L"cannot write %ls\n", path.c_str());
         g_failed = true;
-    } else {
-        std::fwrite(&file, sizeof(file), 1, out);
-        std::fwrite(&bi.bmiHeader, sizeof(bi.bmiHeader), 1, out);
-        std::fwrite(bits, 1, imageSize, out);
-        std::fclose(out);
-        std::wprintf(L"shot %ls %dx%d\n", name, width, height);
+        return;
     }
-    ::DeleteObject(bitmap);
+    std::fwrite(&file, sizeof(file), 1, out);
+    std::fwrite(&info, sizeof(info), 1, out);
+    std::fwrite(pixels.data(), 1, pixels.size(), out);
+    std::fclose(out);
+    std::wprintf(L"shot %ls %dx%d\n", name, width, height);
 }
 
 void ShowSettingsPage(SettingsDialog& dialog, int index) {
