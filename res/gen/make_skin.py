@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the two skin bitmaps at 100, 150 and 200 percent and writes them as .bmp files, and writes
-their geometry into src/app/SkinArt.h.
+their geometry into src/skin/SkinArt.h.
 
 The 1x drawing, in 1x pixels:
 
@@ -46,7 +46,7 @@ gradient steps move by a step or two where a picture has more than 256 colours).
   information picture (make_info_picture.py)  125 x 241  188 x 362  250 x 482
 
 Plain Python, no imaging library: every pixel is computed here.
-Run: python3 res/gen/make_skin.py [--scale 1|1.5|2]   (writes into res/bitmaps/ and src/app/SkinArt.h)
+Run: python3 res/gen/make_skin.py [--scale 1|1.5|2]   (writes into res/bitmaps/ and src/skin/SkinArt.h)
 """
 import math
 import os
@@ -57,7 +57,7 @@ import make_info_picture
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "bitmaps")
-HEADER = os.path.join(HERE, "..", "..", "src", "app", "SkinArt.h")
+HEADER = os.path.join(HERE, "..", "..", "src", "skin", "SkinArt.h")
 
 # The 1x measurements.
 CAPTION_W, CAPTION_H = 641, 48
@@ -267,7 +267,7 @@ def draw_border(k):
     return img
 
 
-# SkinArtGeometry in src/app/SkinArt.h: its lines of fields, each with what they measure.
+# SkinArtGeometry in src/skin/SkinArt.h: its lines of fields, each with what they measure.
 HEADER_LINES = [
     (["captionBitmap", "borderBitmap", "infoBitmap"], "resource ids"),
     (["percent"], "the art's scale"),

@@ -8,7 +8,7 @@
 #define IDB_TVX_BORDER      203   // skin: border bitmap, 70 x 10, 8 bits with a palette
 
 // The same three pictures at 150 and 200 percent, 8 bits with a palette; their geometry is in
-// app/SkinArt.h.
+// skin/SkinArt.h.
 #define IDB_TVX_INFO_150    211
 #define IDB_TVX_CAPTION_150 212
 #define IDB_TVX_BORDER_150  213

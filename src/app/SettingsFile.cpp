@@ -200,7 +200,7 @@ ParsedSettingsFile ParseSettingsFile(std::string_view bytes) {
 }
 
 std::wstring DescribeSettingsFileError(const SettingsFileError& error) {
-    const std::wstring at = L"第 " + std::to_wstring(error.line) + L" 行";
+    std::wstring at = L"第 " + std::to_wstring(error.line) + L" 行";
     // A name is shown as far as it fits a line of a box.
     const std::wstring name = Shortened(error.name, 40);
     switch (error.problem) {

@@ -33,7 +33,7 @@ const std::vector<std::wstring>& SettingNames();
 
 inline const char kSettingsFileHeader[] = "[Tolvenix]";
 // A larger file is refused unread: settings never come near it.
-constexpr size_t kSettingsFileMaxBytes = 1024 * 1024;
+constexpr size_t kSettingsFileMaxBytes = size_t{1024} * 1024;
 
 // The file's bytes: UTF-8 without a byte-order mark, CR LF after every line. The values in the
 // order given.

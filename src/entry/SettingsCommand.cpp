@@ -42,7 +42,7 @@ std::vector<std::wstring> ProgramArguments() {
     int count = 0;
     UniqueLocal<LPWSTR*> argv(::CommandLineToArgvW(::GetCommandLineW(), &count));
     std::vector<std::wstring> arguments;
-    for (int i = 1; argv && i < count; ++i) arguments.push_back(argv.get()[i]);
+    for (int i = 1; argv && i < count; ++i) arguments.emplace_back(argv.get()[i]);
     return arguments;
 }
 

@@ -211,7 +211,7 @@ void LaunchProgram(const std::wstring& path, int showCode, const SlotOptions& op
 }
 
 void RunFixedHotkey(int f) {
-    const size_t question = static_cast<size_t>(kSlotCount + f);
+    const size_t question = static_cast<size_t>(kSlotCount) + static_cast<size_t>(f);
     switch (f) {
         case 0:
             if (Confirmed(question, L"真的要关机吗？请确保你已经保存了所有应保存的数据！", kEndSessionTitle,

@@ -59,7 +59,7 @@ void RunLaunchThread(LaunchWork work) {
     auto launch = std::make_unique<Launch>(Launch{std::move(work), MainWindowHandle});
     ::InterlockedIncrement(&g_running);
     if (::TrySubmitThreadpoolCallback(&RunLaunch, launch.get(), nullptr)) {
-        launch.release();  // the callback's now
+        static_cast<void>(launch.release());  // the callback's now
         return;
     }
     ::InterlockedDecrement(&g_running);

@@ -13,7 +13,7 @@ class RepeatGuard {
 public:
     // How long a release is remembered: far longer than a message waits in the queue of a program
     // that answers, far shorter than the 24.9 days after which message times no longer compare.
-    static constexpr ULONGLONG kReleaseKeptMs = 60 * 1000;
+    static constexpr ULONGLONG kReleaseKeptMs = ULONGLONG{60} * 1000;
 
     // keyDown tells whether a virtual key is down now (GetAsyncKeyState in the program).
     using KeyDown = bool (*)(UINT vk);

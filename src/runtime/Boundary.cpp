@@ -15,7 +15,7 @@ std::atomic<long> g_count{0};
 std::mutex g_lock;
 BoundaryFailure g_last;  // where and what; the count is g_count
 
-std::wstring WhatOf(std::exception_ptr failure) {
+std::wstring WhatOf(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception& e) {

@@ -17,7 +17,7 @@ using LoadIconWithScaleDownFn = HRESULT(WINAPI*)(HINSTANCE, PCWSTR, int, int, HI
 
 }  // namespace
 
-int Scale(int value, int dpi) { return dpi == kBaseDpi ? value : ::MulDiv(value, dpi, kBaseDpi); }
+int Scale(int value, int dpi, int fromDpi) { return dpi == fromDpi ? value : ::MulDiv(value, dpi, fromDpi); }
 
 RECT Scale(const RECT& rect, int dpi) {
     return RECT{Scale(rect.left, dpi), Scale(rect.top, dpi), Scale(rect.right, dpi), Scale(rect.bottom, dpi)};

@@ -14,8 +14,9 @@ namespace tvx {
 
 constexpr int kBaseDpi = 96;
 
-// value * dpi / 96, to the nearest pixel (MulDiv: halves away from zero).
-int Scale(int value, int dpi);
+// value * dpi / fromDpi, to the nearest pixel (MulDiv: halves away from zero): a length written for
+// 96 DPI, or for art drawn at another DPI (fromDpi), on a display of dpi.
+int Scale(int value, int dpi, int fromDpi = kBaseDpi);
 RECT Scale(const RECT& rect, int dpi);
 
 // GetDpiForWindow where the system has it, else the screen's LOGPIXELSY; 96 when neither answers.

@@ -1,6 +1,6 @@
 #include "skin/AttachSkin.h"
 
-#include "app/ScaledArt.h"
+#include "skin/ScaledArt.h"
 #include "runtime/Dpi.h"
 #include "runtime/Picture.h"
 #include "skin/CaptionPainter.h"
@@ -8,12 +8,11 @@
 namespace tvx {
 
 SkinPictures LoadSkinPictures(int dpi) {
-    const SkinArtGeometry& base = kSkinArt[0];
     const SkinArtGeometry& art = *ChooseArt(dpi).art;
     const SkinMetrics metrics = SkinMetricsForDpi(dpi);
     // The border's seven tiles must come out whole: it is stretched to seven tiles of the table's size.
     return SkinPictures{
-        Picture::FromResource(art.captionBitmap, SIZE{Scale(base.captionWidth, dpi), metrics.captionHeight}),
+        Picture::FromResource(art.captionBitmap, SIZE{Scale(kArt96.captionWidth, dpi), metrics.captionHeight}),
         Picture::FromResource(art.borderBitmap, SIZE{7 * metrics.borderTile, metrics.borderTile}),
     };
 }

@@ -239,7 +239,10 @@ LRESULT FrameEngine::OnNcPaint(const WindowMessage& msg) {
 }
 
 LRESULT FrameEngine::OnNcLButtonDown(const WindowMessage& msg) {
-    // Nudge the pointer by one pixel, alternately up-left and down-right.
+    // Nudge the pointer by one pixel, alternately up-left and down-right. A real move makes the system
+    // queue a mouse move at once: the button loop below draws the held button on it without waiting
+    // for the user to move, and the frame's hover follows where the press happened. Alternating keeps
+    // the pointer from drifting over many presses: every second one puts it back.
     if (nudgeX_ == 0) nudgeX_ = 1;
     if (nudgeY_ == 0) nudgeY_ = 1;
     nudgeX_ = -nudgeX_;
@@ -331,10 +334,9 @@ int FrameEngine::HitTestAtCursor() {
             border(HTTOP);
         } else if (point.y >= height - bottomMargin_) {
             border(HTBOTTOM);
-        } else if (point.y > topMargin_) {
-            // client area
-        } else if (point.y > bottomMargin_ + Metric(SM_CYCAPTION)) {
-            // The strip below the caption is client area, so the menu bar gets ordinary mouse messages.
+        } else if (point.y > topMargin_ || point.y > bottomMargin_ + Metric(SM_CYCAPTION)) {
+            // Client area, and so is the strip below the caption, so that the menu bar gets ordinary
+            // mouse messages.
         } else {
             code = point.x <= Metric(SM_CYCAPTION) ? HTSYSMENU : HTCAPTION;
         }

@@ -3,8 +3,9 @@
 // It draws the top-level items of the window's menu (those that open a popup) as flat text items in
 // the caption strip, raises the item under the pointer, presses a clicked one and opens its popup
 // through the tracker, and opens a popup on Alt and its accelerator letter. Its second half
-// owner-draws the popup menus in the skin's colours and puts every item back as it was when the
-// menu loop ends. Its measurements are those of the SkinMetrics table it is made with.
+// (SkinMenuBarPopups.cpp) owner-draws the popup menus in the skin's colours and puts every item back
+// as it was when the menu loop ends. Its measurements are those of the SkinMetrics table it is made
+// with.
 
 #include "runtime/FontObject.h"
 #include "runtime/Handles.h"
@@ -24,6 +25,10 @@ namespace tvx {
 
 class ThreadTimer;
 class MenuBarTracker;
+
+// The upper-case letter after the first "&" of a menu text; 0 when there is none or that "&" is the
+// last character.
+wchar_t MenuAccelerator(const std::wstring& text);
 
 class SkinMenuBar : public MessageMapClient<SkinMenuBar> {
 public:
@@ -87,7 +92,7 @@ public:
     MenuBarTracker* Tracker() const { return tracker_.get(); }
     long HoverInterval() const;
 
-    // Owner-drawn popups.
+    // Owner-drawn popups (SkinMenuBarPopups.cpp).
     void OwnerDrawPopup(HMENU popup);
     void RestoreOwnerDraw();
     // WM_MEASUREITEM and WM_DRAWITEM of a menu item.

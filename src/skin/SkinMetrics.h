@@ -3,40 +3,52 @@
 // bitmaps, where the caption painter puts it in the window, and the spacing of the menu bar and of
 // its owner-drawn popups. The caption painter and the menu bar read nothing else.
 //
-// SkinMetrics{} holds the values at 96 DPI. SkinMetricsForDpi scales every length for another DPI;
-// whoever uses such a table loads the two bitmaps at the same scale (AttachSkin). Tile numbers count
-// tiles and are never scaled.
+// SkinMetrics{} holds the values at 96 DPI: what the bitmaps measure comes from the 100 percent art's
+// geometry (kSkinArt[0], written by the generator that draws the bitmaps), the rest is the painter's
+// own spacing. SkinMetricsForDpi scales every length for another DPI; whoever uses such a table loads
+// the two bitmaps at the same scale (AttachSkin). Tile numbers count tiles and are never scaled.
+
+#include "skin/SkinArt.h"
 
 #include <windows.h>
 
 namespace tvx {
+
+// The art the 96-DPI table measures.
+inline constexpr const SkinArtGeometry& kArt96 = kSkinArt[0];
+static_assert(kArt96.percent == 100, "the first art is the 100 percent one");
 
 struct SkinMetrics {
     int dpi = 96;  // the DPI the lengths below are for; the skin's fonts are made for it as well
 
     // ---- The caption bitmap: the title strip (left piece, middle tile, right piece), the caption
     // buttons, and an inactive copy of the strip further right.
-    int captionHeight = 48;     // the bitmap's height: the caption strip's height and the top margin
-    int leftPieceWidth = 90;    // columns 0 .. 89: the left piece, at the window's left edge
-    int middleTileX = 91;       // the middle tile, repeated from middleStart up to the right piece
-    int middleTileWidth = 52;
-    int rightPieceX = 140;      // columns 140 .. 240: the right piece, at the window's right edge
-    int rightPieceWidth = 101;
-    int inactiveOffset = 400;   // the inactive copy starts this far right of the active strip
+    // The bitmap's height: the caption strip's height and the top margin.
+    int captionHeight = kArt96.captionHeight;
+    int leftPieceWidth = kArt96.leftEnd;  // columns 0 .. 89: the left piece, at the window's left edge
+    int middleTileX = kArt96.middleTileX;  // the middle tile, repeated from middleStart up to the right piece
+    int middleTileWidth = kArt96.middleTileWidth;
+    int rightPieceX = kArt96.rightStart;  // columns 140 .. 240: the right piece, at the window's right edge
+    int rightPieceWidth = kArt96.rightEnd - kArt96.rightStart + 1;
+    // The inactive copy starts this far right of the active strip.
+    int inactiveOffset = kArt96.inactiveOffset;
     // The button images, each buttonWidth x buttonHeight with its pressed image right below it:
     // close from closeImageX, then restore, maximise and minimise from buttonStripX + 1, 2 and 3
     // button widths.
-    int buttonStripX = 240;
-    int closeImageX = 241;
-    int buttonWidth = 19;
-    int buttonHeight = 20;
+    int buttonStripX = kArt96.buttonStripX;
+    int closeImageX = kArt96.closeImageX;
+    int buttonWidth = kArt96.buttonWidth;
+    int buttonHeight = kArt96.buttonHeight;
 
     // ---- The caption strip in the window (window coordinates).
-    int middleStart = 90;        // x of the first middle tile
-    int buttonTop = 5;
-    int buttonSlot = 20;         // the buttons sit right to left in slots one column wider than an image
-    int closeSlotInset = 6;      // the close button's slot ends this far left of the right piece's end
-    RECT systemMenuArea{12, 11, 42, 43};  // hit-tested as the system menu; the bitmap draws the icon
+    int middleStart = kArt96.leftEnd;  // x of the first middle tile
+    int buttonTop = kArt96.buttonTop;
+    // The buttons sit right to left in slots one column wider than an image.
+    int buttonSlot = kArt96.buttonSlot;
+    // The close button's slot ends this far left of the right piece's end.
+    int closeSlotInset = kArt96.buttonRightInset;
+    RECT systemMenuArea{kArt96.systemMenu.left, kArt96.systemMenu.top, kArt96.systemMenu.right,
+                        kArt96.systemMenu.bottom};  // hit-tested as the system menu; the bitmap draws the icon
     // The title, in the upper half of the strip: from titleLeft to titleRightInset left of the
     // window's right edge.
     int titleLeft = 92;
@@ -45,7 +57,7 @@ struct SkinMetrics {
     int titleRightInset = 96;
     // The menu bar, in the lower half of the strip: from menuBarLeft to the right piece, its rows
     // starting menuBarDrop below the middle of the strip.
-    int menuBarLeft = 90;
+    int menuBarLeft = kArt96.leftEnd;
     int menuBarDrop = 2;
 
     // ---- The menu bar's items: the first text menuBarFirstText in from the bar's left, texts
@@ -58,7 +70,7 @@ struct SkinMetrics {
 
     // ---- The border bitmap: square tiles side by side, borderTile wide and high, that make the
     // side and bottom edges (borderTile is also the left, right and bottom margin).
-    int borderTile = 10;
+    int borderTile = kArt96.borderTile;
     int leftEdgeTile = 0;        // tile numbers, counted from 0
     int rightEdgeTile = 4;
     int bottomLeftTile = 2;

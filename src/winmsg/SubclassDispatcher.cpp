@@ -9,10 +9,9 @@
 namespace tvx::subclassing {
 namespace {
 
-// The message and the previous procedure of the dispatch under way. Written before every call into
-// a client and never restored: a nested dispatch overwrites them.
+// The message of the dispatch under way; a nested dispatch (a client that sends a message) puts the
+// outer one back when it returns.
 UINT g_currentMessage = 0;
-WNDPROC g_previousProcForCall = nullptr;
 
 // Window handles are 32-bit values on every target; names use their signed decimal.
 std::wstring Decimal(HWND hwnd) { return std::to_wstring(HandleToLong(hwnd)); }
@@ -111,7 +110,13 @@ void DetachMessage(ISubclassClient* client, HWND hwnd, UINT message) {
 }
 
 LRESULT CallOldWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return CallPrevious(g_previousProcForCall, hwnd, message, wParam, lParam);
+    // The window's own previous procedure, never that of a window dispatched meanwhile. A client
+    // that detached the window's last registration during the message finds the previous procedure
+    // back in its place.
+    WNDPROC previous = PreviousProc(hwnd);
+    if (!previous) previous = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
+    if (!previous || previous == &DispatchWindowProc) return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    return CallPrevious(previous, hwnd, message, wParam, lParam);
 }
 
 LRESULT CALLBACK DispatchWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -132,9 +137,9 @@ LRESULT CALLBACK DispatchWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
         }
         const bool first = position == 1, last = position == count;
         // Nothing may leave a window procedure; the client's failure ends its part only.
+        const UINT outerMessage = g_currentMessage;
         Guarded(L"subclassing::DispatchWindowProc", [&] {
             g_currentMessage = message;
-            g_previousProcForCall = previous;
             // Only the first and the last client are asked.
             OldProc oldProc = (first || last) ? client->OldProcFor(message) : OldProc::Skip;
             if (first && oldProc == OldProc::CallBefore && !calledOld) {
@@ -154,6 +159,7 @@ LRESULT CALLBACK DispatchWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
                 }
             }
         }, [] {});
+        g_currentMessage = outerMessage;
     }
     return result;
 }

@@ -14,8 +14,8 @@ namespace tvx::subclassing {
 void AttachMessage(ISubclassClient* client, HWND hwnd, UINT message);
 // Removes that registration; an unknown one changes nothing. Never throws.
 void DetachMessage(ISubclassClient* client, HWND hwnd, UINT message);
-// The previous procedure of the window being dispatched, called with these arguments (meaningful
-// inside a client's WindowProc).
+// The previous procedure of hwnd (the one found at its first attach), called with these arguments;
+// meant for a client's WindowProc, and right there also while another window is dispatched inside it.
 LRESULT CallOldWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // The procedure installed on every subclassed window.
 LRESULT CALLBACK DispatchWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

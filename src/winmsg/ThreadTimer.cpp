@@ -33,7 +33,12 @@ TimerTable& Table() {
 }  // namespace
 
 // Stopping never throws: it only kills the system timer and frees the slot.
-ThreadTimer::~ThreadTimer() { SetInterval(0); }
+ThreadTimer::~ThreadTimer() {
+    if (interval_ > 0) {
+        interval_ = 0;
+        StopSystemTimer();
+    }
+}
 
 void ThreadTimer::SetInterval(long milliseconds) {
     // Stopping may drop the table's reference; keep this object alive to the end of the write.
@@ -82,7 +87,7 @@ bool ThreadTimer::StartSystemTimer() {
     return true;
 }
 
-void ThreadTimer::StopSystemTimer() {
+void ThreadTimer::StopSystemTimer() noexcept {
     TimerTable& table = Table();
     for (int index = 1; index <= table.top; ++index) {
         Slot& slot = table.slots[index];

@@ -36,7 +36,7 @@ public:
 private:
     // False when the system gives no timer (the interval is back to 0 then).
     bool StartSystemTimer();
-    void StopSystemTimer();
+    void StopSystemTimer() noexcept;
 
     std::function<void()> tickHandler_;
     long interval_ = 0;

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <string>
+#include <string_view>
 
 namespace tvx {
 namespace {
@@ -33,7 +34,7 @@ class NewsBulletinProgram : public test::TolvenixTest {
 protected:
     void SetUp() override {
         TolvenixTest::SetUp();
-        if (std::wstring(kNewsBulletinAddress).rfind(L"http://127.0.0.1:", 0) != 0)
+        if (!std::wstring_view(kNewsBulletinAddress).starts_with(L"http://127.0.0.1:"))
             GTEST_SKIP() << "the bulletin's address is not a local server in this build";
         served = test::BinDir() + L"\\..\\news-www\\MsgboxText.txt";
         places = SystemNewsPlaces();

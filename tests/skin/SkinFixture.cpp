@@ -104,29 +104,6 @@ const wchar_t* PlainWindowClass() {
     return name;
 }
 
-bool Activate(HWND hwnd) {
-    SetForegroundWindow(hwnd);
-    SetActiveWindow(hwnd);
-    SetFocus(hwnd);
-    return PumpUntil([&] { return GetForegroundWindow() == hwnd && GetFocus() == hwnd; }, 2000);
-}
-
-void SendKey(WORD vk, bool up) {
-    INPUT in{};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    in.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
-    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    if (vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP || vk == VK_DOWN || vk == VK_DELETE)
-        in.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
-    SendInput(1, &in, sizeof(in));
-}
-
-void TapKey(WORD vk) {
-    SendKey(vk, false);
-    SendKey(vk, true);
-}
-
 void MoveMouseTo(int x, int y) {
     const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
     INPUT in{};

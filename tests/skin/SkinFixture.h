@@ -9,6 +9,7 @@
 #include "skin/FrameEngine.h"
 #include "skin/FramePainter.h"
 #include "skin/SkinMenuBar.h"
+#include "support/Input.h"
 #include "winmsg/OffscreenSurface.h"
 
 #include <windows.h>
@@ -109,12 +110,7 @@ const wchar_t* RegisterTestClass(const wchar_t* name, WNDPROC proc, HBRUSH backg
 // A registered window class whose procedure is DefWindowProcW alone: the frame is all a test sees.
 const wchar_t* PlainWindowClass();
 
-// Brings the window to the front and waits until it is the active window.
-bool Activate(HWND hwnd);
-
-// Input through the system queue.
-void SendKey(WORD vk, bool up);
-void TapKey(WORD vk);
+// Input through the system queue (and Activate, SendKey, TapKey of support/Input.h).
 void MoveMouseTo(int x, int y);
 // Moves the pointer there and keeps it there: the X server now and then delivers the echo of an
 // earlier warp late, which puts the pointer back where it was, so the move is made again once such

@@ -1,6 +1,7 @@
 #include "support/Programs.h"
 
 #include "runtime/Path.h"
+#include "support/Input.h"
 
 #include <gtest/gtest.h>
 
@@ -45,14 +46,6 @@ std::vector<HWND> TopWindows(DWORD pid, const wchar_t* className, bool visibleOn
     WindowQuery query{pid, className, visibleOnly, {}};
     ::EnumWindows(&CollectWindow, reinterpret_cast<LPARAM>(&query));
     return query.found;
-}
-
-void KeyInput(INPUT& input, WORD vk, bool up) {
-    input = INPUT{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = vk;
-    input.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
 }
 
 }  // namespace
@@ -190,12 +183,6 @@ std::vector<WORD> ModifierKeys(UINT modifiers) {
     return mods;
 }
 
-void SendKey(WORD vk, bool up) {
-    INPUT input;
-    KeyInput(input, vk, up);
-    ::SendInput(1, &input, sizeof(INPUT));
-}
-
 }  // namespace
 
 HeldCombination::HeldCombination(UINT modifiers, UINT vk)
@@ -248,10 +235,10 @@ void PressKeys(UINT modifiers, UINT vk) {
     std::vector<WORD> mods = ModifierKeys(modifiers);
     std::vector<INPUT> inputs(mods.size() * 2 + 2);
     size_t i = 0;
-    for (WORD m : mods) KeyInput(inputs[i++], m, false);
-    KeyInput(inputs[i++], static_cast<WORD>(vk), false);
-    KeyInput(inputs[i++], static_cast<WORD>(vk), true);
-    for (auto it = mods.rbegin(); it != mods.rend(); ++it) KeyInput(inputs[i++], *it, true);
+    for (WORD m : mods) inputs[i++] = KeyInput(m, false);
+    inputs[i++] = KeyInput(static_cast<WORD>(vk), false);
+    inputs[i++] = KeyInput(static_cast<WORD>(vk), true);
+    for (auto it = mods.rbegin(); it != mods.rend(); ++it) inputs[i++] = KeyInput(*it, true);
     ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 

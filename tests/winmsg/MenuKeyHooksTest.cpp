@@ -2,6 +2,7 @@
 // and the message-filter hook hands the popup-menu loop's messages to its tracker. The engines and
 // the tracker here are stand-ins that record what they are offered.
 
+#include "support/Input.h"
 #include "support/Pump.h"
 #include "winmsg/MenuKeyHooks.h"
 
@@ -99,25 +100,6 @@ LRESULT CALLBACK KeyWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
         default:
             return DefWindowProcW(hwnd, message, wParam, lParam);
     }
-}
-
-// Brings the window to the front and waits until it is the active window.
-bool Activate(HWND hwnd) {
-    SetForegroundWindow(hwnd);
-    SetActiveWindow(hwnd);
-    SetFocus(hwnd);
-    return PumpUntil([&] { return GetForegroundWindow() == hwnd && GetFocus() == hwnd; }, 2000);
-}
-
-// A key through the system queue.
-void SendKey(WORD key, bool up) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    if (key == VK_DELETE) input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
-    SendInput(1, &input, sizeof(input));
 }
 
 struct KeyboardHookTest : ::testing::Test {

@@ -81,17 +81,22 @@ std::map<std::wstring, HANDLE> Props(HWND hwnd) {
     return props;
 }
 
+// A hidden window of its own class whose procedure is proc.
+HWND CreateTarget(const wchar_t* className, WNDPROC proc) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = proc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = className;
+    ::RegisterClassExW(&wc);
+    return ::CreateWindowExW(0, className, L"", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr, wc.hInstance,
+                             nullptr);
+}
+
 class SubclassDispatcherTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = &OriginalProc;
-        wc.hInstance = ::GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"TvxSubclassTarget";
-        ::RegisterClassExW(&wc);
-        hwnd = ::CreateWindowExW(0, L"TvxSubclassTarget", L"", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
-                                 wc.hInstance, nullptr);
+        hwnd = CreateTarget(L"TvxSubclassTarget", &OriginalProc);
         ASSERT_NE(nullptr, hwnd);
         g_log.clear();
     }
@@ -277,6 +282,39 @@ TEST_F(SubclassDispatcherTest, ClientCallsThePreviousProcedureItself) {
     EXPECT_EQ((std::vector<std::string>{"A", "old"}), g_log);
     EXPECT_EQ(kMsg, clientA.seenInOldProcFor);
     subclassing::DetachMessage(&clientA, hwnd, kMsg);
+}
+
+LRESULT CALLBACK SecondOriginalProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg >= WM_APP) {
+        g_log.push_back("second old");
+        return kOldResult + 100;
+    }
+    return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+// A client that sends to another subclassed window before it calls its own window's previous
+// procedure (as a menu bar does when it paints the frame) reaches its own window's procedure, and
+// reads its own message again afterwards.
+TEST_F(SubclassDispatcherTest, ClientCallsItsOwnPreviousProcedureAfterANestedDispatch) {
+    HWND second = CreateTarget(L"TvxSubclassSecondTarget", &SecondOriginalProc);
+    ASSERT_NE(nullptr, second);
+    Client outer("outer", OldProc::Skip, 0), inner("inner", OldProc::CallAfter, 0);
+    UINT messageAfterNested = 0;
+    outer.action = [&](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        ::SendMessageW(second, kOther, 0, 0);
+        messageAfterNested = subclassing::CurrentMessage();
+        return subclassing::CallOldWindowProc(window, message, wParam, lParam);
+    };
+    subclassing::AttachMessage(&outer, hwnd, kMsg);
+    subclassing::AttachMessage(&inner, second, kOther);
+
+    EXPECT_EQ(kOldResult, Send(kMsg));
+    EXPECT_EQ((std::vector<std::string>{"outer", "inner", "second old", "old"}), g_log);
+    EXPECT_EQ(kMsg, messageAfterNested);
+
+    subclassing::DetachMessage(&inner, second, kOther);
+    subclassing::DetachMessage(&outer, hwnd, kMsg);
+    ::DestroyWindow(second);
 }
 
 TEST_F(SubclassDispatcherTest, ClientThatThrowsDoesNotBreakTheDispatch) {

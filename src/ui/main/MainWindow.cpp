@@ -284,12 +284,11 @@ void MainWindow::OnCommand(int id, int code, HWND control) {
         HWND focus = ::GetFocus();
         if (focus && ::GetParent(focus) == hwnd_ && IsMainWindowButton(::GetDlgCtrlID(focus)))
             delegate_.OnCommand(static_cast<UINT>(::GetDlgCtrlID(focus)));
-    } else if (!control) {
-        delegate_.OnCommand(static_cast<UINT>(id));  // a menu item
-    } else if (id == kIntroductionBox && code == EN_SETFOCUS) {
+    } else if (control && id == kIntroductionBox && code == EN_SETFOCUS) {
         ::SetFocus(this->control(kFocusBox));  // the introduction never keeps the focus
-    } else if (code == BN_CLICKED) {
-        delegate_.OnCommand(static_cast<UINT>(id));  // a button; STN_CLICKED of the picture has the same code
+    } else if (!control || code == BN_CLICKED) {
+        // A menu item, or a button (STN_CLICKED of the picture has the same code).
+        delegate_.OnCommand(static_cast<UINT>(id));
     }
 }
 

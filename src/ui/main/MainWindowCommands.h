@@ -1,17 +1,13 @@
 #pragma once
 // The main window's commands: one id per action, shared by the action's button and its items in
-// the menu bar and the tray menu; the two menus; and what each command does.
+// the menu bar and the tray menu, and the two menus. What each does: TrayProgram::RunCommand.
 
 #include "runtime/Handles.h"
 #include "ui/main/MainWindowLayout.h"
 
 #include <windows.h>
 
-#include <string>
-
 namespace tvx {
-
-class TrayProgram;
 
 enum MainWindowCommand : UINT {
     // Actions with a button: the button's control id.
@@ -34,14 +30,5 @@ enum MainWindowCommand : UINT {
 UniqueMenu CreateMainMenu();
 // The popup of the tray icon, never in a menu bar.
 UniqueMenu CreateTrayMenu();
-
-// Does what the button or menu item of the command does; an unknown id does nothing.
-void RunMainWindowCommand(TrayProgram& program, UINT id);
-
-// What "导出设置..." and "导入设置..." do once a file is chosen: the work, then a box with the
-// outcome, owned by the main window. A good import first makes the program take the new settings
-// (TrayProgram::TakeReplacedSettings).
-void ExportSettingsTo(HWND owner, const std::wstring& file);
-void ImportSettingsFrom(TrayProgram& program, const std::wstring& file);
 
 }  // namespace tvx

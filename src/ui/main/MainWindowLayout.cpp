@@ -1,10 +1,10 @@
 #include "ui/main/MainWindowLayout.h"
 
-#include "app/ScaledArt.h"
 #include "runtime/Boundary.h"
 #include "runtime/Dpi.h"
 #include "runtime/FontObject.h"
 #include "runtime/Window.h"
+#include "skin/ScaledArt.h"
 #include "ui/main/Information.h"
 
 #include <commctrl.h>
@@ -18,30 +18,28 @@ namespace tvx {
 
 namespace {
 
-// The window: 5550 twips wide, a client area 3870 twips high and never less than 4095 twips high
+// The window, in pixels at 96 DPI: 370 wide, a client area 258 high and never less than 273 high
 // outside.
-constexpr int kWindowWidthTwips = 5550;
-constexpr int kWindowMinHeightTwips = 4095;
-constexpr int kClientHeightTwips = 3870;
+constexpr int kWindowWidth = 370;
+constexpr int kWindowMinHeight = 273;
+constexpr int kClientHeight = 258;
 
 struct ButtonLook {
     int id;
     const wchar_t* caption;
-    RECT twips;
+    RECT bounds;  // in the client area, at 96 DPI
     COLORREF face;
 };
 const ButtonLook kButtons[] = {
-    {kSetAutoStartButton, L"设置自启动", {4080, 2730, 4080 + 1125, 2730 + 405}, 0x8080FF},
-    {kCancelAutoStartButton, L"撤消自启动", {4080, 3180, 4080 + 1125, 3180 + 405}, 0x80FF80},
-    {kSettingsButton, L"热键设置", {2400, 2730, 2400 + 1125, 2730 + 405}, 0xFF00FF},
-    {kClearSettingsButton, L"清除设置", {2400, 3180, 2400 + 1125, 3180 + 405}, 0xC0C0},
-    {kHideButton, L"隐藏", {3600, 2730, 3600 + 405, 2730 + 855}, 0xFF},
+    {kSetAutoStartButton, L"设置自启动", {272, 182, 272 + 75, 182 + 27}, 0x8080FF},
+    {kCancelAutoStartButton, L"撤消自启动", {272, 212, 272 + 75, 212 + 27}, 0x80FF80},
+    {kSettingsButton, L"热键设置", {160, 182, 160 + 75, 182 + 27}, 0xFF00FF},
+    {kClearSettingsButton, L"清除设置", {160, 212, 160 + 75, 212 + 27}, 0xC0C0},
+    {kHideButton, L"隐藏", {240, 182, 240 + 27, 182 + 57}, 0xFF},
 };
-const RECT kPictureTwips = {120, 120, 120 + 1875, 120 + 3615};
-const RECT kIntroductionTwips = {2280, 660, 2280 + 2985, 660 + 1635};
-const RECT kFocusBoxTwips = {1200, 4080, 1200 + 240, 4080 + 360};
-
-constexpr int kTwipsPerInch = 1440;
+const RECT kPictureBounds = {8, 8, 8 + 125, 8 + 241};
+const RECT kIntroductionBounds = {152, 44, 152 + 199, 44 + 109};
+const RECT kFocusBoxBounds = {80, 272, 80 + 16, 272 + 24};
 
 // A font of the form runtime: face, points, bold, GB2312, for dpi.
 UniqueFont MakeFont(int points, bool bold, int dpi) {
@@ -110,20 +108,11 @@ bool IsMainWindowButton(int id) {
     return false;
 }
 
-// The one scale of the layout: twips to pixels at dpi, to the nearest pixel.
-int TwipsToPixels(int twips, int dpi) { return ::MulDiv(twips, dpi, kTwipsPerInch); }
-
-RECT TwipsToPixels(const RECT& twips, int dpi) {
-    return RECT{TwipsToPixels(twips.left, dpi), TwipsToPixels(twips.top, dpi), TwipsToPixels(twips.right, dpi),
-                TwipsToPixels(twips.bottom, dpi)};
-}
-
 RECT InitialMainWindowBounds(DWORD style, int dpi) {
-    RECT outer = {0, 0, TwipsToPixels(kWindowWidthTwips, dpi) - 2 * SystemMetricForDpi(SM_CXFIXEDFRAME, dpi),
-                  TwipsToPixels(kClientHeightTwips, dpi)};
+    RECT outer = {0, 0, Scale(kWindowWidth, dpi) - 2 * SystemMetricForDpi(SM_CXFIXEDFRAME, dpi), Scale(kClientHeight, dpi)};
     AdjustWindowRectForDpi(outer, style, true, 0, dpi);
-    return CentredOnScreen(TwipsToPixels(kWindowWidthTwips, dpi), std::max(TwipsToPixels(kWindowMinHeightTwips, dpi),
-                                                                           static_cast<int>(outer.bottom - outer.top)));
+    return CentredOnScreen(Scale(kWindowWidth, dpi),
+                           std::max(Scale(kWindowMinHeight, dpi), static_cast<int>(outer.bottom - outer.top)));
 }
 
 void PaintMainWindowClient(HDC dc, const RECT& area, COLORREF background, int dpi) {
@@ -132,7 +121,7 @@ void PaintMainWindowClient(HDC dc, const RECT& area, COLORREF background, int dp
     // The lines are one pixel wide up to 150 percent, two at 200.
     const int width = std::max(1, dpi / kBaseDpi);
     SelectGuard noFill(dc, ::GetStockObject(NULL_BRUSH));
-    const RECT picture = TwipsToPixels(kPictureTwips, dpi), text = TwipsToPixels(kIntroductionTwips, dpi);
+    const RECT picture = Scale(kPictureBounds, dpi), text = Scale(kIntroductionBounds, dpi);
     // A dark line and a light one inside it: how far each frame lies outside the picture, and each
     // rule above and below the introduction, in pixels at 96 DPI.
     struct Line {
@@ -190,21 +179,21 @@ void MainWindowLayout::ChangeDpi(HWND window, int dpi) {
 }
 
 void MainWindowLayout::PlaceControls(HWND window) const {
-    auto place = [this, window](int id, const RECT& twips) {
-        const RECT r = TwipsToPixels(twips, dpi_);
+    auto place = [this, window](int id, const RECT& bounds) {
+        const RECT r = Scale(bounds, dpi_);
         ::SetWindowPos(::GetDlgItem(window, id), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                        SWP_NOZORDER | SWP_NOACTIVATE);
     };
-    place(kPublisherPicture, kPictureTwips);
-    place(kIntroductionBox, kIntroductionTwips);
-    for (const ButtonLook& b : kButtons) place(b.id, b.twips);
-    place(kFocusBox, kFocusBoxTwips);
+    place(kPublisherPicture, kPictureBounds);
+    place(kIntroductionBox, kIntroductionBounds);
+    for (const ButtonLook& b : kButtons) place(b.id, b.bounds);
+    place(kFocusBox, kFocusBoxBounds);
     // The skin's side edges leave a client area one pixel short of the introduction's right edge
     // (350 pixels at 96 DPI, the box ending at 351): the box ends at the client edge instead of
     // under the frame.
     RECT client{};
     ::GetClientRect(window, &client);
-    const RECT text = TwipsToPixels(kIntroductionTwips, dpi_);
+    const RECT text = Scale(kIntroductionBounds, dpi_);
     if (text.right > client.right) {
         ::SetWindowPos(::GetDlgItem(window, kIntroductionBox), nullptr, 0, 0, client.right - text.left,
                        text.bottom - text.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -213,15 +202,15 @@ void MainWindowLayout::PlaceControls(HWND window) const {
 
 void MainWindowLayout::CreateControls(HWND window) const {
     CreateControl({.parent = window, .className = WC_STATICW, .style = SS_OWNERDRAW | SS_NOTIFY,
-                   .bounds = TwipsToPixels(kPictureTwips, dpi_), .id = kPublisherPicture, .font = windowFont_.get()});
-    CreateIntroduction(window, TwipsToPixels(kIntroductionTwips, dpi_), 0);
+                   .bounds = Scale(kPictureBounds, dpi_), .id = kPublisherPicture, .font = windowFont_.get()});
+    CreateIntroduction(window, Scale(kIntroductionBounds, dpi_), 0);
     for (const ButtonLook& b : kButtons) {
         CreateControl({.parent = window, .className = WC_BUTTONW, .text = b.caption, .style = WS_TABSTOP | BS_OWNERDRAW,
-                       .bounds = TwipsToPixels(b.twips, dpi_), .id = b.id,
+                       .bounds = Scale(b.bounds, dpi_), .id = b.id,
                        .font = b.id == kHideButton ? hideButtonFont_.get() : buttonFont_.get()});
     }
     HWND focusBox = CreateControl({.parent = window, .className = WC_EDITW, .text = L"Text2",
-                                   .style = WS_BORDER | ES_AUTOHSCROLL, .bounds = TwipsToPixels(kFocusBoxTwips, dpi_),
+                                   .style = WS_BORDER | ES_AUTOHSCROLL, .bounds = Scale(kFocusBoxBounds, dpi_),
                                    .id = kFocusBox, .font = windowFont_.get()});
     ::SetWindowSubclass(focusBox, WheelToParent, 0, 0);
 
@@ -248,15 +237,15 @@ void MainWindowLayout::CreateIntroduction(HWND window, const RECT& bounds, DWORD
     ::SetWindowPos(box, ::GetDlgItem(window, kPublisherPicture), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-// The client area is 3870 twips high whatever the frame: the picture and the lower buttons whole,
-// the focus box below the visible part. Never lower than 4095 twips outside; the width stays.
+// The client area is 258 pixels high at 96 DPI whatever the frame: the picture and the lower buttons
+// whole, the focus box below the visible part. Never lower than 273 outside; the width stays.
 void MainWindowLayout::FitToFrame(HWND window) const {
     RECT outer{}, client{};
     ::GetWindowRect(window, &outer);
     ::GetClientRect(window, &client);
     const int frame = (outer.bottom - outer.top) - (client.bottom - client.top);
-    const RECT bounds = CentredOnScreen(outer.right - outer.left, std::max(TwipsToPixels(kWindowMinHeightTwips, dpi_),
-                                                                           TwipsToPixels(kClientHeightTwips, dpi_) + frame));
+    const RECT bounds = CentredOnScreen(outer.right - outer.left,
+                                        std::max(Scale(kWindowMinHeight, dpi_), Scale(kClientHeight, dpi_) + frame));
     ::SetWindowPos(window, nullptr, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
                    SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
     PlaceControls(window);

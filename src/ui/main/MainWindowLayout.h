@@ -1,9 +1,8 @@
 #pragma once
 // The main window's layout and painting: where its controls sit, the fonts, brush and picture they
 // use, and what is drawn into a DC for the client area and the owner-drawn buttons and picture.
-// The layout is measured in twips, 1440 to an inch (15 to a pixel at 96 DPI), and every measure
-// goes through TwipsToPixels at the window's DPI; the few lengths in pixels are 96-DPI pixels that
-// go through Scale (runtime/Dpi.h). Fonts are made for the same DPI.
+// Every length of the layout is in pixels at 96 DPI and goes through Scale (runtime/Dpi.h) at the
+// window's DPI. Fonts are made for the same DPI.
 
 #include "runtime/Handles.h"
 #include "runtime/Picture.h"
@@ -32,11 +31,8 @@ bool IsMainWindowButton(int id);
 constexpr COLORREF kMainWindowBackColor = 0xFFC0C0;  // BGR
 constexpr COLORREF kIntroductionBackColor = 0xFF8080;
 
-int TwipsToPixels(int twips, int dpi);
-RECT TwipsToPixels(const RECT& twips, int dpi);
-
-// The window's outer bounds at creation at dpi, centred on the screen: 5550 twips wide, and 4095
-// twips high unless this system's caption and menu bar (for the style, with a menu) are taller than
+// The window's outer bounds at creation at dpi, centred on the screen: 370 pixels wide at 96 DPI,
+// and 273 high unless this system's caption and menu bar (for the style, with a menu) are taller than
 // the window was laid out for; then it grows so the lower buttons and the picture stay whole, while
 // the focus box stays below the visible client area.
 RECT InitialMainWindowBounds(DWORD style, int dpi);

@@ -39,7 +39,7 @@ std::optional<std::wstring> BulletinToShow(const std::wstring& downloadFile, con
 
 // A fetch ends within this time, whatever the server does; a longer bulletin is none.
 constexpr DWORD kBulletinDeadlineMs = 15000;
-constexpr size_t kBulletinMaxBytes = 64 * 1024;
+constexpr size_t kBulletinMaxBytes = size_t{64} * 1024;
 
 // Whether an answer's status and content type can carry a bulletin: a 2xx status, and no HTML page.
 bool IsBulletinHead(DWORD status, const std::wstring& contentType);

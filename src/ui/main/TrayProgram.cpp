@@ -102,7 +102,7 @@ void TrayProgram::OnBulletinFetched(bool downloaded) {
         ShowMessage(*text, MB_OK, kBulletinTitle, window_.hwnd());
 }
 
-void TrayProgram::OnCommand(UINT id) { RunMainWindowCommand(*this, id); }
+void TrayProgram::OnCommand(UINT id) { RunCommand(id); }
 
 void TrayProgram::OnSettingsReplaced() { TakeReplacedSettings(); }
 

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <vector>
+#include <string>
 
 namespace tvx {
 
@@ -36,6 +37,14 @@ public:
     bool UnregisterSlotHotkeys() override;
     bool RegisterFixedHotkeys() override;
     bool UnregisterFixedHotkeys() override;
+
+    // Does what the button or menu item of the command (MainWindowCommand) does; an unknown id
+    // does nothing (TrayProgramCommands.cpp).
+    void RunCommand(UINT id);
+    // What "导入设置..." does once a file is chosen: the import, then a box with the outcome, owned
+    // by the main window. A good import first makes the program take the new settings
+    // (TakeReplacedSettings).
+    void ImportSettingsFrom(const std::wstring& file);
 
     // The tray menu's "取消快捷键" / "恢复快捷键" (ToggleHotkeys of TrayIcon.h).
     void ToggleHotkeys();

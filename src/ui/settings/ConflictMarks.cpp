@@ -47,7 +47,7 @@ std::wstring DuplicateTip(const std::vector<HotkeyRowState>& rows, size_t i) {
         if (other < static_cast<size_t>(kSlotCount))
             numbers += (numbers.empty() ? L"" : L"、") + std::to_wstring(settings_layout::SlotNumber(static_cast<int>(other)));
         else if (other - kSlotCount < kFixedHotkeyNames.size())
-            others.push_back(kFixedHotkeyNames[other - kSlotCount]);
+            others.emplace_back(kFixedHotkeyNames[other - kSlotCount]);
     }
     if (!numbers.empty()) others.insert(others.begin(), L"第 " + numbers + L" 行");
     std::wstring tip = std::wstring(MarkTip(ConflictMark::Duplicate)) + L"\r\n与";

@@ -64,8 +64,8 @@ UINT HeldModifiers() {
 // Tab and Shift+Tab move on, as in every dialog; with Ctrl or Alt they are keys like others.
 bool MovesFocus(WPARAM key) { return key == VK_TAB && (HeldModifiers() & (MOD_CONTROL | MOD_ALT)) == 0; }
 
-// A key-down that the key box leaves to the dialog, with the modifiers held now.
-bool LeftToDialog(WPARAM key) { return LeftToTheDialog(static_cast<int>(key & 0xFFFF), HeldModifiers()); }
+// Whether a key-down is one the key box leaves to the dialog (IsDialogKey), with the modifiers held now.
+bool IsDialogKeyHeldNow(WPARAM key) { return IsDialogKey(static_cast<int>(key & 0xFFFF), HeldModifiers()); }
 
 // The key box's subclass; ref is the window that receives the keys.
 LRESULT CALLBACK KeyBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR ref) {
@@ -73,11 +73,11 @@ LRESULT CALLBACK KeyBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, U
         switch (msg) {
             case WM_GETDLGCODE: {
                 // The arrows and every other key belong to the capture; Tab and Shift+Tab, and the
-                // keys of LeftToTheDialog, are left to the dialog (it moves the focus on, closes,
+                // dialog's keys (IsDialogKey), are left to the dialog (it moves the focus on, closes,
                 // applies or opens its system menu).
                 auto* key = reinterpret_cast<const MSG*>(lParam);
                 const bool keyDown = key && (key->message == WM_KEYDOWN || key->message == WM_SYSKEYDOWN);
-                if (keyDown && (MovesFocus(key->wParam) || LeftToDialog(key->wParam)))
+                if (keyDown && (MovesFocus(key->wParam) || IsDialogKeyHeldNow(key->wParam)))
                     return ::DefSubclassProc(hwnd, msg, wParam, lParam) & ~(DLGC_WANTALLKEYS | DLGC_WANTTAB);
                 return ::DefSubclassProc(hwnd, msg, wParam, lParam) | DLGC_WANTALLKEYS | DLGC_WANTARROWS |
                        DLGC_WANTTAB | DLGC_WANTCHARS;
@@ -85,11 +85,11 @@ LRESULT CALLBACK KeyBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, U
             case WM_KEYDOWN:
             case WM_SYSKEYDOWN:
                 if (MovesFocus(wParam)) return 0;  // not a key to capture, wherever it came from
-                if (LeftToDialog(wParam)) break;   // Alt+F4 closes the dialog
+                if (IsDialogKeyHeldNow(wParam)) break;  // Alt+F4 closes the dialog
                 return ::SendMessageW(reinterpret_cast<HWND>(ref), kKeyPressedMessage, static_cast<WPARAM>(id),
                                       MAKELPARAM(wParam & 0xFFFF, HeldModifiers()));
             case WM_SYSCHAR:
-                if (LeftToDialog(VK_SPACE) && wParam == L' ') break;  // Alt+Space opens the system menu
+                if (IsDialogKeyHeldNow(VK_SPACE) && wParam == L' ') break;  // Alt+Space opens the system menu
                 return 0;
             case WM_CHAR:
             case WM_DEADCHAR:
@@ -114,7 +114,7 @@ LRESULT CALLBACK KeyBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, U
 
 }  // namespace
 
-bool LeftToTheDialog(int keyCode, UINT modifiers) {
+bool IsDialogKey(int keyCode, UINT modifiers) {
     if (modifiers == 0) return keyCode == VK_ESCAPE || keyCode == VK_RETURN;
     return modifiers == MOD_ALT && (keyCode == VK_F4 || keyCode == VK_SPACE);
 }
@@ -122,8 +122,8 @@ bool LeftToTheDialog(int keyCode, UINT modifiers) {
 KeyCapture CaptureKey(int keyCode, UINT modifiers, HotkeyRowKind row, int currentChoice) {
     KeyCapture capture;
     if (IsModifierKey(keyCode)) return capture;
-    if (LeftToTheDialog(keyCode, modifiers)) {
-        capture.outcome = KeyCapture::LeftToDialog;
+    if (IsDialogKey(keyCode, modifiers)) {
+        capture.outcome = KeyCapture::DialogKey;
         return capture;
     }
     const int choice = modifiers ? ChoiceFor(row, modifiers) : currentChoice;

@@ -20,7 +20,7 @@ struct KeyCapture {
     enum Outcome {
         Captured,            // the row takes modifierChoice and keyCode
         Ignored,             // a modifier key alone: the first half of a combination, not a key
-        LeftToDialog,        // a key of the dialog (LeftToTheDialog): the row stays as it is
+        DialogKey,           // a key of the dialog (IsDialogKey): the row stays as it is
         Refused,             // a key the row cannot take; message tells the user
         UnmatchedModifiers,  // the modifiers held match no choice of the row's list; message tells them
     };
@@ -32,11 +32,11 @@ struct KeyCapture {
 
 // Esc and Enter pressed alone, Alt+F4 and Alt+Space: keys that do in a key box what they do
 // everywhere in the dialog (close it, apply, close it, open its system menu), never captured.
-bool LeftToTheDialog(int keyCode, UINT modifiers);
+bool IsDialogKey(int keyCode, UINT modifiers);
 
 // A key pressed with modifiers (MOD_ALT, MOD_CONTROL, MOD_SHIFT, MOD_WIN) sets the row's modifier
 // choice and key together; a key alone keeps the row's currentChoice. Shift, Ctrl, Alt and the
-// Windows keys on their own change nothing, nor do the keys of LeftToTheDialog.
+// Windows keys on their own change nothing, nor do the dialog's keys (IsDialogKey).
 KeyCapture CaptureKey(int keyCode, UINT modifiers, HotkeyRowKind row, int currentChoice);
 
 // A key-down in a key box, sent to the window the box reports to: wParam is the box's id,
@@ -45,7 +45,7 @@ KeyCapture CaptureKey(int keyCode, UINT modifiers, HotkeyRowKind row, int curren
 constexpr UINT kKeyPressedMessage = WM_APP + 1;
 
 // Creates a disabled key box with this id on parent, reporting its keys to receiver. Tab and
-// Shift+Tab still move the focus on and the keys of LeftToTheDialog act on the dialog; every other
+// Shift+Tab still move the focus on and the dialog's keys (IsDialogKey) act on the dialog; every other
 // key, the arrows included, is captured. The box shows no caret. The box has no input-method context: with a Chinese input method on, a letter reaches
 // the capture instead of a composition window.
 HWND CreateKeyCaptureBox(HWND parent, const RECT& bounds, int id, HFONT font, HWND receiver);

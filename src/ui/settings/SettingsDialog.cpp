@@ -271,6 +271,7 @@ bool SettingsDialog::RefusedBySystem(UINT modifiers, UINT keyCode) const {
 
 void SettingsDialog::UpdateMarks() {
     std::vector<HotkeyRowState> rows;  // the slots, then the fixed hotkeys
+    rows.reserve(kSlotCount + kFixedCount);
     for (int n = 0; n < kSlotCount; ++n)
         rows.push_back({Checked(Control(SlotEnableId(n))), SlotModifierFlagsOf(Selection(Control(SlotModifierId(n)))),
                         slotKeyCodes_[n]});

@@ -70,7 +70,7 @@ TEST_F(MainWindowCommandsTest, AButtonAndTheMenuItemsOfItsActionShareOneId) {
 TEST_F(MainWindowCommandsTest, HelpAboutAndThePicture) {
     Start();
     std::wstring dir = ProgramDirectory();
-    RunMainWindowCommand(program(), kHelpCommand);
+    program().RunCommand(kHelpCommand);
     EXPECT_FALSE(::IsWindowVisible(hwnd));
     ASSERT_EQ(1u, actions.shell.size());
     EXPECT_EQ(hwnd, actions.shell[0].owner);
@@ -103,7 +103,7 @@ TEST_F(MainWindowCommandsTest, HelpAboutAndThePicture) {
         actions.shell.clear();
         boxes.shown.clear();
         actions.launchErrors = c.errors;
-        RunMainWindowCommand(program(), kHelpCommand);
+        program().RunCommand(kHelpCommand);
         ASSERT_EQ(c.launches, actions.shell.size());
         if (c.launches == 2) {
             EXPECT_EQ(notepad, actions.shell[1].file);
@@ -116,7 +116,7 @@ TEST_F(MainWindowCommandsTest, HelpAboutAndThePicture) {
     }
 
     ::ShowWindow(hwnd, SW_SHOW);
-    RunMainWindowCommand(program(), kAboutCommand);
+    program().RunCommand(kAboutCommand);
     ASSERT_EQ(1u, actions.abouts.size());
     EXPECT_EQ(L"【Solmira－Praxilon】", actions.abouts[0].first);
     EXPECT_EQ(std::wstring(L" \u3000\u3000\u3000【Solmira工作室】\r\n \u3000\u3000") + kPublisherHomeAddress +
@@ -197,7 +197,7 @@ TEST_F(MainWindowCommandsTest, AnImportTakesTheNewHotkeysUnlessSuspendedAndTells
         api.calls.clear();
         boxes.shown.clear();
 
-        ImportSettingsFrom(program(), folder / c.file);
+        program().ImportSettingsFrom(folder / c.file);
         EXPECT_EQ(c.taken, SlotEnabled[2]);
         EXPECT_EQ(!c.taken, SlotEnabled[0]);
         EXPECT_EQ(c.registered, std::find(api.calls.begin(), api.calls.end(), ctrlW) != api.calls.end());

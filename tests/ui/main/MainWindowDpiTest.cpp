@@ -26,7 +26,7 @@ using test::IconSize;
 using test::Near;
 using test::Show;
 
-// The controls at 96 DPI: the twips of the layout divided by 15, in the client area.
+// The controls at 96 DPI, in the client area.
 struct Place {
     int id;
     RECT rect;

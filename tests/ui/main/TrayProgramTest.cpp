@@ -109,13 +109,13 @@ TEST_F(TrayProgramTest, TheCloseBoxAsksNoKeepsItWithAHintYesUnloadsEverything) {
 TEST_F(TrayProgramTest, ExitFromTheTrayMenuAsksOnceAndWindowsEndingAsksNothing) {
     Start();
     boxes.answers = {IDNO};
-    RunMainWindowCommand(program(), kExitCommand);
+    program().RunCommand(kExitCommand);
     EXPECT_TRUE(::IsWindow(hwnd));
     EXPECT_EQ(1u, boxes.shown.size());  // No: nothing else happens
     boxes.answers = {IDYES};
     {
         IconAtUnload icon(hwnd);
-        RunMainWindowCommand(program(), kExitCommand);
+        program().RunCommand(kExitCommand);
         EXPECT_TRUE(icon.Removed());
     }
     EXPECT_FALSE(::IsWindow(hwnd));
@@ -144,7 +144,7 @@ TEST_F(TrayProgramTest, ExitFromTheTrayMenuAsksOnceAndWindowsEndingAsksNothing) 
 TEST_F(TrayProgramTest, TheToggleChangesTheTrayCaptionAndTheIconReturnsAfterAShellRestart) {
     SlotEnabled[0] = true;
     Start();
-    RunMainWindowCommand(program(), kToggleHotkeysCommand);
+    program().RunCommand(kToggleHotkeysCommand);
     EXPECT_TRUE(HotkeysSuspended);
     EXPECT_EQ(L"恢复快捷键", MenuText(window().trayMenu(), 0));
     EXPECT_FALSE(program().trayIconActive());
@@ -159,7 +159,7 @@ TEST_F(TrayProgramTest, TheToggleChangesTheTrayCaptionAndTheIconReturnsAfterAShe
     ::SendMessageW(hwnd, ::RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
     EXPECT_TRUE(TrayIconExists(hwnd));
 
-    RunMainWindowCommand(program(), kToggleHotkeysCommand);
+    program().RunCommand(kToggleHotkeysCommand);
     EXPECT_FALSE(HotkeysSuspended);
     EXPECT_EQ(L"取消快捷键", MenuText(window().trayMenu(), 0));
     EXPECT_TRUE(program().trayIconActive());
@@ -234,11 +234,11 @@ TEST_F(TrayProgramTest, ANewTaskbarGetsTheIconAtItsCurrentSize) {
         EXPECT_TRUE(TrayIconExists(hwnd));
     }
     // The suspended image follows the size too.
-    RunMainWindowCommand(program(), kToggleHotkeysCommand);
+    program().RunCommand(kToggleHotkeysCommand);
     ASSERT_EQ(static_cast<DWORD>(NIM_MODIFY), icons.calls.back().message);
     EXPECT_EQ(16, icons.calls.back().iconSize);
     EXPECT_EQ(window().suspendedIcon(), icons.calls.back().icon);
-    RunMainWindowCommand(program(), kToggleHotkeysCommand);
+    program().RunCommand(kToggleHotkeysCommand);
 }
 
 }  // namespace

@@ -200,7 +200,7 @@ TEST_F(OpenedSettingsDialog, FixedCaptureTakesEveryKeyWithItsCodeAndName) {
     EXPECT_EQ((std::vector<std::wstring>{L"UnregisterFixedHotkeys", L"RegisterFixedHotkeys"}), registrar.calls);
 }
 
-// The keys a dialog would take for itself, but for Esc and Enter (KeyCaptureBox's LeftToTheDialog),
+// The keys a dialog would take for itself, but for Esc and Enter (KeyCaptureBox's IsDialogKey),
 // reach the capture when they go the way the message loop sends them (IsDialogMessage first).
 TEST_F(OpenedSettingsDialog, DialogKeysReachTheKeyBoxes) {
     scratch.store().SaveValue(L"5001", L"1");

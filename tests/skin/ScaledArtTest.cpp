@@ -1,4 +1,4 @@
-#include "app/ScaledArt.h"
+#include "skin/ScaledArt.h"
 
 #include <gtest/gtest.h>
 

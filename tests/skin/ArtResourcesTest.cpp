@@ -1,9 +1,9 @@
 // The art as the program's resources hold it: every scale of the skin and information pictures
-// loads with the geometry of app/SkinArt.h and has its pieces where the table says, and the icons
+// loads with the geometry of skin/SkinArt.h and has its pieces where the table says, and the icons
 // hold every size a display scale asks for, which the system hands out unscaled.
 
 #include "app/ResourceIds.h"
-#include "app/SkinArt.h"
+#include "skin/SkinArt.h"
 #include "runtime/Handles.h"
 #include "runtime/Picture.h"
 

@@ -1,8 +1,8 @@
 #pragma once
-// Which scale of the art (app/SkinArt.h: 100, 150 or 200 percent) a display of some DPI loads, and
-// how the art's pixels map to that display's. No system dependency.
+// Which scale of the art (skin/SkinArt.h: 100, 150 or 200 percent) a display of some DPI loads, and
+// how the art's pixels map to that display's.
 
-#include "app/SkinArt.h"
+#include "skin/SkinArt.h"
 
 namespace tvx {
 
@@ -17,8 +17,8 @@ struct ArtChoice {
     // What the art is scaled by on that display: below 1 where it is drawn larger than the display
     // needs, 1 where it fits, above 1 only beyond 200 percent.
     double Factor() const { return static_cast<double>(dpi) / ArtDpi(); }
-    // A measurement of the chosen art, in pixels, on that display: to the nearest pixel, halves
-    // away from zero.
+    // A measurement of the chosen art, in pixels, on that display: runtime's Scale from the art's
+    // DPI, to the nearest pixel, halves away from zero.
     int Scale(int artPixels) const;
 };
 
