@@ -14,7 +14,7 @@ struct NewsPlaces {
     std::wstring address;       // where the bulletin is fetched from
     std::wstring downloadFile;  // the bulletin as last downloaded
     std::wstring shownCopy;     // the bulletin as last shown
-    std::wstring fetcher;       // the program that fetches (app/BulletinFetch.h); empty: this one
+    std::wstring fetcher;       // the program started with kFetchBulletinSwitch; empty: this one
 };
 // kNewsBulletinAddress, %TEMP%\Tolvenix-MsgboxText.txt, %LOCALAPPDATA%\Tolvenix\MsgboxText.txt.
 NewsPlaces SystemNewsPlaces();
