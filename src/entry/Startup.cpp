@@ -1,5 +1,6 @@
 #include "entry/Startup.h"
 
+#include "app/BulletinFetch.h"
 #include "app/ProgramState.h"
 #include "app/SettingsTransfer.h"
 #include "app/SingleInstance.h"
@@ -10,7 +11,6 @@
 #include "runtime/SystemLibrary.h"
 #include "runtime/Text.h"
 #include "ui/main/MainWindow.h"
-#include "ui/main/NewsBulletin.h"
 #include "ui/main/TrayProgram.h"
 
 #include <optional>

@@ -5,7 +5,7 @@
 #include "app/Publisher.h"
 #include "support/Tolvenix.h"
 #include "support/WebServer.h"
-#include "ui/main/NewsBulletin.h"
+#include "ui/main/BulletinDecision.h"
 
 #include <gtest/gtest.h>
 

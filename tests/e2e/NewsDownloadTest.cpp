@@ -1,11 +1,11 @@
 // Fetching the bulletin from the local web server of the end-to-end run: an error answer of the
 // server is no bulletin, and every fetch brings the file as it is now.
 
+#include "app/BulletinFetch.h"
 #include "app/Publisher.h"
 #include "support/Programs.h"
 #include "support/Tolvenix.h"
 #include "support/WebServer.h"
-#include "ui/main/NewsBulletin.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "runtime/Dialogs.h"
 #include "runtime/MessageLoop.h"
 #include "runtime/ScopeExit.h"
+#include "ui/main/BulletinFetcherProcess.h"
 #include "ui/main/MainWindowCommands.h"
 #include "ui/settings/OpenSettings.h"
 

@@ -4,8 +4,8 @@
 // decides what the window's commands and program-wide events do (it is the window's delegate).
 
 #include "hotkeys/Registration.h"
+#include "ui/main/BulletinDecision.h"
 #include "ui/main/MainWindow.h"
-#include "ui/main/NewsBulletin.h"
 #include "ui/main/TrayIcon.h"
 #include "winmsg/ThreadTimer.h"
 

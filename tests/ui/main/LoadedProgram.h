@@ -8,8 +8,8 @@
 #include "support/Pump.h"
 #include "support/Recorders.h"
 #include "support/Scratch.h"
+#include "ui/main/BulletinDecision.h"
 #include "ui/main/MainWindow.h"
-#include "ui/main/NewsBulletin.h"
 #include "ui/main/TrayProgram.h"
 
 #include <gtest/gtest.h>

@@ -1,41 +1,15 @@
 #pragma once
-// The news bulletin: a text file fetched from the publisher at every start and shown once whenever
-// its first line has changed. The download goes to the user's temporary folder; the copy that was
-// last shown is kept in the user's local application-data folder.
+// The bulletin's fetch, the one job of the fetching process (the program started again with
+// kFetchBulletinSwitch): the text at an address fetched through WinHTTP, on the user's way to the
+// web, within a deadline, and written to a file only when it is a whole bulletin. Nothing here runs
+// in the tray program, which starts and watches that process (ui/main/BulletinFetcherProcess.h).
 
 #include <windows.h>
 
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace tvx {
-
-struct NewsPlaces {
-    std::wstring address;       // where the bulletin is fetched from
-    std::wstring downloadFile;  // the bulletin as last downloaded
-    std::wstring shownCopy;     // the bulletin as last shown
-    std::wstring fetcher;       // the program that fetches (FetchBulletinSwitch); empty: this one
-};
-// kNewsBulletinAddress, %TEMP%\Tolvenix-MsgboxText.txt, %LOCALAPPDATA%\Tolvenix\MsgboxText.txt.
-NewsPlaces SystemNewsPlaces();
-// The places StartBulletinCheck uses (tests point them at a scratch folder); nullptr: the system's again.
-void SetNewsPlaces(const NewsPlaces* places);
-NewsPlaces CurrentNewsPlaces();
-
-// Text of a bulletin file: UTF-8 when it starts with the UTF-8 byte-order mark, else code page 936.
-std::wstring DecodeBulletin(const std::string& bytes);
-// Lines of a text; a line ends at CR or at CR LF. A text that ends with a line end has no empty
-// last line.
-std::vector<std::wstring> SplitBulletinLines(const std::wstring& text);
-// CR LF before every line: the text of the bulletin box.
-std::wstring BulletinBoxText(const std::vector<std::wstring>& lines);
-
-// Decides from the two files what to show after a download. Nothing when the downloaded file is
-// missing, empty or unreadable; when its first line equals that of the shown copy (the download
-// is then deleted); or when the shown copy could not be replaced (it is left as it was).
-// Otherwise the shown copy is replaced by the download and its box text is returned.
-std::optional<std::wstring> BulletinToShow(const std::wstring& downloadFile, const std::wstring& shownCopy);
 
 // A fetch ends within this time, whatever the server does; a longer bulletin is none.
 constexpr DWORD kBulletinDeadlineMs = 15000;
@@ -82,16 +56,5 @@ inline const wchar_t kFetchBulletinSwitch[] = L"/fetch-bulletin";
 // as DownloadBulletin does, but file is never removed: when the fetch fails it stays as it was.
 // Exit code 0 when file holds a new download, else 1.
 int RunBulletinFetcher(const std::wstring& file, const std::wstring& address);
-
-// Starts the fetching process for places (places.fetcher, else this program) and posts message to
-// window when it has ended: wParam 1 when places.downloadFile holds a new download, else 0. A fetch
-// that outlives its deadline is ended. The calling thread must run a message loop (the end is seen
-// from a timer); one fetch at a time.
-void StartBulletinFetch(const NewsPlaces& places, HWND window, UINT message);
-// Ends a fetch still running; its message never comes. The fetching process also ends with the
-// program, however the program ends.
-void StopBulletinFetch();
-
-inline const wchar_t kBulletinTitle[] = L"Solmira工作室－最新消息";
 
 }  // namespace tvx

@@ -1,106 +1,18 @@
-#include "ui/main/NewsBulletin.h"
+#include "app/BulletinFetch.h"
 
-#include "app/Publisher.h"
-#include "runtime/AppInfo.h"
 #include "runtime/Boundary.h"
 #include "runtime/Handles.h"
-#include "runtime/Path.h"
 #include "runtime/SystemLibrary.h"
-#include "runtime/Utf16.h"
 #include "runtime/WholeFile.h"
 
 #include <windows.h>
-#include <shlobj.h>
 #include <winhttp.h>
 
 #include <algorithm>
 #include <cwchar>
 #include <cwctype>
-#include <memory>
-
 
 namespace tvx {
-namespace {
-
-const NewsPlaces* g_places = nullptr;
-
-// The lines of a bulletin file, or nothing when it cannot be read.
-std::optional<std::vector<std::wstring>> ReadLines(const std::wstring& file) {
-    auto bytes = ReadWholeFile(file);
-    if (!bytes) return std::nullopt;
-    return SplitBulletinLines(DecodeBulletin(*bytes));
-}
-
-}  // namespace
-
-NewsPlaces SystemNewsPlaces() {
-    NewsPlaces places;
-    places.address = kNewsBulletinAddress;
-    wchar_t temp[MAX_PATH + 1] = L"";
-    DWORD n = ::GetTempPathW(MAX_PATH + 1, temp);
-    if (n > 0 && n <= MAX_PATH) places.downloadFile = JoinPath(temp, L"Tolvenix-MsgboxText.txt");
-    wchar_t local[MAX_PATH] = L"";
-    if (SUCCEEDED(::SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, local)))
-        places.shownCopy = JoinPath(local, L"Tolvenix\\MsgboxText.txt");
-    return places;
-}
-
-void SetNewsPlaces(const NewsPlaces* places) { g_places = places; }
-NewsPlaces CurrentNewsPlaces() { return g_places ? *g_places : SystemNewsPlaces(); }
-
-std::wstring DecodeBulletin(const std::string& bytes) {
-    if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
-        static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF)
-        return ToUtf16(std::string_view(bytes).substr(3), CP_UTF8);
-    return ToUtf16(bytes, 936);
-}
-
-std::vector<std::wstring> SplitBulletinLines(const std::wstring& text) {
-    std::vector<std::wstring> lines;
-    std::wstring line;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == L'\r') {
-            lines.push_back(line);
-            line.clear();
-            if (i + 1 < text.size() && text[i + 1] == L'\n') ++i;
-        } else {
-            line += text[i];
-        }
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
-}
-
-std::wstring BulletinBoxText(const std::vector<std::wstring>& lines) {
-    std::wstring text;
-    for (const auto& line : lines) text += L"\r\n" + line;
-    return text;
-}
-
-std::optional<std::wstring> BulletinToShow(const std::wstring& downloadFile, const std::wstring& shownCopy) {
-    if (downloadFile.empty() || shownCopy.empty()) return std::nullopt;
-    if (::GetFileAttributesW(downloadFile.c_str()) == INVALID_FILE_ATTRIBUTES) return std::nullopt;
-    auto fresh = ReadLines(downloadFile);
-    if (!fresh || fresh->empty()) return std::nullopt;  // unreadable or empty: nothing to show
-
-    if (::GetFileAttributesW(shownCopy.c_str()) != INVALID_FILE_ATTRIBUTES) {
-        auto shown = ReadLines(shownCopy);
-        if (shown && !shown->empty() && shown->front() == fresh->front()) {
-            ::DeleteFileW(downloadFile.c_str());
-            return std::nullopt;
-        }
-    } else {
-        // The copy's folder may not exist yet.
-        std::wstring folder = FolderOf(shownCopy);
-        if (!folder.empty()) ::CreateDirectoryW(folder.c_str(), nullptr);
-    }
-    // Copied whole or not at all: a copy cut short by a full disk would pass for the bulletin shown.
-    auto bytes = ReadWholeFile(downloadFile);
-    if (!bytes || WriteWholeFile(shownCopy, *bytes) != 0) return std::nullopt;
-    auto copy = ReadLines(shownCopy);
-    if (!copy) return std::nullopt;
-    return BulletinBoxText(*copy);
-}
 
 ProxyChoice ChooseProxy(bool systemHasAutomaticProxy, const std::optional<UserProxySettings>& user) {
     if (systemHasAutomaticProxy) return {ProxyChoice::Way::Automatic, WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, {}, {}};
@@ -332,79 +244,6 @@ std::optional<std::string> Fetch(const std::wstring& address, const Deadline& de
     return body;
 }
 
-
-// The fetch under way: the fetching process, in a job that ends it when the program ends.
-struct FetchProcess {
-    UniqueKernelHandle process;
-    UniqueKernelHandle job;
-    UINT_PTR timer = 0;
-    ULONGLONG giveUpAt = 0;
-    HWND window = nullptr;
-    UINT message = 0;
-};
-FetchProcess* g_fetch = nullptr;
-
-// Ends the fetch record, and the process when it still runs.
-void EndFetch(bool terminate) {
-    std::unique_ptr<FetchProcess> fetch(g_fetch);
-    g_fetch = nullptr;
-    if (!fetch) return;
-    if (fetch->timer) ::KillTimer(nullptr, fetch->timer);
-    if (terminate && fetch->process) ::TerminateProcess(fetch->process.get(), 1);
-}
-
-void CALLBACK PollFetch(HWND, UINT, UINT_PTR, DWORD) {
-    Guarded(
-        L"NewsBulletin fetch timer",
-        [] {
-            if (!g_fetch) return;
-            DWORD code = 1;
-            const bool ended = ::WaitForSingleObject(g_fetch->process.get(), 0) == WAIT_OBJECT_0;
-            if (ended && !::GetExitCodeProcess(g_fetch->process.get(), &code)) code = 1;
-            if (!ended && ::GetTickCount64() < g_fetch->giveUpAt) return;
-            const HWND window = g_fetch->window;
-            const UINT message = g_fetch->message;
-            EndFetch(!ended);
-            ::PostMessageW(window, message, ended && code == 0 ? 1 : 0, 0);
-        },
-        [] {});
-}
-
-// "fetcher" /fetch-bulletin "file" "address"; nothing when a part cannot be quoted (a quote in
-// it, or a backslash before the closing quote, would change how the line is split).
-std::optional<std::wstring> FetcherCommandLine(const std::wstring& fetcher, const NewsPlaces& places) {
-    for (const std::wstring* part : {&fetcher, &places.downloadFile, &places.address})
-        if (part->empty() || part->find(L'"') != std::wstring::npos || part->back() == L'\\') return std::nullopt;
-    return L'"' + fetcher + L"\" " + kFetchBulletinSwitch + L" \"" + places.downloadFile + L"\" \"" +
-           places.address + L'"';
-}
-
-// The fetching process, started suspended and put into a job that ends it with the program.
-bool LaunchFetcher(const NewsPlaces& places, FetchProcess& fetch) {
-    const std::wstring fetcher = places.fetcher.empty() ? ExecutablePath() : places.fetcher;
-    auto line = FetcherCommandLine(fetcher, places);
-    if (!line) return false;
-    STARTUPINFOW si{};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi{};
-    if (!::CreateProcessW(fetcher.c_str(), line->data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
-                          &si, &pi))
-        return false;
-    fetch.process.reset(pi.hProcess);
-    UniqueKernelHandle thread(pi.hThread);
-    // Without the job (a system that refuses nested jobs) StopBulletinFetch still ends it.
-    fetch.job.reset(::CreateJobObjectW(nullptr, nullptr));
-    if (fetch.job) {
-        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
-        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-        if (!::SetInformationJobObject(fetch.job.get(), JobObjectExtendedLimitInformation, &limits, sizeof(limits)) ||
-            !::AssignProcessToJobObject(fetch.job.get(), fetch.process.get()))
-            fetch.job.reset();
-    }
-    ::ResumeThread(thread.get());
-    return true;
-}
-
 }  // namespace
 
 bool IsBulletinHead(DWORD status, const std::wstring& contentType) {
@@ -453,24 +292,8 @@ bool DownloadBulletin(const std::wstring& address, const std::wstring& file, DWO
 
 int RunBulletinFetcher(const std::wstring& file, const std::wstring& address) {
     return Guarded(
-        L"NewsBulletin fetcher", [&] { return FetchInPlace(address, file, kBulletinDeadlineMs) ? 0 : 1; },
+        L"BulletinFetch RunBulletinFetcher", [&] { return FetchInPlace(address, file, kBulletinDeadlineMs) ? 0 : 1; },
         [] { return 1; });
 }
-
-void StartBulletinFetch(const NewsPlaces& places, HWND window, UINT message) {
-    EndFetch(true);
-    auto fetch = std::make_unique<FetchProcess>();
-    fetch->window = window;
-    fetch->message = message;
-    // The fetcher keeps its own deadline; this one is for a fetcher that hangs before it starts.
-    fetch->giveUpAt = ::GetTickCount64() + kBulletinDeadlineMs + 5000;
-    if (!LaunchFetcher(places, *fetch) || !(fetch->timer = ::SetTimer(nullptr, 0, 100, &PollFetch))) {
-        ::PostMessageW(window, message, 0, 0);
-        return;
-    }
-    g_fetch = fetch.release();
-}
-
-void StopBulletinFetch() { EndFetch(true); }
 
 }  // namespace tvx
