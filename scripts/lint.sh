@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs clang-tidy (Debian's clang-tidy-14) over every source of src/ as the x86-64 mingw build
-# compiles it, with the checks of .clang-tidy; any finding fails the run. About a minute on two idle
-# cores (docs/testing.md).
+# compiles it, with the checks of .clang-tidy; any finding fails the run. About five minutes of
+# processor time: three on two idle cores, ten beside a test run (docs/testing.md).
 #   TVX_LINT_BUILD  the folder of its compile database (default: build/lint; configured only, nothing
 #                   is built)
 #   TVX_LINT_JOBS   clang-tidy processes at once (default: the number of cores)

@@ -108,7 +108,10 @@ void TrayProgram::OnCommand(UINT id) { RunCommand(id); }
 void TrayProgram::OnSettingsReplaced() { TakeReplacedSettings(); }
 
 void TrayProgram::SetTrayRetryDelays(std::vector<DWORD> delays) {
-    g_trayRetryDelays = delays.empty() ? kTrayRetryDelaysMs : std::move(delays);
+    if (delays.empty())
+        g_trayRetryDelays = kTrayRetryDelaysMs;
+    else
+        g_trayRetryDelays = std::move(delays);
 }
 
 bool TrayProgram::AddTrayIconNow() {
