@@ -34,7 +34,7 @@ public:
     // The real question (this process's elevation and the shell's), as every launch asks it.
     Elevation ElevationOfProcessAndShell() override { return CurrentElevation(); }
     bool StartAtShellLevel(const std::wstring&, const std::wstring&, const std::wstring&, int) override { return false; }
-    bool EndSession(UINT) override { return true; }
+    DWORD EndSession(UINT, DWORD) override { return ERROR_SUCCESS; }
     void About(HWND, const std::wstring&, const std::wstring&, HICON) override {}
     double launchedAt = 0;
     int launches = 0;

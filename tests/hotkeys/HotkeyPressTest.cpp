@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <objbase.h>
 
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -710,7 +711,9 @@ TEST_F(HotkeyPress, ALaunchRunsOnAThreadOfItsOwnWhileThePressesGoOn) {
     const DWORD mainThread = ::GetCurrentThreadId();
     std::vector<HRESULT> apartments;  // CoGetApartmentType on each launch thread, in the call
     std::mutex apartmentsLock;
+    std::atomic<int> entered{0};  // launches inside the call, each holding its thread
     actions.duringLaunch = [&] {
+        ++entered;
         APTTYPE type{};
         APTTYPEQUALIFIER qualifier{};
         const HRESULT apartment = ::CoGetApartmentType(&type, &qualifier);
@@ -728,8 +731,13 @@ TEST_F(HotkeyPress, ALaunchRunsOnAThreadOfItsOwnWhileThePressesGoOn) {
     OnHotkeyPressed(HotkeyParam(SlotHotkeyId(3)), 0);  // its launch waits for release
     EXPECT_EQ(1, LaunchThreadsRunning());
     ASSERT_TRUE(test::PumpUntil([] { return !HotkeyPressHeld(); }, 2000));
+    // The second press comes while the first launch holds its thread, and both are inside the call
+    // before either is let go: a pool thread that had not yet begun the first launch could
+    // otherwise run both in turn.
+    ASSERT_TRUE(test::PumpUntil([&] { return entered == 1; }, 10000));
     OnHotkeyPressed(HotkeyParam(SlotHotkeyId(4)), 0);
     EXPECT_EQ(2, LaunchThreadsRunning());
+    ASSERT_TRUE(test::PumpUntil([&] { return entered == 2; }, 10000));
     ::SetEvent(release.get());
     ASSERT_TRUE(test::WaitForLaunches());
 
