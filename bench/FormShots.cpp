@@ -5,6 +5,7 @@
 //   tvx_form_shots.exe FOLDER
 // Exits with 1 when the main window does not load or a shot cannot be saved.
 
+#include "app/BulletinFetch.h"
 #include "runtime/Dpi.h"
 #include "runtime/Handles.h"
 #include "ui/main/TrayIcon.h"
@@ -193,6 +194,10 @@ int Run(const wchar_t* folder) {
 }  // namespace tvx
 
 int wmain(int argc, wchar_t** argv) {
+    // The program's start begins the bulletin's fetch by starting its own exe again with the fetch
+    // switch: this exe then fetches nothing, rather than opening a second set of windows that would
+    // take the foreground from the forms being shot.
+    if (argc >= 2 && std::wcscmp(argv[1], tvx::kFetchBulletinSwitch) == 0) return 1;
     if (argc < 2) {
         std::fputs("tvx_form_shots.exe FOLDER\n", stderr);
         return 2;
