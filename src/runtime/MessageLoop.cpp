@@ -6,7 +6,11 @@
 
 namespace tvx {
 namespace {
-std::vector<HWND> g_dialogs;
+struct ModelessDialog {
+    HWND dialog;
+    DialogKeyFilter filter;
+};
+std::vector<ModelessDialog> g_dialogs;
 bool g_quitRequested = false;
 int g_quitCode = 0;
 UINT_PTR g_wakeTimer = 0;
@@ -17,20 +21,24 @@ constexpr UINT kWakeIntervalMs = 50;
 void CALLBACK WakeLoop(HWND, UINT, UINT_PTR, DWORD) {}
 
 bool ToDialog(MSG& msg) {
-    for (HWND dialog : g_dialogs) {
-        if (::IsWindow(dialog) && (dialog == msg.hwnd || ::IsChild(dialog, msg.hwnd)) && ::IsDialogMessageW(dialog, &msg))
-            return true;
+    for (const ModelessDialog& d : g_dialogs) {
+        if (!::IsWindow(d.dialog) || (d.dialog != msg.hwnd && !::IsChild(d.dialog, msg.hwnd))) continue;
+        if ((d.filter && d.filter(d.dialog, msg)) || ::IsDialogMessageW(d.dialog, &msg)) return true;
     }
     return false;
 }
 }  // namespace
 
-void AddModelessDialog(HWND dialog) {
-    if (std::find(g_dialogs.begin(), g_dialogs.end(), dialog) == g_dialogs.end()) g_dialogs.push_back(dialog);
+void AddModelessDialog(HWND dialog, DialogKeyFilter filter) {
+    auto known = std::find_if(g_dialogs.begin(), g_dialogs.end(), [dialog](const ModelessDialog& d) { return d.dialog == dialog; });
+    if (known == g_dialogs.end())
+        g_dialogs.push_back({dialog, filter});
+    else
+        known->filter = filter;
 }
 
 void RemoveModelessDialog(HWND dialog) {
-    g_dialogs.erase(std::remove(g_dialogs.begin(), g_dialogs.end(), dialog), g_dialogs.end());
+    std::erase_if(g_dialogs, [dialog](const ModelessDialog& d) { return d.dialog == dialog; });
 }
 
 void QuitMessageLoop(int code) {

@@ -17,7 +17,11 @@ void QuitMessageLoop(int code);
 // Whether QuitMessageLoop was called: code that resumes after a nested loop checks this.
 bool QuitRequested();
 
-void AddModelessDialog(HWND dialog);
+// A modeless dialog's own keys (its pages' Ctrl+Tab, say), offered a message for the dialog or one
+// of its controls before IsDialogMessage sees it: true when the filter handled it.
+using DialogKeyFilter = bool (*)(HWND dialog, const MSG& msg);
+
+void AddModelessDialog(HWND dialog, DialogKeyFilter filter = nullptr);
 void RemoveModelessDialog(HWND dialog);
 
 // Handles every message already waiting for this thread and returns. A WM_QUIT found on the

@@ -19,6 +19,7 @@
 #include "ui/settings/SettingsDialogLayout.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 #include <windowsx.h>
 
 #include <vector>
@@ -36,6 +37,13 @@ constexpr COLORREF kMarkColor = RGB(0xD0, 0, 0);
 // The id under which the scratch window tries a combination.
 constexpr int kProbeId = 1;
 
+// The icon lookups have answered (PathIconLoader).
+constexpr UINT kIconsFoundMessage = WM_APP + 2;
+// The path boxes' pause in typing before a row's icon is looked up, so that each key typed does not
+// start a lookup of a name half typed (which on a share may take long).
+constexpr UINT_PTR kTypingPauseTimer = 1;
+constexpr UINT kTypingPauseMs = 300;
+
 SettingsDialog* g_current = nullptr;
 
 // The apply button's font, bold in the Kai face.
@@ -46,11 +54,18 @@ void SetChecked(HWND button, bool on) { Button_SetCheck(button, on ? BST_CHECKED
 int Selection(HWND list) { return ComboBox_GetCurSel(list); }
 void Select(HWND list, int index) { ComboBox_SetCurSel(list, index); }
 
-// A path box is right-aligned: after filling it, its end (the file name) is what shows.
+// A path box shows the beginning of its path (the drive or the share), the caret before it; the end
+// is a caret's move away.
 void SetPathText(HWND box, const std::wstring& path) {
     ::SetWindowTextW(box, path.c_str());
-    Edit_SetSel(box, path.size(), path.size());
+    Edit_SetSel(box, 0, 0);
     Edit_ScrollCaret(box);
+}
+
+// The name of a file of a path, for a list of names.
+std::wstring FileNameOf(const std::wstring& path) {
+    const size_t slash = path.find_last_of(L"\\/", path.size() > 1 ? path.size() - 2 : 0);
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -129,9 +144,10 @@ bool SettingsDialog::Create(HWND owner) {
     controls_ = ScaledControls(dpi);
     font_ = MakeControlFont(dpi);
     applyFont_ = MakeApplyFont(dpi);
+    iconLoader_ = std::make_unique<PathIconLoader>(hwnd_, kIconsFoundMessage);
     CreateControls();
     Load();
-    AddModelessDialog(hwnd_);
+    AddModelessDialog(hwnd_, &SettingsDialog::FilterDialogKeys);
     ::ShowWindow(hwnd_, SW_SHOW);
     ::UpdateWindow(hwnd_);
     ::SetForegroundWindow(hwnd_);
@@ -174,6 +190,7 @@ void SettingsDialog::Load() {
     changes_ = repaired;
     UpdateMarks();
     loaded_ = Gather();
+    RequestAllIcons();
 
     AttachSkin();  // the last load step
 }
@@ -201,6 +218,7 @@ void SettingsDialog::OnDpiChanged(int dpi, const RECT& suggested) {
     font_ = std::move(font);
     applyFont_ = std::move(applyFont);
     FitExtrasToDpi();
+    RequestAllIcons();
     ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
@@ -232,6 +250,138 @@ void SettingsDialog::ShowPage(int page) {
     if (page < 0 || page >= kPageCount) return;
     for (HWND frame : pages_) ::ShowWindow(frame, SW_HIDE);
     ::ShowWindow(pages_[page], SW_SHOW);
+}
+
+void SettingsDialog::StepPage(int step) {
+    const int from = TabCtrl_GetCurSel(tab_);
+    if (from < 0) return;
+    const int to = (from + step + kPageCount) % kPageCount;
+    HWND focus = ::GetFocus();
+    const bool focusGoes = focus && ::IsChild(pages_[from], focus);
+    TabCtrl_SetCurSel(tab_, to);  // the tabs are the pages in order
+    ShowPage(to);
+    if (!focusGoes) return;
+    // As Tab does: the first control of the page that takes it; a text box with its text selected.
+    if (HWND first = ::GetNextDlgTabItem(pages_[to], nullptr, FALSE)) {
+        if (::SendMessageW(first, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) Edit_SetSel(first, 0, -1);
+        ::SetFocus(first);
+    } else {
+        ::SetFocus(tab_);
+    }
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab page on and back from any control, a key box included: there Tab is
+// already the key that leaves the box, and a combination of Tab is none a program row can take.
+// Ctrl+PgDn and Ctrl+PgUp do the same, except in a key box, where they are a combination to capture
+// like any other.
+bool SettingsDialog::OnDialogKey(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN) return false;
+    const bool ctrl = ::GetKeyState(VK_CONTROL) < 0, shift = ::GetKeyState(VK_SHIFT) < 0;
+    const bool alt = ::GetKeyState(VK_MENU) < 0, win = ::GetKeyState(VK_LWIN) < 0 || ::GetKeyState(VK_RWIN) < 0;
+    if (!ctrl || alt || win) return false;
+    int step = 0;
+    if (msg.wParam == VK_TAB) {
+        step = shift ? -1 : 1;
+    } else if (!shift && (msg.wParam == VK_NEXT || msg.wParam == VK_PRIOR)) {
+        const int focusId = ::GetDlgCtrlID(::GetFocus());
+        if (SlotWithId(SlotKeyId, focusId) >= 0 || FixedWithId(FixedKeyId, focusId) >= 0) return false;
+        step = msg.wParam == VK_NEXT ? 1 : -1;
+    }
+    if (step == 0) return false;
+    StepPage(step);
+    return true;
+}
+
+bool SettingsDialog::FilterDialogKeys(HWND dialog, const MSG& msg) {
+    return Guarded(L"SettingsDialog::FilterDialogKeys", [&] {
+        SettingsDialog* current = Current();
+        return current && current->hwnd_ == dialog && current->OnDialogKey(msg);
+    }, [] { return false; });
+}
+
+void SettingsDialog::OnPathChanged(int n) {
+    iconDue_[n] = true;
+    ::SetTimer(hwnd_, kTypingPauseTimer, kTypingPauseMs, nullptr);
+}
+
+void SettingsDialog::RequestIcon(int n) {
+    iconDue_[n] = false;
+    if (iconLoader_) iconLoader_->Request(n, TextOf(Control(SlotPathId(n))), SystemMetricForDpi(SM_CXSMICON, dpi()));
+}
+
+void SettingsDialog::RequestAllIcons() {
+    ::KillTimer(hwnd_, kTypingPauseTimer);
+    for (int n = 0; n < kSlotCount; ++n) RequestIcon(n);
+}
+
+void SettingsDialog::ShowFoundIcons() {
+    if (!iconLoader_) return;
+    for (PathIcon& found : iconLoader_->TakeFinished()) {
+        const int n = found.row;
+        if (n >= 0 && n < kSlotCount) ShowIcon(n, std::move(found));
+    }
+}
+
+// The icon control shows an icon it does not own: the one shown before is freed only once the
+// control shows the new one.
+void SettingsDialog::ShowIcon(int n, PathIcon found) {
+    HWND view = Control(SlotIconId(n));
+    HICON shown = found.state == PathIconState::Found     ? found.icon.get()
+                  : found.state == PathIconState::Missing ? missingIcon_.get()
+                                                          : nullptr;
+    ::SendMessageW(view, STM_SETICON, reinterpret_cast<WPARAM>(shown), 0);
+    rowIcons_[n] = std::move(found.icon);
+    iconStates_[n] = found.state;
+    SetTip(view, found.state == PathIconState::Missing ? kMissingFileTip : L"");
+}
+
+int SettingsDialog::SlotAtPagePoint(HWND page, POINT at) const {
+    const int pageIndex = ::GetDlgCtrlID(page) - PageId(0);
+    if (pageIndex != kFirstSlotPage && pageIndex != kSecondSlotPage) return -1;
+    const int row = SlotRowAt(::MulDiv(at.y, kBaseDpi, dpi()));
+    return row < 0 ? -1 : SlotOnRow(pageIndex, row);
+}
+
+// The row dropped on takes the first file whatever its path was; the rows below it on its page that
+// have no path take the others in order. Each row that takes a file is ticked, and the dialog asks
+// before closing without applying, as for any edit.
+void SettingsDialog::OnFilesDropped(HDROP drop, int n) {
+    std::vector<std::wstring> files;
+    const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        const UINT length = ::DragQueryFileW(drop, i, nullptr, 0);
+        std::wstring file(length + 1, L'\0');
+        file.resize(::DragQueryFileW(drop, i, file.data(), length + 1));
+        if (!file.empty()) files.push_back(std::move(file));
+    }
+    ::DragFinish(drop);
+    if (n < 0 || n >= kSlotCount || files.empty()) return;
+
+    std::vector<int> rows{n};
+    const int page = PageOfSlot(n);
+    for (int row = RowOfSlot(n) + 1; row < kRowsPerSlotPage; ++row) {
+        const int below = SlotOnRow(page, row);
+        if (TrimSpaces(TextOf(Control(SlotPathId(below)))).empty()) rows.push_back(below);
+    }
+    std::wstring leftOut;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (i >= rows.size()) {
+            leftOut += L"\r\n" + FileNameOf(files[i]);
+            continue;
+        }
+        const int slot = rows[i];
+        // Set whole, as a browsed path is: a path longer than a launch takes shows as it is, and the
+        // press tells why it refuses it.
+        SetPathText(Control(SlotPathId(slot)), files[i]);
+        HWND enable = Control(SlotEnableId(slot));
+        if (!Checked(enable)) {
+            SetChecked(enable, true);
+            SetSlotEnabledState(slot, true);
+            changes_.slotEnable = true;
+        }
+    }
+    UpdateMarks();
+    if (!leftOut.empty()) ShowMessage(kDropDidNotFitText + leftOut, MB_OK | MB_ICONINFORMATION, kStudioTitle, hwnd_);
 }
 
 // Every key-down in a key box counts as an edit of its row's group, whatever it does to the row.
@@ -376,6 +526,8 @@ void SettingsDialog::OnCommand(int id, int code) {
         OnButton(onButton ? ::GetDlgCtrlID(focus) : kApply);
     } else if (code == BN_CLICKED) {
         OnButton(id);
+    } else if (code == EN_CHANGE) {
+        if (const int n = SlotWithId(SlotPathId, id); n >= 0) OnPathChanged(n);
     } else if (code == CBN_SELCHANGE) {
         // A row's new modifier choice is an edit of its group; the show mode is none.
         if (SlotWithId(SlotModifierId, id) >= 0)
@@ -459,6 +611,24 @@ MessageRows<SettingsDialog> SettingsDialog::MessageMap() {
              }
              return LRESULT{0};
          }},
+        {kIconsFoundMessage, Skip,
+         [](D& d, M) {
+             d.ShowFoundIcons();
+             return LRESULT{0};
+         }},
+        {kFilesDroppedMessage, Skip,
+         [](D& d, M m) {
+             d.OnFilesDropped(reinterpret_cast<HDROP>(m.wParam), static_cast<int>(m.lParam));
+             return LRESULT{0};
+         }},
+        {WM_TIMER, Skip,
+         [](D& d, M m) {
+             if (m.wParam != kTypingPauseTimer) return m.CallPrevious();
+             ::KillTimer(d.hwnd_, kTypingPauseTimer);
+             for (int n = 0; n < kSlotCount; ++n)
+                 if (d.iconDue_[n]) d.RequestIcon(n);
+             return LRESULT{0};
+         }},
         {WM_CLOSE, Skip,
          [](D& d, M) {
              d.OnClose();
@@ -480,6 +650,9 @@ MessageRows<SettingsDialog> SettingsDialog::MessageMap() {
         {WM_DESTROY, Skip,
          [](D& d, M) {
              RemoveModelessDialog(d.hwnd_);
+             // Lookups still under way drop what they find; the dialog does not wait for them.
+             ::KillTimer(d.hwnd_, kTypingPauseTimer);
+             d.iconLoader_.reset();
              // The skin lets go of the window while it still exists: its dispatcher comes out of
              // the chain and the frame's window properties go.
              if (d.skin_) d.skin_->Detach();
@@ -499,6 +672,14 @@ LRESULT CALLBACK SettingsDialog::PageProc(HWND hwnd, UINT msg, WPARAM wParam, LP
     return Guarded(L"SettingsDialog::PageProc", [&] {
         // A page is only a frame: what its controls report belongs to the dialog.
         if (msg == WM_COMMAND || msg == WM_NOTIFY) return ::SendMessageW(::GetParent(hwnd), msg, wParam, lParam);
+        // Files dropped anywhere on a page: the row under the point takes them.
+        if (msg == WM_DROPFILES) {
+            auto drop = reinterpret_cast<HDROP>(wParam);
+            POINT at{};
+            SettingsDialog* dialog = Current();
+            const int slot = dialog && ::DragQueryPoint(drop, &at) ? dialog->SlotAtPagePoint(hwnd, at) : -1;
+            return ::SendMessageW(::GetParent(hwnd), kFilesDroppedMessage, wParam, slot);
+        }
         if (msg == WM_CTLCOLORSTATIC) {
             const int id = ::GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
             if (SlotWithId(SlotMarkId, id) >= 0 || FixedWithId(FixedMarkId, id) >= 0) {

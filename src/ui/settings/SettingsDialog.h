@@ -9,10 +9,12 @@
 #include "runtime/Handles.h"
 #include "ui/settings/DialogLook.h"
 #include "ui/settings/DialogValues.h"
+#include "ui/settings/PathIcons.h"
 #include "ui/settings/SettingsDialogIds.h"
 #include "winmsg/WindowBase.h"
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <array>
 #include <memory>
@@ -29,8 +31,17 @@ inline const wchar_t kFirstTabTip[] = L"设置一些通用选项";
 // The options button of a row, and the same with options set.
 inline const wchar_t kOptionsButton[] = L"选项";
 inline const wchar_t kOptionsButtonSet[] = L"选项*";
+// The tooltip of a row's icon when nothing is at the row's path.
+inline const wchar_t kMissingFileTip[] = L"找不到这个文件";
+// Told when more files were dropped on a row than it and the free rows below it take; the names of
+// those left out follow, one per line.
+inline const wchar_t kDropDidNotFitText[] = L"下面的文件没有空行可放，没有加入：";
 // Asked when the dialog is closed with values that differ from those it loaded.
 inline const wchar_t kDiscardQuestion[] = L"设置已更改。关闭并放弃更改吗？";
+
+// Files dropped on a program row: wParam the HDROP (the handler frees it), lParam the slot, -1 for a
+// drop beside the rows. The pages and the path boxes send it to the dialog.
+constexpr UINT kFilesDroppedMessage = WM_APP + 3;
 
 class SettingsDialog : public WindowBase<SettingsDialog> {
 public:
@@ -64,6 +75,9 @@ public:
     int dpi() const { return controls_.dpi(); }
     // The image list of the apply button's icon, at the size of the DPI.
     HIMAGELIST applyImage() const { return applyImage_.get(); }
+    // What the icon beside slot n's path shows, and the icon of a path where nothing is.
+    PathIconState IconState(int n) const { return iconStates_[n]; }
+    HICON missingFileIcon() const { return missingIcon_.get(); }
 
 private:
     friend class WindowBase<SettingsDialog>;
@@ -96,6 +110,24 @@ private:
     void SetSlotEnabledState(int n, bool on);
     void SetFixedEnabledState(int f, bool on);
     void ShowPage(int page);
+    // The page step pages on (Ctrl+Tab 1, Ctrl+Shift+Tab -1), as the tab strip would show it; the
+    // focus goes along when it was on the page that goes.
+    void StepPage(int step);
+    // The dialog's own keys, before IsDialogMessage: Ctrl+Tab and the like switch pages.
+    bool OnDialogKey(const MSG& msg);
+    static bool FilterDialogKeys(HWND dialog, const MSG& msg);
+
+    // The icons beside the paths: looked up for a row whose path changed (after a pause in typing),
+    // for every row at load and at a new DPI, and shown when the lookup answers.
+    void OnPathChanged(int n);
+    void RequestIcon(int n);
+    void RequestAllIcons();
+    void ShowFoundIcons();
+    void ShowIcon(int n, PathIcon found);
+    // Files dropped on slot n's row (-1: outside the rows): n and the free rows below it take them.
+    void OnFilesDropped(HDROP drop, int n);
+    // A row of a page at a point of the page's client area, or -1.
+    int SlotAtPagePoint(HWND page, POINT at) const;
 
     // A key pressed in the key box with this id, with the modifier keys held (MOD_ flags).
     void OnKeyPressed(int boxId, int keyCode, UINT modifiers);
@@ -133,6 +165,11 @@ private:
     UniqueFont applyFont_;
     UniqueImageList applyImage_;
     WindowIcons windowIcons_;
+    std::unique_ptr<PathIconLoader> iconLoader_;
+    std::array<UniqueIcon, kSlotCount> rowIcons_;
+    std::array<PathIconState, kSlotCount> iconStates_{};
+    std::array<bool, kSlotCount> iconDue_{};  // typed in, looked up when the typing pauses
+    UniqueIcon missingIcon_;
     UniqueBrush backBrush_;
     COLORREF backColor_ = 0;
     std::unique_ptr<CaptionPainter> skin_;

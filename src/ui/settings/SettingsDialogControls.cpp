@@ -1,6 +1,7 @@
 #include "ui/settings/SettingsDialog.h"
 
 #include "app/ResourceIds.h"
+#include "runtime/Boundary.h"
 #include "runtime/Dpi.h"
 #include "runtime/Window.h"
 #include "ui/settings/DialogLook.h"
@@ -8,6 +9,7 @@
 #include "ui/settings/SettingsDialogLayout.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 #include <windowsx.h>
 
 #include <string>
@@ -25,6 +27,26 @@ const wchar_t* const kTabCaptions[kPageCount] = {L"通用设定", L"快捷键1-1
 constexpr UINT_PTR kFirstTabTool = 100;
 
 const wchar_t* const kFixedCaptions[kFixedCount] = {L"(3).关机热键", L"(4).重启热键", L"(5).上网热键"};
+
+// Windows that take files dropped from Explorer. The messages of a drop are let through from
+// processes of a lower integrity level, so that a copy of the program run as administrator takes
+// drops from the user's Explorer too.
+void AcceptDroppedFiles(HWND window) {
+    ::DragAcceptFiles(window, TRUE);
+    for (UINT message : {static_cast<UINT>(WM_DROPFILES), static_cast<UINT>(WM_COPYDATA), 0x0049u /* WM_COPYGLOBALDATA */})
+        ::ChangeWindowMessageFilterEx(window, message, MSGFLT_ALLOW, nullptr);
+}
+
+// A path box passes files dropped on it to the dialog (ref) for its row (id: its slot), as a drop
+// beside it on the row: an edit control would take the drop as a message it does not know.
+LRESULT CALLBACK PathBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR ref) {
+    return Guarded(L"SettingsDialog::PathBoxProc", [&]() -> LRESULT {
+        if (msg == WM_DROPFILES)
+            return ::SendMessageW(reinterpret_cast<HWND>(ref), kFilesDroppedMessage, wParam, static_cast<LPARAM>(id));
+        if (msg == WM_NCDESTROY) ::RemoveWindowSubclass(hwnd, &PathBoxProc, id);
+        return ::DefSubclassProc(hwnd, msg, wParam, lParam);
+    }, [&] { return ::DefSubclassProc(hwnd, msg, wParam, lParam); });
+}
 
 template <size_t N>
 void AddStrings(HWND list, const std::array<const wchar_t*, N>& names) {
@@ -121,6 +143,13 @@ void SettingsDialog::FitExtrasToDpi() {
     Button_SetImageList(Control(kApply), &image);
     applyImage_ = std::move(applyImage);
     windowIcons_ = SetWindowIconsForDpi(hwnd_, IDI_TVX_MAIN, controls_.dpi());
+
+    // The rows that show the missing-file icon take the one of this size before the other goes.
+    UniqueIcon missing = MakeMissingFileIcon(SystemMetricForDpi(SM_CXSMICON, controls_.dpi()));
+    for (int n = 0; n < kSlotCount; ++n)
+        if (iconStates_[n] == PathIconState::Missing)
+            ::SendMessageW(Control(SlotIconId(n)), STM_SETICON, reinterpret_cast<WPARAM>(missing.get()), 0);
+    missingIcon_ = std::move(missing);
 }
 
 void SettingsDialog::CreateGeneralPage(HWND page) {
@@ -165,6 +194,7 @@ void SettingsDialog::CreateGeneralPage(HWND page) {
 void SettingsDialog::CreateSlotPage(HWND page, int pageIndex) {
     const DWORD button = BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED;
     const HFONT font = font_.get();
+    AcceptDroppedFiles(page);
     for (int r = 0; r < kRowsPerSlotPage; ++r) {
         const int n = SlotOnRow(pageIndex, r);
         const SlotRowLayout row = SlotRow(r);
@@ -178,11 +208,15 @@ void SettingsDialog::CreateSlotPage(HWND page, int pageIndex) {
         controls_.Create({.parent = page, .className = WC_STATICW, .text = L"+", .style = SS_CENTER, .bounds = row.plus,
                           .id = SlotPlusId(n), .font = font});
         controls_.Keep(CreateKeyCaptureBox(page, controls_.Scaled(row.key), SlotKeyId(n), font, hwnd_), row.key, font);
-        LimitToLaunch(controls_.Create({.parent = page, .className = WC_EDITW,
-                                        .style = ES_RIGHT | ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED,
-                                        .exStyle = WS_EX_CLIENTEDGE, .bounds = row.path, .id = SlotPathId(n),
-                                        .font = font}),
-                      kPathLimit);
+        // The program's icon; its tooltip says when nothing is at the path.
+        AddTip(controls_.Create({.parent = page, .className = WC_STATICW, .style = SS_ICON | SS_CENTERIMAGE | SS_NOTIFY,
+                                 .bounds = row.icon, .id = SlotIconId(n)}));
+        HWND path = controls_.Create({.parent = page, .className = WC_EDITW,
+                                      .style = ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP | WS_DISABLED,
+                                      .exStyle = WS_EX_CLIENTEDGE, .bounds = row.path, .id = SlotPathId(n), .font = font});
+        LimitToLaunch(path, kPathLimit);
+        AcceptDroppedFiles(path);
+        ::SetWindowSubclass(path, &PathBoxProc, static_cast<UINT_PTR>(n), reinterpret_cast<DWORD_PTR>(hwnd_));
         controls_.Create({.parent = page, .className = WC_BUTTONW, .text = L"...", .style = button, .bounds = row.browse,
                           .id = SlotBrowseId(n), .font = font});
         AddTip(controls_.Create({.parent = page, .className = WC_BUTTONW, .text = kOptionsButton, .style = button,

@@ -34,12 +34,13 @@ constexpr int kWebAddressLabel = 166;
 constexpr int kWebAddress = 170;
 
 // A program slot's row, left to right: its enable box, the modifier list, "+", the key box (the
-// key's name), the program's path, "..." (browse for the program), the launch options button and
-// the conflict mark.
+// key's name), the program's icon, the program's path, "..." (browse for the program), the launch
+// options button and the conflict mark.
 constexpr int SlotEnableId(int n) { return 200 + n; }
 constexpr int SlotModifierId(int n) { return 300 + n; }
 constexpr int SlotPlusId(int n) { return 704 + n; }
 constexpr int SlotKeyId(int n) { return 400 + n; }
+constexpr int SlotIconId(int n) { return 1000 + n; }
 constexpr int SlotPathId(int n) { return 500 + n; }
 constexpr int SlotBrowseId(int n) { return 600 + n; }
 constexpr int SlotOptionsId(int n) { return 900 + n; }

@@ -36,11 +36,12 @@ constexpr Column kFixedEnable{12, 134}, kFixedModifier{154, 112}, kFixedPlus{268
 
 // The slot pages. The enable box is a check box with the row's number ("1" to "20"), centred on its
 // row: wide enough for the box, "20" and the focus rectangle around it (40 px at 96 DPI), with room
-// to spare. The path box gives up the width the number takes; the columns right of it stay put.
+// to spare. The path box gives up the width the number takes, and the program's icon left of it
+// (a small icon with two pixels around it) the width the icon takes; the columns right of it stay put.
 constexpr int kSlotRowFirstTop = 12, kSlotRowPitch = 33;
 constexpr int kSlotEnableHeight = 22, kSlotEnableDrop = 1;
 constexpr Column kSlotEnable{8, 42}, kSlotModifier{54, 112}, kSlotPlus{168, 16}, kSlotKey{186, 96},
-    kSlotPath{290, 154}, kSlotBrowse{448, 34}, kSlotOptions{486, 48}, kSlotMark{538, 80};
+    kSlotIcon{288, 20}, kSlotPath{310, 134}, kSlotBrowse{448, 34}, kSlotOptions{486, 48}, kSlotMark{538, 80};
 
 }  // namespace
 
@@ -91,11 +92,20 @@ SlotRowLayout SlotRow(int row) {
     layout.modifier = At(kSlotModifier, top, kListDropHeight);
     layout.plus = At(kSlotPlus, labelTop, kLabelHeight);
     layout.key = At(kSlotKey, top, kBoxHeight);
+    layout.icon = At(kSlotIcon, top, kBoxHeight);
     layout.path = At(kSlotPath, top, kBoxHeight);
     layout.browse = At(kSlotBrowse, top, kBoxHeight);
     layout.options = At(kSlotOptions, top, kBoxHeight);
     layout.mark = At(kSlotMark, labelTop, kLabelHeight);
     return layout;
+}
+
+int SlotRowAt(int y96) {
+    // Each row reaches half the gap between two rows up and down.
+    const int gap = kSlotRowPitch - kBoxHeight;
+    if (y96 < kSlotRowFirstTop - gap / 2) return -1;
+    const int row = (y96 - (kSlotRowFirstTop - gap / 2)) / kSlotRowPitch;
+    return row < kRowsPerSlotPage ? row : -1;
 }
 
 }  // namespace tvx::settings_layout

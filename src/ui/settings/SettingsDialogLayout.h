@@ -20,6 +20,9 @@ constexpr int kRowsPerSlotPage = 10;
 
 // The slot on a row of a slot page: slots 0 to 9 top down on the first, 19 down to 10 on the second.
 constexpr int SlotOnRow(int page, int row) { return page == kFirstSlotPage ? row : kSlotCount - 1 - row; }
+// The page and the row where a slot shows.
+constexpr int PageOfSlot(int slot) { return slot < kRowsPerSlotPage ? kFirstSlotPage : kSecondSlotPage; }
+constexpr int RowOfSlot(int slot) { return slot < kRowsPerSlotPage ? slot : kSlotCount - 1 - slot; }
 
 // The number a slot's row shows on its check box, as the options dialog names the slot: slot n is n+1.
 constexpr int SlotNumber(int slot) { return slot + 1; }
@@ -57,8 +60,11 @@ FixedRowLayout FixedRow(int f);
 // A row of a slot page (row 0 at the top).
 int SlotRowTop(int row);
 struct SlotRowLayout {
-    RECT enable, modifier, plus, key, path, browse, options, mark;
+    RECT enable, modifier, plus, key, icon, path, browse, options, mark;
 };
 SlotRowLayout SlotRow(int row);
+// The row of a slot page at the height y96 of the page (at 96 DPI), the gaps between rows shared
+// out to the rows on both sides; -1 above the first row and below the last.
+int SlotRowAt(int y96);
 
 }  // namespace tvx::settings_layout
