@@ -1,5 +1,7 @@
 #include "app/LaunchLimits.h"
 #include "app/Publisher.h"
+#include "runtime/Dpi.h"
+#include "support/Input.h"
 #include "support/Programs.h"
 #include "ui/settings/ConflictMarks.h"
 #include "ui/settings/KeyCaptureBox.h"
@@ -733,6 +735,78 @@ TEST_F(OpenedSettingsDialog, BrowsingFillsThePathBoxAndCancellingLeavesIt) {
         EXPECT_EQ(L"打开文件", FileDialogScript::title);
         EXPECT_EQ(name.empty() ? L"C:\\before.exe" : name, Text(C(settings_ids::SlotPathId(4))));
     }
+}
+
+}  // namespace
+}  // namespace tvx
+
+namespace tvx {
+namespace {
+
+// Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDn and Ctrl+PgUp through real input switch the pages from any
+// control, a key box included (Ctrl+Tab is not captured there), and the focus goes along to the first
+// control of the page shown. In a key box Ctrl+PgDn stays a combination to capture.
+TEST_F(OpenedSettingsDialog, CtrlTabAndCtrlPageKeysSwitchThePagesFromAnywhere) {
+    scratch.store().SaveValue(L"5001", L"1");
+    SlotEnabled[0] = true;
+    Open();
+    HWND dialog = SettingsDialog::Current()->hwnd();
+    ASSERT_TRUE(test::Activate(dialog));
+    HWND keyBox = C(settings_ids::FixedKeyId(1));
+    const std::wstring key = Text(keyBox);
+    ::SetFocus(keyBox);
+    auto page = [&] { return static_cast<int>(::SendMessageW(C(settings_ids::kTab), TCM_GETCURSEL, 0, 0)); };
+    struct Step {
+        UINT modifiers, vk;
+        int page;
+        int focus;  // the control that has the focus afterwards
+    };
+    const Step steps[] = {
+        {MOD_CONTROL, VK_TAB, 1, settings_ids::SlotEnableId(0)},
+        {MOD_CONTROL, VK_NEXT, 2, settings_ids::SlotEnableId(19)},
+        {MOD_CONTROL, VK_TAB, 0, settings_ids::kShowMode},
+        {MOD_CONTROL | MOD_SHIFT, VK_TAB, 2, settings_ids::SlotEnableId(19)},
+        {MOD_CONTROL, VK_PRIOR, 1, settings_ids::SlotEnableId(0)},
+    };
+    for (const Step& s : steps) {
+        test::PressAndPump(s.modifiers, s.vk);
+        EXPECT_EQ(s.page, page()) << s.vk;
+        for (int p = 0; p < 3; ++p) EXPECT_EQ(p == s.page, ::IsWindowVisible(C(settings_ids::PageId(p))) != FALSE) << p;
+        EXPECT_EQ(C(s.focus), ::GetFocus()) << s.vk;
+    }
+    EXPECT_EQ(key, Text(keyBox));
+
+    ::SetFocus(C(settings_ids::SlotKeyId(0)));
+    test::PressAndPump(MOD_CONTROL, VK_NEXT);
+    EXPECT_EQ(1, page());
+    EXPECT_EQ(L"PgDn", Text(C(settings_ids::SlotKeyId(0))));
+    EXPECT_EQ(L"Ctrl", ListText(C(settings_ids::SlotModifierId(0))));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+// A path box shows the beginning of a long path, the caret before it; an empty one its caret at the
+// left when it has the focus.
+TEST_F(OpenedSettingsDialog, APathBoxShowsTheBeginningOfALongPath) {
+    const std::wstring path = L"C:\\Program Files\\一个很长的文件夹名称\\又一个很长的文件夹名称\\工具程序.exe";
+    scratch.store().SaveValue(keys::SlotPath(0), path);
+    SlotEnabled[0] = SlotEnabled[1] = true;
+    Open();
+    HWND box = C(settings_ids::SlotPathId(0));
+    EXPECT_EQ(0, ::SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0));  // for one line: the first character shown
+    DWORD start = 0, end = 0;
+    ::SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(0u, start);
+    EXPECT_EQ(0u, end);
+    EXPECT_EQ(0, LOWORD(::SendMessageW(box, EM_CHARFROMPOS, 0, MAKELPARAM(4, 8))));
+    ::SendMessageW(box, EM_SETSEL, path.size(), path.size());  // the end, a caret's move away
+    ::SendMessageW(box, EM_SCROLLCARET, 0, 0);
+    EXPECT_LT(0, LOWORD(::SendMessageW(box, EM_CHARFROMPOS, 0, MAKELPARAM(4, 8))));
+
+    ASSERT_TRUE(test::Activate(SettingsDialog::Current()->hwnd()));
+    ::SetFocus(C(settings_ids::SlotPathId(1)));
+    POINT caret{};
+    ::GetCaretPos(&caret);
+    EXPECT_LT(caret.x, Scale(6, SettingsDialog::Current()->dpi()));
 }
 
 }  // namespace
