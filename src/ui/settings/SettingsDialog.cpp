@@ -22,6 +22,7 @@
 #include <shellapi.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace tvx {
@@ -60,6 +61,36 @@ void SetPathText(HWND box, const std::wstring& path) {
     ::SetWindowTextW(box, path.c_str());
     Edit_SetSel(box, 0, 0);
     Edit_ScrollCaret(box);
+}
+
+// The "+" between a modifier list and a key box, drawn as the dialog's font has it: its glyph's
+// width and place on the line, at the weight of the font's strokes, in whole pixels. Drawn as text,
+// the face's own plus has hairline strokes and falls between pixels above 100 percent (at 100
+// percent the face's hand-made bitmaps show instead), so that it looked small and grey beside the
+// text around it.
+void DrawPlusSign(const DRAWITEMSTRUCT& item) {
+    HDC dc = item.hDC;
+    const RECT& r = item.rcItem;
+    ::FillRect(dc, &r, ::GetSysColorBrush(COLOR_BTNFACE));
+    const SelectGuard font(dc, reinterpret_cast<HFONT>(::SendMessageW(item.hwndItem, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    GLYPHMETRICS glyph{};
+    const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    int arm = metrics.tmAveCharWidth, middle = metrics.tmAscent / 2;
+    if (::GetGlyphOutlineW(dc, L'+', GGO_METRICS, &glyph, 0, nullptr, &identity) != GDI_ERROR && glyph.gmBlackBoxX > 0) {
+        arm = static_cast<int>(glyph.gmBlackBoxX);
+        middle = metrics.tmAscent - glyph.gmptGlyphOrigin.y + static_cast<int>(glyph.gmBlackBoxY) / 2;
+    }
+    // The stroke of the face's letters: about a fourteenth of the line at every size.
+    const int stroke = std::max(1, static_cast<int>(metrics.tmHeight + 7) / 14);
+    if ((arm - stroke) % 2 != 0) ++arm;  // the same length on both sides of the cross
+    const int centreX = (r.left + r.right) / 2, centreY = r.top + middle;
+    const RECT across{centreX - arm / 2, centreY - stroke / 2, centreX - arm / 2 + arm, centreY - stroke / 2 + stroke};
+    const RECT down{centreX - stroke / 2, centreY - arm / 2, centreX - stroke / 2 + stroke, centreY - arm / 2 + arm};
+    HBRUSH ink = ::GetSysColorBrush(COLOR_BTNTEXT);
+    ::FillRect(dc, &across, ink);
+    ::FillRect(dc, &down, ink);
 }
 
 // The name of a file of a path, for a list of names.
@@ -679,6 +710,14 @@ LRESULT CALLBACK SettingsDialog::PageProc(HWND hwnd, UINT msg, WPARAM wParam, LP
             SettingsDialog* dialog = Current();
             const int slot = dialog && ::DragQueryPoint(drop, &at) ? dialog->SlotAtPagePoint(hwnd, at) : -1;
             return ::SendMessageW(::GetParent(hwnd), kFilesDroppedMessage, wParam, slot);
+        }
+        if (msg == WM_DRAWITEM) {
+            const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            const int id = static_cast<int>(item.CtlID);
+            if (SlotWithId(SlotPlusId, id) >= 0 || FixedWithId(FixedPlusId, id) >= 0) {
+                DrawPlusSign(item);
+                return LRESULT{TRUE};
+            }
         }
         if (msg == WM_CTLCOLORSTATIC) {
             const int id = ::GetDlgCtrlID(reinterpret_cast<HWND>(lParam));

@@ -174,7 +174,7 @@ void SettingsDialog::CreateGeneralPage(HWND page) {
         AddStrings(controls_.Create({.parent = page, .className = WC_COMBOBOXW, .style = list | WS_DISABLED,
                                      .bounds = row.modifier, .id = FixedModifierId(f), .font = font}, kListFieldHeight),
                    kFixedModifierNames);
-        controls_.Create({.parent = page, .className = WC_STATICW, .text = L"+", .style = SS_CENTER, .bounds = row.plus,
+        controls_.Create({.parent = page, .className = WC_STATICW, .text = L"+", .style = SS_OWNERDRAW, .bounds = row.plus,
                           .id = FixedPlusId(f), .font = font});
         controls_.Keep(CreateKeyCaptureBox(page, controls_.Scaled(row.key), FixedKeyId(f), font, hwnd_), row.key, font);
         controls_.Create({.parent = page, .className = WC_STATICW, .text = L"内为键码", .style = SS_LEFT,
@@ -205,7 +205,7 @@ void SettingsDialog::CreateSlotPage(HWND page, int pageIndex) {
                                      .style = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_DISABLED,
                                      .bounds = row.modifier, .id = SlotModifierId(n), .font = font}, kListFieldHeight),
                    kSlotModifierNames);
-        controls_.Create({.parent = page, .className = WC_STATICW, .text = L"+", .style = SS_CENTER, .bounds = row.plus,
+        controls_.Create({.parent = page, .className = WC_STATICW, .text = L"+", .style = SS_OWNERDRAW, .bounds = row.plus,
                           .id = SlotPlusId(n), .font = font});
         controls_.Keep(CreateKeyCaptureBox(page, controls_.Scaled(row.key), SlotKeyId(n), font, hwnd_), row.key, font);
         // The program's icon; its tooltip says when nothing is at the path.

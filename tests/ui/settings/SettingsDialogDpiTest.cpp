@@ -14,6 +14,7 @@
 #include "ui/settings/SettingsDialogFixture.h"
 #include "ui/settings/SettingsDialogLayout.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -122,7 +123,7 @@ std::vector<Expected> SettingsPlaces96() {
             all.push_back({SlotEnableId(n), row.enable});
             AddList(all, SlotModifierId(n), row.modifier);
             for (const auto& [id, rect] : {std::pair{SlotPlusId(n), row.plus}, {SlotKeyId(n), row.key},
-                                           {SlotPathId(n), row.path}, {SlotBrowseId(n), row.browse},
+                                           {SlotIconId(n), row.icon}, {SlotPathId(n), row.path}, {SlotBrowseId(n), row.browse},
                                            {SlotOptionsId(n), row.options}, {SlotMarkId(n), row.mark}})
                 all.push_back({id, rect});
         }
@@ -162,7 +163,7 @@ protected:
                 EXPECT_NEAR(Scale(e.openBottom - e.rect.top, at), open.bottom - open.top, Scale(kListFieldHeight, at) + 2)
                     << "list " << e.id;
             }
-            if (e.id != kApply && ClassOf(control) != kSettingsPageClass) {
+            if (e.id != kApply && ClassOf(control) != kSettingsPageClass && SlotWithId(SlotIconId, e.id) < 0) {
                 EXPECT_EQ(-::MulDiv(12, at, 72), FontHeight(control)) << "control " << e.id << " at " << at;
             }
         }
@@ -207,7 +208,7 @@ TEST_F(SettingsDialogAtDpi, EveryTextFitsItsControlInTheControlsOwnFont) {
     for (const Expected& e : SettingsPlaces96()) {
         HWND control = C(e.id);
         const std::wstring cls = ClassOf(control);
-        if (cls != WC_STATICW && cls != WC_BUTTONW) continue;
+        if ((cls != WC_STATICW && cls != WC_BUTTONW) || SlotWithId(SlotIconId, e.id) >= 0) continue;
         std::wstring text = Text(control);
         if (SlotWithId(SlotMarkId, e.id) >= 0 || FixedWithId(FixedMarkId, e.id) >= 0) text = longestMark;
         if (SlotWithId(SlotOptionsId, e.id) >= 0) text = kOptionsButtonSet;
@@ -218,6 +219,82 @@ TEST_F(SettingsDialogAtDpi, EveryTextFitsItsControlInTheControlsOwnFont) {
     EXPECT_EQ(L"设置完毕", Text(C(kApply)));
     EXPECT_EQ(L"(1)由快捷键启动的程序以:", Text(C(kShowModeLead)));
     EXPECT_EQ(L"20", Text(C(SlotEnableId(19))));
+}
+
+// The "+" between a modifier list and a key box, in the dialog's font at every DPI and as strong as
+// its text: a cross as wide as the font's plus, of whole pixels in the text's colour (none grey), its
+// strokes thicker as the DPI grows.
+TEST_F(SettingsDialogAtDpi, ThePlusSignsHaveTheDialogsFontAndFullStrength) {
+    OpenAtDpi();
+    const COLORREF ink = ::GetSysColor(COLOR_BTNTEXT), paper = ::GetSysColor(COLOR_BTNFACE);
+    for (int id : {SlotPlusId(0), FixedPlusId(0)}) {
+        SCOPED_TRACE(id);
+        HWND plus = C(id);
+        EXPECT_EQ(-::MulDiv(12, dpi, 72), FontHeight(plus));
+        EXPECT_EQ(L"+", Text(plus));
+        RECT r{};
+        ::GetClientRect(plus, &r);
+        HDC screen = ::GetDC(nullptr);
+        HDC dc = ::CreateCompatibleDC(screen);
+        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, r.right, r.bottom);
+        ::ReleaseDC(nullptr, screen);
+        HGDIOBJ old = ::SelectObject(dc, bitmap);
+        DRAWITEMSTRUCT item{ODT_STATIC, static_cast<UINT>(id), 0, ODA_DRAWENTIRE, 0, plus, dc, r, 0};
+        ::SendMessageW(::GetParent(plus), WM_DRAWITEM, id, reinterpret_cast<LPARAM>(&item));
+        int widest = 0, strokeRows = 0, grey = 0;
+        for (int y = 0; y < r.bottom; ++y) {
+            int run = 0;
+            for (int x = 0; x < r.right; ++x) {
+                const COLORREF c = ::GetPixel(dc, x, y);
+                if (c != ink && c != paper) ++grey;
+                run += c == ink ? 1 : 0;
+            }
+            widest = std::max(widest, run);
+            if (run > 0 && run == widest && run > r.right / 3) ++strokeRows;
+        }
+        HFONT font = FontOf(plus);
+        HGDIOBJ oldFont = ::SelectObject(dc, font);
+        GLYPHMETRICS glyph{};
+        const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+        ASSERT_NE(GDI_ERROR, ::GetGlyphOutlineW(dc, L'+', GGO_METRICS, &glyph, 0, nullptr, &identity));
+        ::SelectObject(dc, oldFont);
+        ::SelectObject(dc, old);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(dc);
+        EXPECT_EQ(0, grey);
+        EXPECT_NEAR(static_cast<int>(glyph.gmBlackBoxX), widest, 1);
+        EXPECT_GE(strokeRows, dpi / kBaseDpi);
+    }
+}
+
+// A row's icon is the small icon of the dialog's DPI, and of the new one after a change.
+TEST_F(SettingsDialogAtDpi, RowIconsHaveTheSmallIconSizeOfTheDpiAndFollowAChange) {
+    wchar_t program[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, program, MAX_PATH);
+    scratch.store().SaveValue(keys::SlotPath(0), program);
+    OpenAtDpi();
+    auto iconWidth = [&] {
+        ICONINFO info{};
+        HICON icon = reinterpret_cast<HICON>(::SendMessageW(C(SlotIconId(0)), STM_GETICON, 0, 0));
+        if (!icon || !::GetIconInfo(icon, &info)) return 0;
+        BITMAP bits{};
+        ::GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bits, &bits);
+        if (info.hbmColor) ::DeleteObject(info.hbmColor);
+        if (info.hbmMask) ::DeleteObject(info.hbmMask);
+        return static_cast<int>(bits.bmWidth);
+    };
+    const int size = SystemMetricForDpi(SM_CXSMICON, dpi);
+    EXPECT_TRUE(PumpUntil([&] { return iconWidth() == size; }, 10000)) << iconWidth() << " for " << size;
+    RECT place{};
+    ::GetWindowRect(dialog, &place);
+    const int next = dpi == 144 ? 192 : 144;
+    ::SendMessageW(dialog, WM_DPICHANGED, MAKEWPARAM(next, next), reinterpret_cast<LPARAM>(&place));
+    const int nextSize = SystemMetricForDpi(SM_CXSMICON, next);
+    EXPECT_TRUE(PumpUntil([&] { return iconWidth() == nextSize; }, 10000)) << iconWidth() << " for " << nextSize;
+    RECT r{};
+    ::GetClientRect(C(SlotIconId(0)), &r);
+    EXPECT_LE(nextSize, r.right);
+    EXPECT_LE(nextSize, r.bottom);
 }
 
 // WM_DPICHANGED as the system sends it when the dialog moves to a monitor of another scale: the
