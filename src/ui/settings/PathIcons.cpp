@@ -158,9 +158,9 @@ std::vector<PathIcon> PathIconLoader::TakeFinished() {
 
 long PathIconLoader::Outstanding() { return ::InterlockedCompareExchange(&g_outstanding, 0, 0); }
 
-void SetPathIconLookupWaitForTests(std::function<void(const std::wstring& path)> wait) {
+void SetPathIconLookupWaitForTests(const std::function<void(const std::wstring& path)>& wait) {
 #ifdef TVX_TEST_SEAMS
-    LookupWait() = std::move(wait);
+    LookupWait() = wait;
 #else
     (void)wait;
 #endif

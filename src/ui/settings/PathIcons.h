@@ -60,7 +60,7 @@ private:
 
 // Test builds only: a wait that every lookup of the pool makes first, with the path it looks up (a
 // path on a share that does not answer, played by a test). Null for none.
-void SetPathIconLookupWaitForTests(std::function<void(const std::wstring& path)> wait);
+void SetPathIconLookupWaitForTests(const std::function<void(const std::wstring& path)>& wait);
 
 // The icon a row shows for a path where nothing is: a grey outline of a page with a question mark.
 UniqueIcon MakeMissingFileIcon(int size);
