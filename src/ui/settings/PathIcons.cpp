@@ -177,10 +177,10 @@ UniqueIcon MakeMissingFileIcon(int size) {
     if (!color || !mask || !dc) return {};
 
     const int line = std::max(1, size / 16);
-    const int left = size * 3 / 16, right = size - size * 3 / 16 - 1, top = size / 16, bottom = size - size / 16 - 1;
-    const int fold = size / 4;
+    const int left = size / 8, right = size - size / 8 - 1, top = 0, bottom = size - 1;
+    const int fold = size * 5 / 16;
     const POINT page[] = {{left, top}, {right - fold, top}, {right, top + fold}, {right, bottom}, {left, bottom}, {left, top}};
-    UniqueFont font(::CreateFontW(-(size * 5 / 8), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+    UniqueFont font(::CreateFontW(-(size * 3 / 4), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH,
                                   L"Tahoma"));
     auto draw = [&](HBITMAP bitmap, COLORREF background, COLORREF ink) {
