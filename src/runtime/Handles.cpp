@@ -1,11 +1,12 @@
 #include "runtime/Handles.h"
 
 #include <array>
+#include <atomic>
 
 namespace tvx::handle_count {
 namespace {
-// The user-interface thread is the only thread that creates or frees handles.
-std::array<long, static_cast<int>(HandleKind::Count)> g_live{};
+// Mostly the user-interface thread; the shell's icons for the tray menu are looked up on a worker.
+std::array<std::atomic<long>, static_cast<int>(HandleKind::Count)> g_live{};
 }  // namespace
 
 long Live(HandleKind kind) { return g_live[static_cast<int>(kind)]; }
