@@ -97,6 +97,34 @@ void DrawItemImage(HDC dc, HBITMAP bitmap, int left, int height) {
     }
 }
 
+// Reads the item at position as a record keeps it (MIIM_ID | MIIM_TYPE | MIIM_DATA, the text into
+// buffer of 128). An item with an image beside its text answers MIIM_TYPE with the image alone: its
+// type and text are read again the newer way, without the image's type, which is kept apart.
+bool ReadItemForRecord(HMENU menu, int position, MENUITEMINFOW& info, wchar_t* buffer) {
+    info = MENUITEMINFOW{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_ID | MIIM_TYPE | MIIM_DATA;
+    info.dwTypeData = buffer;
+    info.cch = 127;
+    if (!GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &info)) return false;
+    MENUITEMINFOW image{};
+    image.cbSize = sizeof(image);
+    image.fMask = MIIM_BITMAP;
+    if (!GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &image) || !IsImageBitmap(image.hbmpItem))
+        return true;
+    MENUITEMINFOW text{};
+    text.cbSize = sizeof(text);
+    text.fMask = MIIM_FTYPE | MIIM_STRING;
+    text.dwTypeData = buffer;
+    text.cch = 127;
+    buffer[0] = L'\0';
+    if (!GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &text)) return true;
+    info.fType = text.fType & ~static_cast<UINT>(MFT_BITMAP);
+    info.dwTypeData = buffer;
+    info.cch = text.cch;
+    return true;
+}
+
 // Turns the item at position into an owner-drawn one whose item data is its record's number.
 void MakeOwnerDrawn(HMENU menu, int position, UINT type, int record) {
     MENUITEMINFOW info{};
@@ -132,8 +160,7 @@ void SkinMenuBar::OwnerDrawPopup(HMENU popup) {
         info.dwTypeData = buffer;
         info.cch = 127;
         if (!seen) {
-            info.fMask = MIIM_ID | MIIM_TYPE | MIIM_DATA;
-            if (!GetMenuItemInfoW(popup, static_cast<UINT>(position), TRUE, &info)) continue;
+            if (!ReadItemForRecord(popup, position, info, buffer)) continue;
             record = AddItemRecord(popup, position, info, buffer);
             if ((info.fType & MFT_OWNERDRAW) == 0) MakeOwnerDrawn(popup, position, info.fType, record);
         } else {
@@ -147,11 +174,7 @@ void SkinMenuBar::OwnerDrawPopup(HMENU popup) {
                 if (record > 0) {
                     wchar_t again[128] = {};
                     MENUITEMINFOW fresh{};
-                    fresh.cbSize = sizeof(fresh);
-                    fresh.fMask = MIIM_ID | MIIM_TYPE | MIIM_DATA;
-                    fresh.dwTypeData = again;
-                    fresh.cch = 127;
-                    GetMenuItemInfoW(popup, static_cast<UINT>(position), TRUE, &fresh);
+                    ReadItemForRecord(popup, position, fresh, again);
                     StoreItemRecord(record, popup, position, fresh, again);
                     MakeOwnerDrawn(popup, position, fresh.fType, record);
                 }
