@@ -25,14 +25,15 @@ std::vector<uint32_t> Drawn(HDC dc, HICON icon, int size, UINT flags) {
     void* bits = nullptr;
     UniqueBitmap surface(::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!surface || !bits) return {};
-    std::fill_n(static_cast<uint32_t*>(bits), size * size, 0u);
+    const auto count = static_cast<size_t>(size) * static_cast<size_t>(size);
+    std::fill_n(static_cast<uint32_t*>(bits), count, 0u);
     {
         SelectGuard selected(dc, surface.get());
         if (!::DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, flags)) return {};
         ::GdiFlush();
     }
     const auto* pixels = static_cast<const uint32_t*>(bits);
-    return std::vector<uint32_t>(pixels, pixels + size * size);
+    return std::vector<uint32_t>(pixels, pixels + count);
 }
 
 }  // namespace

@@ -242,11 +242,14 @@ TEST_F(OwnerDrawTest, AnItemsImageIsDrawnLeftOfItsCaptionAndPutBack) {
     ASSERT_TRUE(SetMenuItemInfoW(popup, 0, TRUE, &item));
     bar.OwnerDrawPopup(popup);
     EXPECT_EQ(bar.ItemRecords()[0].bitmap, image.get());
+    EXPECT_EQ(bar.ItemRecords()[0].caption, L"记事本") << "the text beside the image";
+    EXPECT_EQ(bar.ItemRecords()[0].shortcut, L"Alt+1");
     EXPECT_GE(static_cast<int>(Measure(popup, 0).itemHeight), 16);
 
     Draw(popup, 0);  // the image centred in the 24 pixels before the caption: from x 4, y 3
     EXPECT_EQ(GetPixel(dc.get(), 5, 11), RGB(255, 0, 0));
     EXPECT_EQ(GetPixel(dc.get(), 16, 11), kGround) << "the clear half shows the ground";
+    EXPECT_TRUE(HasColor(dc.get(), RECT{24, 0, 150, 22}, kText)) << "the caption is drawn";
     Draw(popup, 1);
     EXPECT_EQ(GetPixel(dc.get(), 5, 11), kGround);
 
