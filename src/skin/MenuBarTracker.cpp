@@ -207,18 +207,19 @@ int MenuBarTracker::KeyboardModeOnBar(int index) {
             WaitMessage();
             continue;
         }
-        const bool click = msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN ||
-                           msg.message == WM_MBUTTONDOWN || msg.message == WM_NCLBUTTONDOWN ||
-                           msg.message == WM_NCRBUTTONDOWN;
+        auto isClick = [](const MSG& m) {
+            return m.message == WM_LBUTTONDOWN || m.message == WM_RBUTTONDOWN || m.message == WM_MBUTTONDOWN ||
+                   m.message == WM_NCLBUTTONDOWN || m.message == WM_NCRBUTTONDOWN;
+        };
         // A click elsewhere, or the end of the program, is for the window's own loop: left queued.
         if (msg.message == WM_QUIT) return 0;
-        if (click && bar_->ItemFromPoint(msg.pt) == 0) return 0;
+        if (isClick(msg) && bar_->ItemFromPoint(msg.pt) == 0) return 0;
         if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) continue;
         if (msg.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             return 0;
         }
-        if (click && bar_->ItemFromPoint(msg.pt) > 0) {
+        if (isClick(msg) && bar_->ItemFromPoint(msg.pt) > 0) {
             openByKeyboard_ = false;
             return bar_->ItemFromPoint(msg.pt);
         }
