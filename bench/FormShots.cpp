@@ -6,8 +6,12 @@
 // Exits with 1 when the main window does not load or a shot cannot be saved.
 
 #include "app/BulletinFetch.h"
+#include "app/ProgramState.h"
+#include "app/SettingsKeys.h"
+#include "app/SettingsStore.h"
 #include "runtime/Dpi.h"
 #include "runtime/Handles.h"
+#include "ui/main/MainWindowLayout.h"
 #include "ui/main/TrayIcon.h"
 #include "ui/main/TrayProgram.h"
 #include "ui/settings/LaunchOptionsDialog.h"
@@ -21,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tvx {
@@ -144,15 +149,51 @@ void CALLBACK ShootOptions(HWND, UINT, UINT_PTR id, DWORD) {
     CancelSlotOptions();
 }
 
+// The tray menu with the first program of its list highlighted by the keys, then closed.
+void CALLBACK ShootHighlightedItem(HWND, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(nullptr, id);
+    Settle();
+    Shoot(::FindWindowW(L"#32768", nullptr), L"tray-menu-highlight");
+    ::EndMenu();
+}
+
 void CALLBACK ShootTrayMenu(HWND, UINT, UINT_PTR id, DWORD) {
     ::KillTimer(nullptr, id);
     Settle();
-    Shoot(::FindWindowW(L"#32768", nullptr), L"tray-menu");
-    ::EndMenu();
+    HWND popup = ::FindWindowW(L"#32768", nullptr);
+    Shoot(popup, L"tray-menu");
+    // For the menu's own loop, once this returns: Down from no selection, eight times, highlights
+    // the first item of the list of hotkeys.
+    for (int i = 0; i < 8; ++i) ::PostMessageW(popup, WM_KEYDOWN, VK_DOWN, 0);
+    ::SetTimer(nullptr, 0, 800, ShootHighlightedItem);
+}
+
+// The same rows every run: the tray menu then lists programs with their icons (one whose file is
+// missing), a combination of the fixed hotkeys, and the settings pages show rows filled in.
+void SetShownRows() {
+    SettingsStore& store = AppSettings();
+    struct Row {
+        int slot;
+        const wchar_t* path;
+        const wchar_t* modifier;
+        const wchar_t* key;
+    };
+    for (const Row& row : {Row{0, L"C:\\windows\\notepad.exe", L"5", L"78"},
+                           Row{1, L"C:\\windows\\regedit.exe", L"0", L"49"},
+                           Row{2, L"C:\\windows\\system32\\taskmgr.exe", L"7", L"84"},
+                           Row{4, L"C:\\工具\\不在了.exe", L"0", L"52"}}) {
+        store.SaveValue(keys::SlotEnable(row.slot), L"1");
+        store.SaveValue(keys::SlotPath(row.slot), row.path);
+        store.SaveValue(keys::SlotModifier(row.slot), row.modifier);
+        store.SaveValue(keys::SlotKey(row.slot), row.key);
+    }
+    store.SaveValue(keys::FixedEnable(0), L"1");
+    LoadEnableFlags();
 }
 
 int Run(const wchar_t* folder) {
     g_folder = folder;
+    SetShownRows();
     ::SetCursorPos(5, 5);
     TrayProgram& program = TrayProgram::Instance();
     if (!program.Start() || !program.window().hwnd()) return 1;
@@ -161,6 +202,13 @@ int Run(const wchar_t* folder) {
     WaitUntilActive(main);
     Settle(1500);
     Shoot(main, L"main");
+    // The focus rectangle on the dark faces, where it must stand out in white.
+    for (auto [button, name] : {std::pair{kSettingsButton, L"main-focus-settings"}, std::pair{kHideButton, L"main-focus-hide"}}) {
+        ::SetFocus(::GetDlgItem(main, button));
+        Settle(300);
+        Shoot(main, name);
+    }
+    ::SetFocus(::GetDlgItem(main, kSetAutoStartButton));
 
     OpenSettingsDialog(program);
     SettingsDialog* dialog = SettingsDialog::Current();

@@ -5,8 +5,9 @@
 
 namespace tvx::handle_count {
 namespace {
-// Mostly the user-interface thread, but a lookup off it (the shell's icon for a path) makes an icon
-// on a thread of the pool and hands it over, or frees it there when nobody waits for it any more.
+// Mostly the user-interface thread, but the shell's icons for the settings dialog's rows and the
+// tray menu are looked up on threads of the pool, which make them there and hand them over, or
+// free them there when nobody waits for them any more.
 std::array<std::atomic<long>, static_cast<int>(HandleKind::Count)> g_live{};
 }  // namespace
 

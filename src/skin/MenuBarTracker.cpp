@@ -6,6 +6,21 @@
 
 namespace tvx {
 
+namespace {
+
+void ClearHighlights(HMENU popup) {
+    for (int position = 0; position < GetMenuItemCount(popup); ++position) {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_STATE;
+        if (!GetMenuItemInfoW(popup, static_cast<UINT>(position), TRUE, &info) || !(info.fState & MFS_HILITE)) continue;
+        info.fState &= ~static_cast<UINT>(MFS_HILITE);
+        SetMenuItemInfoW(popup, static_cast<UINT>(position), TRUE, &info);
+    }
+}
+
+}  // namespace
+
 // Neither removing the filter nor letting go of the window throws.
 MenuBarTracker::~MenuBarTracker() {
     if (menu_key_hooks::MenuFilterOwner() == this) menu_key_hooks::RemoveMenuFilter();
@@ -57,7 +72,7 @@ void MenuBarTracker::OnMenuSelect(HMENU menu, UINT item, UINT flags) {
     leftMoveAllowed_ = menu == trackedMenu_;
 }
 
-int MenuBarTracker::TrackPopup(int index) {
+int MenuBarTracker::TrackPopup(int index, bool byKeyboard) {
     if (inTracking_) return 0;
     // Pressing an item repaints the frame and the popup runs the system's menu loop: both run the
     // window's procedures, and the window can go with the tracker inside either.
@@ -80,17 +95,37 @@ int MenuBarTracker::TrackPopup(int index) {
             exclude.cbSize = sizeof(exclude);
             exclude.rcExclude = title;
             HMENU popup = bar_ ? bar_->ItemSubMenu(index) : nullptr;
+            escaped_ = false;
+            openByKeyboard_ = false;
             if (popup) {
                 trackedMenu_ = popup;
+                // The menu's loop takes this key first: from no selection, Down highlights the first item.
+                if (byKeyboard) PostMessageW(owner_, WM_KEYDOWN, VK_DOWN, 0);
                 result = TrackPopupMenuEx(popup, TPM_VERTICAL, title.left, title.bottom, owner_, &exclude);
+                if (!alive) return result;
+                // The item the keys highlighted stays marked in the menu after the loop: the next
+                // opening by the pointer must not show it highlighted.
+                if (byKeyboard) ClearHighlights(popup);
             }
             menu_key_hooks::RemoveMenuFilter();
             if (!alive) return result;
             if (bar_ && index > 0 && index <= ItemCount()) bar_->PressItem(index, false);
             if (!alive) return result;
+            // A popup the keys opened hands the keys back to the bar on Esc; one the pointer
+            // opened just closes.
+            if (escaped_ && byKeyboard && nextItemToOpen_ < 0 && bar_) {
+                nextItemToOpen_ = KeyboardModeOnBar(index);
+                if (!alive) return result;
+                if (nextItemToOpen_ == 0) {
+                    nextItemToOpen_ = -1;
+                    if (bar_) bar_->SetHotItem(-1);  // the bar let go of the keys
+                    if (!alive) return result;
+                }
+            }
             SetTrackState(TrackState::Idle, index);
             if (!alive) return result;
             index = nextItemToOpen_;
+            byKeyboard = openByKeyboard_;
         }
     } catch (...) {
         menu_key_hooks::RemoveMenuFilter();
@@ -119,13 +154,17 @@ bool MenuBarTracker::MenuInput(const MSG& msg) {
             if (msg.wParam == VK_LEFT) {
                 if (!leftMoveAllowed_) return false;
                 SwitchToItem(NextItem(currentItem_, Direction::Previous));
+                openByKeyboard_ = nextItemToOpen_ > 0;
                 return true;
             }
             if (msg.wParam == VK_RIGHT) {
                 if (!rightMoveAllowed_) return false;
                 SwitchToItem(NextItem(currentItem_, Direction::Next));
+                openByKeyboard_ = nextItemToOpen_ > 0;
                 return true;
             }
+            // Esc in the popup itself (not in a submenu of it) closes it; the bar keeps the keys.
+            if (msg.wParam == VK_ESCAPE) escaped_ = leftMoveAllowed_;
             return false;
         case WM_MOUSEMOVE: {
             const int item = bar_ ? bar_->ItemFromPoint(msg.pt) : 0;
@@ -138,6 +177,80 @@ bool MenuBarTracker::MenuInput(const MSG& msg) {
         }
         default:
             return false;
+    }
+}
+
+int MenuBarTracker::ItemWithLetter(WPARAM key) const {
+    if (!bar_ || !bar_->hMenu()) return 0;
+    HMENU menu = bar_->hMenu();
+    int index = 0;
+    for (int position = 0; position < GetMenuItemCount(menu); ++position) {
+        if (GetMenuItemID(menu, position) != static_cast<UINT>(-1)) continue;  // not a title of the bar
+        ++index;
+        wchar_t text[128] = {};
+        GetMenuStringW(menu, static_cast<UINT>(position), text, 127, MF_BYPOSITION);
+        const wchar_t letter = MenuAccelerator(text);
+        if (letter != 0 && static_cast<WPARAM>(letter) == key) return index;
+    }
+    return 0;
+}
+
+int MenuBarTracker::KeyboardModeOnBar(int index) {
+    const Lifetime::Witness alive = life_.Watch();
+    SetTrackState(TrackState::Idle, index);
+    if (!alive || !bar_) return 0;
+    bar_->SetHotItem(index);  // the title stays highlighted
+    for (;;) {
+        if (!alive || !bar_ || GetActiveWindow() != owner_ || !IsWindowVisible(owner_)) return 0;
+        MSG msg{};
+        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            WaitMessage();
+            continue;
+        }
+        auto isClick = [](const MSG& m) {
+            return m.message == WM_LBUTTONDOWN || m.message == WM_RBUTTONDOWN || m.message == WM_MBUTTONDOWN ||
+                   m.message == WM_NCLBUTTONDOWN || m.message == WM_NCRBUTTONDOWN;
+        };
+        // A click elsewhere, or the end of the program, is for the window's own loop: left queued.
+        if (msg.message == WM_QUIT) return 0;
+        if (isClick(msg) && bar_->ItemFromPoint(msg.pt) == 0) return 0;
+        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) continue;
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return 0;
+        }
+        if (isClick(msg) && bar_->ItemFromPoint(msg.pt) > 0) {
+            openByKeyboard_ = false;
+            return bar_->ItemFromPoint(msg.pt);
+        }
+        if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
+            switch (msg.wParam) {
+                case VK_ESCAPE:
+                case VK_MENU:
+                case VK_F10: return 0;
+                case VK_LEFT:
+                case VK_RIGHT:
+                    index = NextItem(index, msg.wParam == VK_LEFT ? Direction::Previous : Direction::Next);
+                    bar_->SetHotItem(index);
+                    break;
+                case VK_RETURN:
+                case VK_DOWN:
+                case VK_UP:
+                    openByKeyboard_ = true;
+                    return index;
+                default:
+                    if (const int lettered = ItemWithLetter(msg.wParam)) {
+                        openByKeyboard_ = true;
+                        return lettered;
+                    }
+                    break;
+            }
+            continue;
+        }
+        // The keys are the bar's while it has them: none reaches the window.
+        if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
     }
 }
 

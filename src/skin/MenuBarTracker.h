@@ -25,8 +25,10 @@ public:
     void DetachMenuBar();
     // Shows the popup of item index (1-based) and follows moves to other items until a popup closes
     // without one; returns the last TrackPopupMenuEx result, 0 when nothing was shown or when a
-    // tracking is already running.
-    int TrackPopup(int index);
+    // tracking is already running. Opened from the keyboard, a popup shows with its first item
+    // highlighted, and Esc in it leaves the bar in its keyboard mode (KeyboardModeOnBar) rather
+    // than let go at once, as the system's menu bar does.
+    int TrackPopup(int index, bool byKeyboard = false);
     // A message of the popup-menu loop; true when it is used up here.
     bool MenuInput(const MSG& msg) override;
     bool InTracking() const { return inTracking_; }
@@ -47,6 +49,14 @@ private:
     void SwitchToItem(int item);
     void SetTrackState(TrackState state, int index);
     int ItemCount() const;
+    // After Esc closed a popup: the title of index stays highlighted and the keys are the bar's. Left
+    // and Right move the highlight, Enter, Down, Up or a title's letter open a popup, Esc, Alt or
+    // F10 leave, as does a click elsewhere or the window losing the activation. Other messages are
+    // dispatched as usual. Returns the item whose popup opens next (openByKeyboard_ says how it was
+    // chosen), 0 to leave.
+    int KeyboardModeOnBar(int index);
+    // The title whose accelerator letter is key, 0 for none.
+    int ItemWithLetter(WPARAM key) const;
 
     HWND owner_ = nullptr;
     SkinMenuBar* bar_ = nullptr;
@@ -57,6 +67,8 @@ private:
     bool leftMoveAllowed_ = false;
     bool rightMoveAllowed_ = false;
     bool inTracking_ = false;
+    bool escaped_ = false;         // Esc closed the open popup itself
+    bool openByKeyboard_ = false;  // the next popup was asked for by a key
     // Ends with DetachMenuBar: TrackPopup leaves when the window went inside a popup.
     Lifetime life_;
 };

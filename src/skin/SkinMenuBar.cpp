@@ -217,10 +217,10 @@ void SkinMenuBar::TrackHover() {
     }
 }
 
-bool SkinMenuBar::OpenPressed() {
+bool SkinMenuBar::OpenPressed(bool byKeyboard) {
     StopHoverTimer();
     const Lifetime::Witness alive = life_.Watch();
-    if (tracker_) tracker_->TrackPopup(pressed_);
+    if (tracker_) tracker_->TrackPopup(pressed_, byKeyboard);
     if (!alive) return false;
     RestoreOwnerDraw();
     return true;
@@ -263,7 +263,7 @@ bool SkinMenuBar::HandleAltKey(int key) {
         if (letter != static_cast<wchar_t>(key)) continue;
         const Lifetime::Witness alive = life_.Watch();
         PressItem(barIndex, true);
-        if (!alive || !OpenPressed()) return true;
+        if (!alive || !OpenPressed(true)) return true;
         matched = true;
     }
     return matched;

@@ -43,6 +43,9 @@ public:
         std::wstring accelerator;  // upper-case letter after the first "&", or empty
         int captionWidth = 0;
         int shortcutWidth = 0;
+        // The item's image (MIIM_BITMAP), drawn left of the caption; a 32-bit one with its alpha.
+        // Owned by whoever made the item. Null, or one of the HBMMENU_ values, draws nothing.
+        HBITMAP bitmap = nullptr;
     };
 
     explicit SkinMenuBar(const SkinMetrics& metrics = SkinMetrics{});
@@ -67,8 +70,8 @@ public:
     void SetPopupFont(const FontObjectRef& font) { popupFont_ = font ? font : NewFontObject(); }
     const FontObjectRef& PopupFont() const { return popupFont_; }
     const FontObjectRef& GlyphFont() const { return glyphFont_; }
-    // The item text, the text of the hot or pressed item (and of the highlighted popup item), and
-    // the popups' background.
+    // The item text, the text of the hot or pressed title of the bar, and the popups' background.
+    // A highlighted popup item is filled in the system's highlight colours.
     void SetMenuColors(uint32_t normal, uint32_t over, uint32_t background);
     // An Alt+key press (the virtual-key code): opens the popup whose title has that accelerator
     // letter; true when one opened.
@@ -126,7 +129,7 @@ private:
     void OnLeftClick();
     void StopHoverTimer();
     // Opens the pressed item's popup; false when the bar let go of the window meanwhile.
-    bool OpenPressed();
+    bool OpenPressed(bool byKeyboard = false);
     // True while a menu of this thread is open, one of the bar's popups or any other.
     bool MenuOpen() const;
 

@@ -6,6 +6,7 @@
 #include "runtime/Colors.h"
 #include "runtime/Window.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <cwctype>
 #include <string>
@@ -34,6 +35,11 @@ void SkinMenuBar::StoreItemRecord(int record, HMENU menu, int position, const ME
         stored.shortcut.clear();
     }
     if (const wchar_t letter = MenuAccelerator(stored.caption)) stored.accelerator.assign(1, letter);
+    // Read on its own: MIIM_TYPE does not go with MIIM_BITMAP in one call.
+    MENUITEMINFOW image{};
+    image.cbSize = sizeof(image);
+    image.fMask = MIIM_BITMAP;
+    stored.bitmap = GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &image) ? image.hbmpItem : nullptr;
 }
 
 int SkinMenuBar::AddItemRecord(HMENU menu, int position, const MENUITEMINFOW& info, const wchar_t* text) {
@@ -61,6 +67,64 @@ int SkinMenuBar::ItemRecordFromId(UINT id, ULONG_PTR data) const {
 }
 
 namespace {
+// A real bitmap, not one of the system's HBMMENU_ values (1 to 11, and -1 for the callback).
+bool IsImageBitmap(HBITMAP bitmap) {
+    const auto value = reinterpret_cast<ULONG_PTR>(bitmap);
+    return bitmap && value > 11 && bitmap != HBMMENU_CALLBACK;
+}
+
+int ItemImageHeight(HBITMAP bitmap) {
+    BITMAP info{};
+    if (!IsImageBitmap(bitmap) || !GetObjectW(bitmap, sizeof(info), &info)) return 0;
+    return info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
+}
+
+// Draws the item's image centred in the space left of the caption, blended by its alpha when it
+// has 32 bits (an icon's soft edges), else copied.
+void DrawItemImage(HDC dc, HBITMAP bitmap, int left, int height) {
+    BITMAP info{};
+    if (!IsImageBitmap(bitmap) || !GetObjectW(bitmap, sizeof(info), &info)) return;
+    const int width = info.bmWidth, tall = info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
+    UniqueMemoryDC source(CreateCompatibleDC(dc));
+    if (!source) return;
+    SelectGuard selected(source.get(), bitmap);
+    const int x = left > width ? (left - width) / 2 : 0, y = (height - tall) / 2;
+    if (info.bmBitsPixel == 32) {
+        const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        GdiAlphaBlend(dc, x, y, width, tall, source.get(), 0, 0, width, tall, blend);
+    } else {
+        BitBlt(dc, x, y, width, tall, source.get(), 0, 0, SRCCOPY);
+    }
+}
+
+// Reads the item at position as a record keeps it (MIIM_ID | MIIM_TYPE | MIIM_DATA, the text into
+// buffer of 128). An item with an image beside its text answers MIIM_TYPE with the image alone: its
+// type and text are read again the newer way, without the image's type, which is kept apart.
+bool ReadItemForRecord(HMENU menu, int position, MENUITEMINFOW& info, wchar_t* buffer) {
+    info = MENUITEMINFOW{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_ID | MIIM_TYPE | MIIM_DATA;
+    info.dwTypeData = buffer;
+    info.cch = 127;
+    if (!GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &info)) return false;
+    MENUITEMINFOW image{};
+    image.cbSize = sizeof(image);
+    image.fMask = MIIM_BITMAP;
+    if (!GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &image) || !IsImageBitmap(image.hbmpItem))
+        return true;
+    MENUITEMINFOW text{};
+    text.cbSize = sizeof(text);
+    text.fMask = MIIM_FTYPE | MIIM_STRING;
+    text.dwTypeData = buffer;
+    text.cch = 127;
+    buffer[0] = L'\0';
+    if (!GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &text)) return true;
+    info.fType = text.fType & ~static_cast<UINT>(MFT_BITMAP);
+    info.dwTypeData = buffer;
+    info.cch = text.cch;
+    return true;
+}
+
 // Turns the item at position into an owner-drawn one whose item data is its record's number.
 void MakeOwnerDrawn(HMENU menu, int position, UINT type, int record) {
     MENUITEMINFOW info{};
@@ -96,8 +160,7 @@ void SkinMenuBar::OwnerDrawPopup(HMENU popup) {
         info.dwTypeData = buffer;
         info.cch = 127;
         if (!seen) {
-            info.fMask = MIIM_ID | MIIM_TYPE | MIIM_DATA;
-            if (!GetMenuItemInfoW(popup, static_cast<UINT>(position), TRUE, &info)) continue;
+            if (!ReadItemForRecord(popup, position, info, buffer)) continue;
             record = AddItemRecord(popup, position, info, buffer);
             if ((info.fType & MFT_OWNERDRAW) == 0) MakeOwnerDrawn(popup, position, info.fType, record);
         } else {
@@ -111,11 +174,7 @@ void SkinMenuBar::OwnerDrawPopup(HMENU popup) {
                 if (record > 0) {
                     wchar_t again[128] = {};
                     MENUITEMINFOW fresh{};
-                    fresh.cbSize = sizeof(fresh);
-                    fresh.fMask = MIIM_ID | MIIM_TYPE | MIIM_DATA;
-                    fresh.dwTypeData = again;
-                    fresh.cch = 127;
-                    GetMenuItemInfoW(popup, static_cast<UINT>(position), TRUE, &fresh);
+                    ReadItemForRecord(popup, position, fresh, again);
                     StoreItemRecord(record, popup, position, fresh, again);
                     MakeOwnerDrawn(popup, position, fresh.fType, record);
                 }
@@ -148,6 +207,14 @@ void SkinMenuBar::RestoreOwnerDraw() {
         info.dwTypeData = const_cast<wchar_t*>(stored.text.c_str());
         info.cch = static_cast<UINT>(stored.text.size());
         SetMenuItemInfoW(stored.menu, static_cast<UINT>(stored.position), TRUE, &info);
+        if (stored.bitmap) {
+            // Setting the type may have let go of the image: it comes back with the text.
+            MENUITEMINFOW image{};
+            image.cbSize = sizeof(image);
+            image.fMask = MIIM_BITMAP;
+            image.hbmpItem = stored.bitmap;
+            SetMenuItemInfoW(stored.menu, static_cast<UINT>(stored.position), TRUE, &image);
+        }
     }
     records_.clear();
     convertedPopups_.clear();
@@ -162,8 +229,10 @@ void SkinMenuBar::MeasureItem(MEASUREITEMSTRUCT& item) const {
     int width = skin.popupTextLeft + stored.captionWidth + skin.popupTextRight;
     if (stored.shortcutWidth > 0) width += skin.popupShortcutGap + stored.shortcutWidth;
     item.itemWidth = static_cast<UINT>(width);
+    int height = itemTextHeight_ + skin.popupItemPadding;
+    if (const int image = ItemImageHeight(stored.bitmap); image > 0) height = std::max(height, image + skin.popupItemPadding / 2);
     item.itemHeight = (stored.info.fType & MFT_SEPARATOR) ? static_cast<UINT>(skin.popupSeparatorHeight)
-                                                          : static_cast<UINT>(itemTextHeight_ + skin.popupItemPadding);
+                                                          : static_cast<UINT>(height);
 }
 
 void SkinMenuBar::DrawItemText(HDC dc, const std::wstring& text, RECT rect, bool disabled, UINT format) const {
@@ -221,7 +290,16 @@ void SkinMenuBar::DrawItem(const DRAWITEMSTRUCT& item) {
         const bool disabled = (info.fState & MF_GRAYED) != 0;
         const bool checked = (info.fState & MFS_CHECKED) != 0;
         const bool highlighted = (info.fState & MFS_HILITE) != 0;
-        SetTextColor(surface, TranslateColor(highlighted ? colorOver_ : colorNormal_));
+        // The highlighted item is filled, as the system's menus fill it, so that the keyboard's
+        // place in the menu shows at a glance.
+        const bool filled = highlighted && !disabled;
+        if (filled) {
+            RECT fill = itemArea;
+            fill.left += skin.popupHighlightInset;
+            fill.right -= skin.popupHighlightInset;
+            FillRect(surface, &fill, GetSysColorBrush(COLOR_HIGHLIGHT));
+        }
+        SetTextColor(surface, filled ? GetSysColor(COLOR_HIGHLIGHTTEXT) : TranslateColor(colorNormal_));
         if (checked) {
             // A sunken square box with Marlett's radio or check mark.
             RECT box = itemArea;
@@ -236,6 +314,7 @@ void SkinMenuBar::DrawItem(const DRAWITEMSTRUCT& item) {
         const auto record = static_cast<ULONG_PTR>(info.dwItemData);
         if (record >= 1 && record <= records_.size()) {
             const ItemRecord& stored = records_[record - 1];
+            if (!checked) DrawItemImage(surface, stored.bitmap, skin.popupTextLeft, height);
             DrawItemText(surface, stored.caption, RECT{skin.popupTextLeft, 0, width, height}, disabled,
                          DT_SINGLELINE | DT_VCENTER);
             if (!stored.shortcut.empty()) {
@@ -243,12 +322,6 @@ void SkinMenuBar::DrawItem(const DRAWITEMSTRUCT& item) {
                 DrawItemText(surface, stored.shortcut, RECT{shortcutLeft, 0, width, height}, disabled,
                              DT_SINGLELINE | DT_VCENTER);
             }
-        }
-        if (highlighted && !disabled) {
-            RECT edge = itemArea;
-            edge.left += skin.popupHighlightInset;
-            edge.right -= skin.popupHighlightInset;
-            DrawEdge(surface, &edge, BDR_RAISEDINNER, BF_RECT);
         }
     }
     BitBlt(item.hDC, item.rcItem.left, item.rcItem.top, width + 1, height + 1, surface, 0, 0, SRCCOPY);

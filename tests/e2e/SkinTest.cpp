@@ -227,6 +227,76 @@ TEST_F(SkinnedProgram, AltAndTheLetterOpenTheMenuAndRightMovesToTheNext) {
     EXPECT_LT(help.bottom - help.top, settings.bottom - settings.top);
     PressKeys(0, VK_ESCAPE);
     EXPECT_TRUE(Eventually([] { return OpenPopups().empty(); }, 5000));
+    PressKeys(0, VK_ESCAPE);  // the bar lets go of the keys
+}
+
+// Whether the top rows of the popup show the system's highlight colour: its first item is filled.
+bool FirstItemFilled(HWND popup) {
+    const RECT r = ScreenRect(popup);
+    const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
+    WindowDC screen(nullptr, WindowDC::Area::Client);
+    for (int y = r.top + 2; y < r.top + 16; ++y)
+        for (int x = r.left + 2; x < r.left + 12; ++x)
+            if (::GetPixel(screen.get(), x, y) == highlight) return true;
+    return false;
+}
+
+// The menu bar by keyboard as the system's: Alt+B opens "帮助(&B)" with "帮助" highlighted (filled),
+// so that Down, Enter runs "关于...". Alt+S, then Esc closes the popup and leaves the title with the
+// keys: Right and Enter open "帮助(&B)"; Esc closes it, a second Esc leaves the bar, and only the
+// third reaches the window, which hides.
+TEST_F(SkinnedProgram, TheMenuBarByKeyboardAndTheEscSequence) {
+    ASSERT_NE(nullptr, Start());
+    ASSERT_TRUE(BringToFront(main));
+    ::Sleep(300);
+
+    PressKeys(MOD_ALT, 'B');
+    HWND help = WaitForPopup(5000);
+    ASSERT_NE(nullptr, help) << "Alt+B opened nothing";
+    ::Sleep(300);
+    EXPECT_TRUE(FirstItemFilled(help)) << "the first item is not highlighted";
+    PressKeys(0, VK_DOWN);
+    ::Sleep(200);
+    PressKeys(0, VK_RETURN);
+    std::vector<HWND> about;
+    ASSERT_TRUE(Eventually(
+        [&] {
+            about = program.process().Windows(L"#32770");
+            return !about.empty() && ::IsWindowVisible(about.front());
+        },
+        10000))
+        << "Down from the first item did not reach \"关于...\"";
+    ::PostMessageW(about.front(), WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(Eventually([&] { return program.process().Windows(L"#32770").empty(); }, 5000));
+    ASSERT_TRUE(BringToFront(main));
+    ::Sleep(300);
+
+    PressKeys(MOD_ALT, 'S');
+    HWND settings = WaitForPopup(5000);
+    ASSERT_NE(nullptr, settings) << "Alt+S opened nothing";
+    const RECT settingsRect = ScreenRect(settings);
+    ::Sleep(300);
+    PressKeys(0, VK_ESCAPE);
+    ASSERT_TRUE(Eventually([] { return OpenPopups().empty(); }, 5000)) << "the first Esc closes the popup";
+    ::Sleep(200);
+    EXPECT_TRUE(::IsWindowVisible(main));
+    PressKeys(0, VK_RIGHT);
+    ::Sleep(200);
+    EXPECT_TRUE(OpenPopups().empty()) << "Right moves along the bar without opening";
+    PressKeys(0, VK_RETURN);
+    HWND next = WaitForPopup(5000);
+    ASSERT_NE(nullptr, next) << "Enter on the title opened nothing";
+    EXPECT_GT(ScreenRect(next).left, settingsRect.left) << "not the next title's popup";
+    ::Sleep(300);
+    EXPECT_TRUE(FirstItemFilled(next));
+    PressKeys(0, VK_ESCAPE);
+    ASSERT_TRUE(Eventually([] { return OpenPopups().empty(); }, 5000));
+    ::Sleep(200);
+    PressKeys(0, VK_ESCAPE);  // leaves the bar
+    ::Sleep(500);
+    EXPECT_TRUE(::IsWindowVisible(main)) << "the second Esc reached the window";
+    PressKeys(0, VK_ESCAPE);
+    EXPECT_TRUE(Eventually([&] { return !::IsWindowVisible(main); }, 5000)) << "the third Esc does not hide the window";
 }
 
 TEST_F(SkinnedProgram, CommandsChosenFromSkinnedPopupsRun) {

@@ -289,6 +289,7 @@ TEST(FrameLoops, AltLetterWithAPopupOpenLeavesItsItemsOwnerDrawn) {
             TapKey(VK_ESCAPE);
             Sleep(100);
         }
+        TapKey(VK_ESCAPE);  // the first Esc left the keys with the bar; this one leaves the bar
     });
     EXPECT_EQ(beforeKeys, 3);
     EXPECT_TRUE(stillOpen);

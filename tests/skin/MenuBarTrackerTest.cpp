@@ -3,6 +3,7 @@
 
 #include "SkinFixture.h"
 #include "skin/MenuBarTracker.h"
+#include "support/Input.h"
 #include "support/Pump.h"
 #include "winmsg/MenuKeyHooks.h"
 
@@ -170,6 +171,55 @@ TEST_F(TrackingTest, AChosenCommandArrivesAsWmCommand) {
     ASSERT_TRUE(PumpUntil([&] { return !form.window.commands.empty(); }, 1000));
     EXPECT_EQ(form.window.commands, std::vector<WPARAM>{202});
     EXPECT_EQ(Snapshot(Popup(2))[1].type & MFT_OWNERDRAW, 0u) << "restored after the loop";
+}
+
+// Opened from the keyboard (Alt and a letter): the first item is highlighted; the first Esc closes
+// the popup and leaves the title highlighted with the keys, Left and Right move that highlight,
+// Enter opens the highlighted title's popup (again with its first item highlighted), and only the
+// second Esc after a popup leaves the bar. No key reaches the window meanwhile.
+TEST_F(TrackingTest, FromTheKeyboardTheFirstEscLeavesTheTitleAndTheSecondLeavesTheBar) {
+    ASSERT_TRUE(Activate(form.window.hwnd));
+    std::atomic<bool> firstHighlighted{false}, secondHighlighted{false}, finished{false};
+    std::atomic<int> hotAfterEsc{0}, hotAfterRight{0}, popupsAfterEsc{-1};
+    auto firstItemHighlighted = [](HMENU popup) { return (GetMenuState(popup, 0, MF_BYPOSITION) & MF_HILITE) != 0; };
+    std::thread user([&] {
+        WaitForPopups(1);
+        firstHighlighted = firstItemHighlighted(Popup(2));
+        TapKey(VK_ESCAPE);
+        Sleep(300);
+        hotAfterEsc = form.bar.HotItem();
+        popupsAfterEsc = VisiblePopupWindow() ? 1 : 0;
+        TapKey(VK_RIGHT);
+        Sleep(200);
+        hotAfterRight = form.bar.HotItem();
+        TapKey(VK_RETURN);
+        WaitForPopups(2);
+        secondHighlighted = firstItemHighlighted(Popup(3));
+        TapKey(VK_ESCAPE);
+        Sleep(200);
+        TapKey(VK_ESCAPE);
+        for (int attempt = 0; attempt < 30 && !finished.load(); ++attempt) Sleep(100);
+        for (int attempt = 0; attempt < 5 && !finished.load(); ++attempt) {  // only on a failure
+            TapKey(VK_ESCAPE);
+            Sleep(100);
+        }
+    });
+    form.bar.PressItem(2, true);
+    form.bar.Tracker()->TrackPopup(2, true);
+    finished = true;
+    user.join();
+    EXPECT_TRUE(firstHighlighted) << "opened by a key, the first item is highlighted";
+    EXPECT_EQ(0, popupsAfterEsc.load()) << "the first Esc closes the popup";
+    EXPECT_EQ(2, hotAfterEsc.load()) << "and leaves its title highlighted";
+    EXPECT_EQ(3, hotAfterRight.load());
+    ASSERT_GE(form.painter.popups.size(), 2u);
+    EXPECT_EQ(form.painter.popups[1], Popup(3)) << "Enter opens the highlighted title";
+    EXPECT_TRUE(secondHighlighted);
+    EXPECT_EQ(form.bar.HotItem(), -1) << "the second Esc leaves the bar";
+    EXPECT_FALSE(firstItemHighlighted(Popup(2))) << "no highlight is left for the next opening";
+    PumpFor(100);
+    EXPECT_FALSE(form.window.SawKey(WM_KEYDOWN, VK_ESCAPE)) << "no Esc reached the window";
+    EXPECT_FALSE(form.window.SawKey(WM_KEYDOWN, VK_RIGHT));
 }
 
 TEST_F(TrackingTest, NothingIsShownForAMissingItemOrASecondTracking) {

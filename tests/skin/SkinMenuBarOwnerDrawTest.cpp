@@ -207,10 +207,12 @@ TEST_F(OwnerDrawTest, CheckGlyphsDisabledTextAndHighlight) {
     EXPECT_EQ(GetPixel(dc.get(), 2, itemHeight / 2), kGround) << "no highlight edge on a disabled item";
     EXPECT_EQ(GetPixel(dc.get(), 150, itemHeight / 2), kGround) << "the extra column carries the background";
 
-    Draw(popup, 3);  // highlighted
-    EXPECT_EQ(GetPixel(dc.get(), 2, itemHeight / 2), GetSysColor(COLOR_BTNHIGHLIGHT));
-    EXPECT_EQ(GetPixel(dc.get(), 147, itemHeight / 2), GetSysColor(COLOR_BTNSHADOW));
-    EXPECT_TRUE(HasColor(dc.get(), text, kOver));
+    Draw(popup, 3);  // highlighted: filled in the system's highlight colour, 2 pixels in
+    EXPECT_EQ(GetPixel(dc.get(), 2, itemHeight / 2), GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(GetPixel(dc.get(), 147, itemHeight / 2), GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(GetPixel(dc.get(), 1, itemHeight / 2), kGround);
+    EXPECT_EQ(GetPixel(dc.get(), 148, itemHeight / 2), kGround);
+    EXPECT_TRUE(HasColor(dc.get(), text, GetSysColor(COLOR_HIGHLIGHTTEXT)));
     EXPECT_FALSE(HasColor(dc.get(), leftEdge, kText));
 
     Draw(popup, 4);  // separator: a sunken double line 8 pixels in
@@ -219,6 +221,42 @@ TEST_F(OwnerDrawTest, CheckGlyphsDisabledTextAndHighlight) {
     EXPECT_EQ(GetPixel(dc.get(), 8, top + 1), GetSysColor(COLOR_BTNHIGHLIGHT));
     EXPECT_EQ(GetPixel(dc.get(), 7, top), kGround);
     EXPECT_EQ(GetPixel(dc.get(), 150 - 8, top), kGround);
+    DestroyMenu(popup);
+}
+
+// An item's image (a 32-bit bitmap, as the tray menu gives its programs' icons) is blended in left
+// of the caption, and comes back with the item when the loop ends.
+TEST_F(OwnerDrawTest, AnItemsImageIsDrawnLeftOfItsCaptionAndPutBack) {
+    HMENU popup = MakePopup({L"记事本\tAlt+1", L"无图"}, 41);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 16, -16, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    UniqueBitmap image(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    ASSERT_TRUE(image);
+    auto* pixels = static_cast<uint32_t*>(bits);
+    for (int i = 0; i < 16 * 16; ++i) pixels[i] = (i % 16) < 8 ? 0xFFFF0000u : 0u;  // opaque red left, clear right
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof(item);
+    item.fMask = MIIM_BITMAP;
+    item.hbmpItem = image.get();
+    ASSERT_TRUE(SetMenuItemInfoW(popup, 0, TRUE, &item));
+    bar.OwnerDrawPopup(popup);
+    EXPECT_EQ(bar.ItemRecords()[0].bitmap, image.get());
+    EXPECT_EQ(bar.ItemRecords()[0].caption, L"记事本") << "the text beside the image";
+    EXPECT_EQ(bar.ItemRecords()[0].shortcut, L"Alt+1");
+    EXPECT_GE(static_cast<int>(Measure(popup, 0).itemHeight), 16);
+
+    Draw(popup, 0);  // the image centred in the 24 pixels before the caption: from x 4, y 3
+    EXPECT_EQ(GetPixel(dc.get(), 5, 11), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(dc.get(), 16, 11), kGround) << "the clear half shows the ground";
+    EXPECT_TRUE(HasColor(dc.get(), RECT{24, 0, 150, 22}, kText)) << "the caption is drawn";
+    Draw(popup, 1);
+    EXPECT_EQ(GetPixel(dc.get(), 5, 11), kGround);
+
+    bar.RestoreOwnerDraw();
+    item.hbmpItem = nullptr;
+    ASSERT_TRUE(GetMenuItemInfoW(popup, 0, TRUE, &item));
+    EXPECT_EQ(item.hbmpItem, image.get());
     DestroyMenu(popup);
 }
 

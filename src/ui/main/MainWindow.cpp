@@ -10,6 +10,7 @@
 #include "runtime/Dpi.h"
 #include "runtime/Environment.h"
 #include "runtime/MessageLoop.h"
+#include "runtime/ScopeExit.h"
 #include "skin/AttachSkin.h"
 #include "skin/CaptionPainter.h"
 #include "ui/main/LowerLevelMessages.h"
@@ -265,6 +266,10 @@ void MainWindow::ShowTrayMenu(bool atIcon) {
     TPMPARAMS beside{};
     beside.cbSize = sizeof(beside);
     beside.rcExclude = icon;
+    // The hotkeys as the settings say now, with the programs' icons at the menu's DPI; gone again,
+    // with their icons, when the menu closes.
+    hotkeyItems_.Insert(trayMenu_.get(), CurrentTrayHotkeyEntries(), DpiForWindow(hwnd_));
+    const auto listGone = ScopeExit([this] { hotkeyItems_.Remove(); });
     // The window must be in front, or the menu does not close when the user clicks elsewhere.
     ::SetForegroundWindow(hwnd_);
     // Without TPM_NONOTIFY: the menu messages reach the skin, which draws the popup in its colours.

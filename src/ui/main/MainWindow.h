@@ -9,6 +9,7 @@
 
 #include "runtime/Handles.h"
 #include "ui/main/MainWindowLayout.h"
+#include "ui/main/TrayHotkeyItems.h"
 #include "ui/main/TrayIcon.h"
 #include "winmsg/WindowBase.h"
 
@@ -120,6 +121,8 @@ private:
     Stage stage_ = Stage::Loading;
     UniqueMenu mainMenu_;
     UniqueMenu trayMenu_;
+    // The tray menu's list of hotkeys while the menu is open.
+    TrayHotkeyItems hotkeyItems_;
     // The window's icons at its DPI, and the tray icon's while the hotkeys are active and suspended.
     UniqueIcon largeIcon_, smallIcon_, trayIcon_, suspendedIcon_;
     TrayClicks trayClicks_;

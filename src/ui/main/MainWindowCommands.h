@@ -24,7 +24,15 @@ enum MainWindowCommand : UINT {
     kImportSettingsCommand = 1008,  // 导入设置...
     kToggleHotkeysCommand = 1101,   // 取消快捷键 / 恢复快捷键, the tray menu's first item
     kExitCommand = 1108,            // 退出程序
+    // The tray menu's list of hotkeys (TrayHotkeyItems.h): a program row's launch, slot 0 to 19,
+    // and a fixed hotkey's action, 0 to 2.
+    kFirstLaunchSlotCommand = 1200,
+    kFirstFixedActionCommand = 1230,
+    kHotkeyListSeparator = 1240,  // the separators the list brings, so that they go with it
 };
+
+constexpr bool IsLaunchSlotCommand(UINT id) { return id >= kFirstLaunchSlotCommand && id < kFirstLaunchSlotCommand + 20; }
+constexpr bool IsFixedActionCommand(UINT id) { return id >= kFirstFixedActionCommand && id < kFirstFixedActionCommand + 3; }
 
 // The menu bar: "设置(&S)" and "帮助(&B)" with their popups.
 UniqueMenu CreateMainMenu();

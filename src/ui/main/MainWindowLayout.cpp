@@ -62,6 +62,27 @@ RECT CentredOnScreen(int width, int height) {
     return RECT{x, y, x + width, y + height};
 }
 
+// Black on a light face, white on a dark one: the system's inverting focus rectangle all but
+// disappears on the strong colours of these buttons.
+COLORREF ContrastingColor(COLORREF face) {
+    const int luminance = (GetRValue(face) * 299 + GetGValue(face) * 587 + GetBValue(face) * 114) / 1000;
+    return luminance >= 128 ? RGB(0, 0, 0) : RGB(255, 255, 255);
+}
+
+// The focus rectangle: dotted as the system draws it, in a colour that stands out on the face,
+// one dot line per 96 DPI step so that it stays as visible when scaled.
+void DrawFocusFrame(HDC dc, RECT frame, COLORREF face, int dpi) {
+    LOGBRUSH brush{BS_SOLID, ContrastingColor(face), 0};
+    UniquePen pen(::ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &brush, 0, nullptr));
+    if (!pen) return;
+    SelectGuard selectedPen(dc, pen.get());
+    SelectGuard noFill(dc, ::GetStockObject(NULL_BRUSH));
+    for (int line = 0; line < std::max(1, Scale(1, dpi)); ++line) {
+        ::Rectangle(dc, frame.left, frame.top, frame.right, frame.bottom);
+        ::InflateRect(&frame, -1, -1);
+    }
+}
+
 // An owner-drawn button: its face colour, a raised or sunken edge and its caption, in one line or,
 // where the button is too narrow for that (the tall "隐藏"), one character under the other.
 void DrawButton(const DRAWITEMSTRUCT& item, const ButtonLook& look, int dpi) {
@@ -96,7 +117,7 @@ void DrawButton(const DRAWITEMSTRUCT& item, const ButtonLook& look, int dpi) {
     if (item.itemState & ODS_FOCUS) {
         RECT focus = r;
         ::InflateRect(&focus, -Scale(4, dpi), -Scale(4, dpi));
-        ::DrawFocusRect(dc, &focus);
+        DrawFocusFrame(dc, focus, look.face, dpi);
     }
 }
 

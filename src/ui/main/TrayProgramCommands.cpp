@@ -3,7 +3,9 @@
 
 #include "ui/main/TrayProgram.h"
 
+#include "app/ProgramState.h"
 #include "app/SettingsStore.h"
+#include "hotkeys/Actions.h"
 #include "app/SettingsTransfer.h"
 #include "runtime/Dialogs.h"
 #include "runtime/FileDialog.h"
@@ -63,7 +65,17 @@ void TrayProgram::RunCommand(UINT id) {
         case kToggleHotkeysCommand: ToggleHotkeys(); break;
         case kExitCommand: window_.ConfirmExit(); break;
         case kOpenPublisherHomeCommand: OpenPublisherHome(); break;
-        default: break;
+        default:
+            // An item of the tray menu's list of hotkeys: what a press of that hotkey does, whether
+            // or not the hotkeys are suspended (a click is no hotkey).
+            if (IsLaunchSlotCommand(id)) {
+                const auto n = static_cast<int>(id - kFirstLaunchSlotCommand);
+                if (SlotEnabled[static_cast<size_t>(n)]) LaunchSlot(n);
+            } else if (IsFixedActionCommand(id)) {
+                const auto f = static_cast<int>(id - kFirstFixedActionCommand);
+                if (FixedEnabled[static_cast<size_t>(f)]) RunFixedHotkey(f);
+            }
+            break;
     }
 }
 
