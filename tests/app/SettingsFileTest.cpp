@@ -1,5 +1,7 @@
 #include "app/LaunchLimits.h"
 #include "app/SettingsFile.h"
+#include "app/SettingsKeys.h"
+#include "app/SettingsStore.h"
 #include "app/SettingsTransfer.h"
 #include "runtime/WholeFile.h"
 #include "support/Programs.h"

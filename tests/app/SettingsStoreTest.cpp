@@ -35,6 +35,7 @@ TEST(SettingsKeys, DefaultKeyCodesAreDigitsKeypadAndFunctionKeys) {
     EXPECT_EQ(L"121", defaults::FixedKey(0));
     EXPECT_EQ(L"122", defaults::FixedKey(1));
     EXPECT_EQ(L"123", defaults::FixedKey(2));
+    EXPECT_EQ(L"0", defaults::FixedKey(kSuspendHotkey));  // no key until the user gives it one
 }
 
 TEST(SettingsKeys, TheTwoModifierListsHoldTheSameEntriesInTheirOwnOrder) {
@@ -199,14 +200,15 @@ TEST(StartUp, EnableFlagsComeFromTheEnableKeysOnly) {
     s.SaveValue(L"19", L"1");
     s.SaveValue(L"20", L"1");     // no slot 20
     s.SaveValue(L"5001", L"1");
-    s.SaveValue(L"5003", L"1");   // no fixed hotkey 3
+    s.SaveValue(L"5003", L"7");   // the suspend hotkey
+    s.SaveValue(L"5004", L"1");   // no fixed hotkey 4
     s.SaveValue(L"703", L"99");   // choices and keys are not read at start-up
     SlotEnabled[7] = true;        // every flag is rewritten
     LoadEnableFlags();
     std::array<bool, kSlotCount> slots{};
     slots[0] = slots[3] = slots[19] = true;
     EXPECT_EQ(slots, SlotEnabled);
-    EXPECT_EQ((std::array<bool, kFixedCount>{false, true, false}), FixedEnabled);
+    EXPECT_EQ((std::array<bool, kFixedCount>{false, true, false, true}), FixedEnabled);
 
     s.DeleteAll();
     LoadEnableFlags();
