@@ -28,6 +28,7 @@ inline std::wstring SlotArgs(int n) { return L"Args" + std::to_wstring(n); }
 inline std::wstring SlotStartIn(int n) { return L"StartIn" + std::to_wstring(n); }
 inline std::wstring SlotRunAs(int n) { return L"RunAs" + std::to_wstring(n); }
 inline std::wstring SlotActivate(int n) { return L"Activate" + std::to_wstring(n); }
+inline std::wstring SlotMinimize(int n) { return L"Minimize" + std::to_wstring(n); }
 
 inline const wchar_t kShowMode[] = L"ShowMode";
 inline const wchar_t kAskBeforeLaunch[] = L"Kjxw";

@@ -614,7 +614,7 @@ TEST_F(HotkeyPress, EachKindOfPathStartsThroughItsCall) {
     ::RegDeleteKeyW(HKEY_CURRENT_USER, appPaths.c_str());
 }
 
-TEST_F(HotkeyPress, SwitchToItRaisesARunningCopyWithoutAskingAndLaunchesOnlyWhenNoneRuns) {
+TEST_F(HotkeyPress, SwitchToItRaisesARunningCopyOrMinimizesItInFrontAndLaunchesOnlyWhenNoneRuns) {
     // This test program is the slot's program; a window of its own stands for the running copy.
     wchar_t self[MAX_PATH];
     ::GetModuleFileNameW(nullptr, self, MAX_PATH);
@@ -634,6 +634,16 @@ TEST_F(HotkeyPress, SwitchToItRaisesARunningCopyWithoutAskingAndLaunchesOnlyWhen
     EXPECT_EQ(1u, boxes.shown.size()) << "a running copy was asked about";
     EXPECT_TRUE(actions.shell.empty());
     EXPECT_TRUE(test::PumpUntil([&] { return !::IsIconic(running) && ::GetForegroundWindow() == running; }, 3000));
+
+    // With "minimize" a press while it is in front minimizes it, the next brings it back (which
+    // window takes the foreground meanwhile is seen end to end, with another program's window below).
+    ASSERT_TRUE(WriteSlotOptions(store(), 3, {L"", L"", false, true, true}));
+    Press(SlotHotkeyId(3));
+    EXPECT_TRUE(test::PumpUntil([&] { return ::IsIconic(running) != FALSE; }, 3000));
+    Press(SlotHotkeyId(3));
+    EXPECT_TRUE(test::PumpUntil([&] { return !::IsIconic(running) && ::GetForegroundWindow() == running; }, 3000));
+    EXPECT_EQ(1u, boxes.shown.size());
+    EXPECT_TRUE(actions.shell.empty());
 
     // Without the option the press starts another copy.
     ASSERT_TRUE(WriteSlotOptions(store(), 3, {}));

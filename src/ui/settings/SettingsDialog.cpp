@@ -329,6 +329,7 @@ void SettingsDialog::ShowOptions(int n) {
     if (!o.startIn.empty()) line(L"起始位置:" + o.startIn);
     if (o.runAs) line(kRunAsText);
     if (o.activate) line(kActivateText);
+    if (o.minimize) line(kMinimizeText);
     SetTip(button, tip.c_str());
 }
 

@@ -359,7 +359,7 @@ protected:
     }
     static constexpr int kIds[] = {options_ids::kArgsLabel, options_ids::kArgs,   options_ids::kStartInLabel,
                                    options_ids::kStartIn,   options_ids::kBrowse, options_ids::kRunAs,
-                                   options_ids::kActivate,  IDOK,                 IDCANCEL};
+                                   options_ids::kActivate,  options_ids::kMinimize, IDOK,             IDCANCEL};
 };
 
 TEST_F(LaunchOptionsDialogAtDpi, ControlsSitAtTheirPlacesScaledTextsFitAndADpiChangeKeepsWhatTheyHold) {
@@ -383,6 +383,7 @@ TEST_F(LaunchOptionsDialogAtDpi, ControlsSitAtTheirPlacesScaledTextsFitAndADpiCh
             seen.push_back(r);
         }
         EXPECT_EQ(L"起始位置:", Text(::GetDlgItem(d, options_ids::kStartInLabel)));
+        EXPECT_EQ(kMinimizeText, Text(::GetDlgItem(d, options_ids::kMinimize)));
 
         ::SetWindowTextW(::GetDlgItem(d, options_ids::kArgs), L"--参数 1");
         ::SendMessageW(::GetDlgItem(d, options_ids::kRunAs), BM_CLICK, 0, 0);
