@@ -112,7 +112,7 @@ const std::vector<std::wstring>& SettingNames() {
         std::vector<std::wstring> all;
         for (int n = 0; n < kSlotCount; ++n) {
             for (auto key : {keys::SlotEnable, keys::SlotPath, keys::SlotModifier, keys::SlotKey, keys::SlotArgs,
-                             keys::SlotStartIn, keys::SlotRunAs, keys::SlotActivate})
+                             keys::SlotStartIn, keys::SlotRunAs, keys::SlotActivate, keys::SlotMinimize})
                 all.push_back(key(n));
         }
         for (int f = 0; f < kFixedCount; ++f) {

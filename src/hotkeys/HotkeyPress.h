@@ -14,7 +14,11 @@ namespace tvx {
 // modifiers (MOD_ALT, MOD_CONTROL, MOD_SHIFT, MOD_WIN) and its virtual key; when it answers true the
 // press was used for something else (a key box of the settings dialog took the combination) and
 // the hotkey does not act.
+//
+// The suspend hotkey (fixed hotkey 3) is no action of this layer: a press of it, while enabled,
+// answers ToggleSuspension, and the caller does what the tray menu's toggle does.
 using PressTaker = bool (*)(UINT modifiers, UINT keyCode);
-void OnHotkeyPressed(WPARAM wParam, LPARAM lParam, PressTaker takenElsewhere = nullptr);
+enum class PressFollowUp { None, ToggleSuspension };
+PressFollowUp OnHotkeyPressed(WPARAM wParam, LPARAM lParam, PressTaker takenElsewhere = nullptr);
 
 }  // namespace tvx

@@ -52,6 +52,15 @@ void Release(int id) {
     Forget(id);
 }
 
+const Held* HeldWithId(int id) {
+    auto it = std::find_if(g_held.begin(), g_held.end(), [id](const Held& h) { return h.id == id; });
+    return it == g_held.end() ? nullptr : &*it;
+}
+
+void ReleaseIfHeld(int id) {
+    if (HeldWithId(id)) Release(id);
+}
+
 // What differs between the two groups: where their values are stored, how a modifier choice
 // becomes flags, what is said of an invalid choice, and the ids.
 struct HotkeyGroup {
@@ -68,13 +77,28 @@ struct HotkeyGroup {
     std::vector<RefusedHotkey>* refused;
 };
 
-// Registers every enabled hotkey of the group; false when it stopped on a stored value that is not
-// a number (silently) or on an invalid modifier choice (after telling the user).
-bool RegisterGroup(const HotkeyGroup& group) {
-    group.refused->clear();
+bool IsSuspendHotkey(const HotkeyGroup& group, int i) { return group.fixed && i == kSuspendHotkey; }
+
+// Registers every enabled hotkey of the group from first to before end; false when it stopped on a
+// stored value that is not a number (silently) or on an invalid modifier choice (after telling the
+// user). What the range refused before is forgotten first.
+//
+// The suspend hotkey is the one that the group's release leaves registered, so it is brought in
+// line with the settings here: released when it is off or has no key (code 0), kept when it holds
+// its combination already (taking it again would let another program have it for a moment), and
+// taken again when its combination changed.
+bool RegisterGroup(const HotkeyGroup& group, int first, int end) {
+    auto& refused = *group.refused;
+    refused.erase(std::remove_if(refused.begin(), refused.end(),
+                                 [&](const RefusedHotkey& r) { return r.index >= first && r.index < end; }),
+                  refused.end());
     SettingsStore& store = AppSettings();
-    for (int i = 0; i < group.count; ++i) {
-        if (!group.enabled[i]) continue;
+    for (int i = first; i < end; ++i) {
+        const bool suspendHotkey = IsSuspendHotkey(group, i);
+        if (!group.enabled[i]) {
+            if (suspendHotkey) ReleaseIfHeld(group.idOf(i));
+            continue;
+        }
         auto choice = ParseInt(store.GetValue(group.modifierName(i), group.defaultModifier));
         if (!choice) return false;
         const int flags = group.flagsOf(*choice);
@@ -84,16 +108,29 @@ bool RegisterGroup(const HotkeyGroup& group) {
         }
         auto key = ParseInt(store.GetValue(group.keyName(i), group.defaultKey(i)));
         if (!key) return false;
+        if (suspendHotkey) {
+            const Held* held = HeldWithId(group.idOf(i));
+            if (held && *key != 0 && held->modifiers == static_cast<UINT>(flags) && held->keyCode == static_cast<UINT>(*key))
+                continue;
+            ReleaseIfHeld(group.idOf(i));
+            if (*key == 0) continue;
+        }
         Take(group.idOf(i), static_cast<UINT>(flags), static_cast<UINT>(*key),
-             RefusedHotkey{group.fixed, i, *choice, *key, group.fixed ? std::wstring() : SlotPath(i)},
-             *group.refused);
+             RefusedHotkey{group.fixed, i, *choice, *key, group.fixed ? std::wstring() : SlotPath(i)}, refused);
     }
     return true;
 }
 
+bool RegisterGroup(const HotkeyGroup& group) { return RegisterGroup(group, 0, group.count); }
+
+// Releases every hotkey of the group but the suspend hotkey, and forgets what they refused.
 void UnregisterGroup(const HotkeyGroup& group) {
-    for (int i = 0; i < group.count; ++i) Release(group.idOf(i));
-    group.refused->clear();
+    for (int i = 0; i < group.count; ++i)
+        if (!IsSuspendHotkey(group, i)) Release(group.idOf(i));
+    auto& refused = *group.refused;
+    refused.erase(std::remove_if(refused.begin(), refused.end(),
+                                 [&](const RefusedHotkey& r) { return !IsSuspendHotkey(group, r.index); }),
+                  refused.end());
 }
 
 // Program slots in two ascending passes, 0 to 9 then 10 to 19 (one pass over 0 to 19).
@@ -124,6 +161,16 @@ bool RegisterFixedHotkeys() { return RegisterGroup(FixedGroup()); }
 bool UnregisterFixedHotkeys() {
     UnregisterGroup(FixedGroup());
     return true;
+}
+
+bool RegisterSuspendHotkey() { return RegisterGroup(FixedGroup(), kSuspendHotkey, kSuspendHotkey + 1); }
+
+void UnregisterSuspendHotkey() {
+    ReleaseIfHeld(FixedHotkeyId(kSuspendHotkey));
+    auto& refused = g_refusedFixed;
+    refused.erase(std::remove_if(refused.begin(), refused.end(),
+                                 [](const RefusedHotkey& r) { return r.index == kSuspendHotkey; }),
+                  refused.end());
 }
 
 const std::vector<RefusedHotkey>& RefusedSlotHotkeys() { return g_refusedSlots; }

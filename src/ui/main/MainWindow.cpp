@@ -232,7 +232,10 @@ void MainWindow::ConfirmExit() {
 
 void MainWindow::OnHotkey(WPARAM wParam, LPARAM lParam) {
     // A combination pressed in a key box of the settings dialog is the user's choice of a key there.
-    if (stage_ == Stage::Running) OnHotkeyPressed(wParam, lParam, &OfferCombinationToKeyBox);
+    if (stage_ != Stage::Running) return;
+    // The suspend hotkey does exactly what the tray menu's toggle does.
+    if (OnHotkeyPressed(wParam, lParam, &OfferCombinationToKeyBox) == PressFollowUp::ToggleSuspension)
+        delegate_.OnCommand(kToggleHotkeysCommand);
 }
 
 void MainWindow::LoadTrayIcons() {

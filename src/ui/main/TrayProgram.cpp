@@ -79,7 +79,14 @@ void TrayProgram::TakeReplacedSettings() {
         CloseSettingsWithoutSaving(kSettingsReplacedReason);
         if (window_.Ending()) break;
         LoadEnableFlags();
-        if (HotkeysSuspended) continue;  // resuming registers what the settings say then
+        // Resuming registers what the settings say then; the suspend hotkey, which stays
+        // registered meanwhile, takes its new combination now.
+        if (HotkeysSuspended) {
+            if (!tvx::RegisterSuspendHotkey() && !window_.Ending())
+                ShowMessage(L"无法注册开关机与Internet快捷键", MB_OK, L"Tolvenix");
+            if (!window_.Ending()) ReportRefusedHotkeys();
+            continue;
+        }
         UnregisterSlotHotkeys();
         UnregisterFixedHotkeys();
         RegisterGroups();
@@ -163,6 +170,7 @@ void TrayProgram::OnWindowDestroyed() {
     bulletinPending_ = false;
     UnregisterSlotHotkeys();
     UnregisterFixedHotkeys();
+    UnregisterSuspendHotkey();
     StopTrayRetries();
     // An add that reported a failure may still have taken effect later.
     if (trayTried_) RemoveTrayIcon(window_.hwnd());

@@ -30,7 +30,7 @@ struct LabelledValue {
     std::wstring what;  // how a failure names it
 };
 
-// The 92 values the apply step writes, in their fixed order.
+// The 95 values the apply step writes, in their fixed order.
 std::vector<LabelledValue> StoredValues(const DialogValues& v) {
     auto flag = [](bool on) { return std::wstring(on ? L"1" : L"0"); };
     std::vector<LabelledValue> values = {{keys::kShowMode, std::to_wstring(v.showMode), L"程序启动方式"}};
@@ -85,7 +85,9 @@ DialogValues LoadDialogValues(ChangeFlags* repaired) {
         auto choice = InRange(store.GetValue(keys::FixedModifier(f), defaults::kFixedModifier), 0, kModifierChoices - 1);
         fixed.modifier = choice ? *choice : 3;
         std::wstring keyText = store.GetValue(keys::FixedKey(f), defaults::FixedKey(f));
-        if (InRange(keyText, kLowestKey, kHighestKey)) {
+        // The suspend hotkey may have no key (code 0).
+        const int lowest = f == kSuspendHotkey ? 0 : kLowestKey;
+        if (InRange(keyText, lowest, kHighestKey)) {
             fixed.keyText = keyText;
         } else {
             fixed.keyText = defaults::FixedKey(f);

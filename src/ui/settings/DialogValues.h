@@ -71,7 +71,7 @@ struct ApplyWriters {
     std::function<bool()> end;
 };
 
-// The apply step: keeps the whole new set (writers.begin), writes all 92 values in their fixed
+// The apply step: keeps the whole new set (writers.begin), writes all 95 values in their fixed
 // order, then the options of every slot (a slot at its defaults adds no value), drops the record,
 // rewrites SlotEnabled and FixedEnabled, re-registers the groups whose flags are set, then announces
 // success. When a write fails the remaining values are still written and the hotkeys still

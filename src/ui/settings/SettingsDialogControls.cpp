@@ -24,7 +24,8 @@ namespace {
 const wchar_t* const kTabCaptions[kPageCount] = {L"通用设定", L"快捷键1-10", L"快捷键11-20"};
 constexpr UINT_PTR kFirstTabTool = 100;
 
-const wchar_t* const kFixedCaptions[kFixedCount] = {L"(3).关机热键", L"(4).重启热键", L"(5).上网热键"};
+const wchar_t* const kFixedCaptions[kFixedCount] = {L"(3).关机热键", L"(4).重启热键", L"(5).上网热键",
+                                                    L"(4).暂停/恢复热键"};
 
 template <size_t N>
 void AddStrings(HWND list, const std::array<const wchar_t*, N>& names) {

@@ -25,14 +25,16 @@ constexpr int kApplyTop = 4, kApplyWidth = 124, kApplyHeight = 30;
 constexpr int kPageInset = 4, kPageInsetTop = 4;
 
 // The general page.
-constexpr int kShowModeTop = 14, kShowModeLabelTop = 19, kAskTop = 56, kWebAddressLabelTop = 226, kWebAddressTop = 250;
+// The web address comes after the fixed hotkeys' rows.
+constexpr int kShowModeTop = 14, kShowModeLabelTop = 19, kAskTop = 56, kWebAddressLabelTop = 266, kWebAddressTop = 290;
 constexpr Column kShowModeLead{12, 206}, kShowMode{220, 100}, kShowModeTail{326, 90};
 constexpr int kShowModeDropHeight = 200;
 constexpr Column kAsk{12, 300}, kWebAddressLabel{12, 200}, kWebAddress{12, 548};
 
+// The enable boxes hold the rows' captions, the longest being "(4).暂停/恢复热键".
 constexpr int kFixedRowFirstTop = 100, kFixedRowPitch = 40;
-constexpr Column kFixedEnable{12, 134}, kFixedModifier{154, 112}, kFixedPlus{268, 16}, kFixedKey{286, 64},
-    kFixedKeyName{358, 100}, kFixedMark{462, 100};
+constexpr Column kFixedEnable{12, 160}, kFixedModifier{180, 112}, kFixedPlus{294, 16}, kFixedKey{312, 64},
+    kFixedKeyName{384, 100}, kFixedMark{488, 100};
 
 // The slot pages. The enable box is a check box with the row's number ("1" to "20"), centred on its
 // row: wide enough for the box, "20" and the focus rectangle around it (40 px at 96 DPI), with room

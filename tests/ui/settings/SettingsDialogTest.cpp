@@ -67,9 +67,44 @@ TEST_F(OpenedSettingsDialog, AnEmptyStoreOpensWithEveryDefault) {
         EXPECT_EQ(std::to_wstring(121 + f), Text(C(settings_ids::FixedKeyId(f))));
         EXPECT_EQ(names[f], Text(C(settings_ids::FixedKeyNameId(f))));
     }
+    // The suspend hotkey has no key until the user gives it one.
+    const int suspend = kSuspendHotkey;
+    EXPECT_EQ(L"(4).暂停/恢复热键", Text(C(settings_ids::FixedEnableId(suspend))));
+    EXPECT_FALSE(Checked(settings_ids::FixedEnableId(suspend)));
+    EXPECT_FALSE(Enabled(settings_ids::FixedKeyId(suspend)));
+    EXPECT_EQ(L"Win", ListText(C(settings_ids::FixedModifierId(suspend))));
+    EXPECT_EQ(L"", Text(C(settings_ids::FixedKeyId(suspend))));
+    EXPECT_EQ(L"", Text(C(settings_ids::FixedKeyNameId(suspend))));
     EXPECT_EQ(kDefaultWebAddress, Text(C(settings_ids::kWebAddress)));
     EXPECT_FALSE(Enabled(settings_ids::kWebAddress));
     EXPECT_EQ(L"在此输入URL:", Text(C(settings_ids::kWebAddressLabel)));
+}
+
+// Applied without a key, the suspend row stores key code 0 and counts as unchanged; given a key it
+// stores it with the others of the fixed group.
+TEST_F(OpenedSettingsDialog, TheSuspendRowIsStoredWithKeyCodeZeroUntilItTakesAKey) {
+    const int suspend = kSuspendHotkey;
+    Open();
+    Click(settings_ids::FixedEnableId(suspend));
+    EXPECT_TRUE(Enabled(settings_ids::FixedKeyId(suspend)));
+    EXPECT_EQ(L"", Text(C(settings_ids::FixedKeyId(suspend))));
+    SettingsDialog::Current()->Close();
+    PumpFor(20);
+
+    scratch.store().SaveValue(L"5003", L"1");
+    scratch.store().SaveValue(L"7003", L"0");
+    Open();
+    EXPECT_TRUE(Checked(settings_ids::FixedEnableId(suspend)));
+    EXPECT_EQ(L"", Text(C(settings_ids::FixedKeyId(suspend))));
+    EXPECT_TRUE(SettingsDialog::Current()->Gather() == LoadDialogValues());
+    Key(settings_ids::FixedKeyId(suspend), 'P');
+    EXPECT_EQ(L"80", Text(C(settings_ids::FixedKeyId(suspend))));
+    EXPECT_EQ(L"P", Text(C(settings_ids::FixedKeyNameId(suspend))));
+    PressApply();
+    EXPECT_EQ(L"80", scratch.store().GetValue(L"7003", L""));
+    EXPECT_EQ(L"3", scratch.store().GetValue(L"6003", L""));
+    EXPECT_TRUE(FixedEnabled[suspend]);
+    EXPECT_EQ((std::vector<std::wstring>{L"UnregisterFixedHotkeys", L"RegisterFixedHotkeys"}), registrar.calls);
 }
 
 TEST_F(OpenedSettingsDialog, StoredValuesLoadAndLoadingIsNoChange) {
