@@ -100,6 +100,11 @@ MessageRows<MainWindow> MainWindow::MessageMap() {
              w.delegate_.OnBulletinFetched(m.wParam != 0);
              return LRESULT{0};
          }},
+        {kForegroundChangedMessage, Skip,
+         [](W& w, M) {
+             w.delegate_.OnForegroundChanged();
+             return LRESULT{0};
+         }},
         {kReportRefusedMessage, Skip,
          [](W&, M) {
              ReportRefusedHotkeys();
@@ -231,8 +236,12 @@ void MainWindow::ConfirmExit() {
 }
 
 void MainWindow::OnHotkey(WPARAM wParam, LPARAM lParam) {
-    // A combination pressed in a key box of the settings dialog is the user's choice of a key there.
-    if (stage_ == Stage::Running) OnHotkeyPressed(wParam, lParam, &OfferCombinationToKeyBox);
+    // A combination pressed in a key box of the settings dialog is the user's choice of a key there;
+    // one pressed in a full-screen program in front may be that program's.
+    if (stage_ != Stage::Running) return;
+    OnHotkeyPressed(wParam, lParam, [this](UINT modifiers, UINT keyCode) {
+        return OfferCombinationToKeyBox(modifiers, keyCode) || delegate_.PressBelongsToFront(modifiers, keyCode);
+    });
 }
 
 void MainWindow::LoadTrayIcons() {

@@ -169,6 +169,7 @@ void SettingsDialog::Load() {
         ShowFixedKey(f, fixed.keyText);
     }
     ::SetWindowTextW(Control(kWebAddress), v.webAddress.c_str());
+    SetChecked(Control(kFullScreenYield), v.fullScreenYield);
 
     // Loading is no change; only values that had to be replaced count as one.
     changes_ = repaired;
@@ -349,6 +350,7 @@ DialogValues SettingsDialog::Gather() const {
         fixed.keyText = TextOf(Control(FixedKeyId(f)));
     }
     v.webAddress = TextOf(Control(kWebAddress));
+    v.fullScreenYield = Checked(Control(kFullScreenYield));
     return v;
 }
 

@@ -29,7 +29,9 @@ constexpr int FixedPlusId(int f) { return kFixedPlusIds[f]; }
 constexpr int FixedKeyId(int f) { return 150 + f; }
 constexpr int FixedKeyNameId(int f) { return 162 + f; }
 constexpr int FixedMarkId(int f) { return 180 + f; }
-// Below the rows: "在此输入URL:" and the web address that fixed hotkey 2 opens.
+// Below the rows: the box "全屏程序在前台时暂不响应快捷键", then "在此输入URL:" and the web address
+// that fixed hotkey 2 opens.
+constexpr int kFullScreenYield = 124;
 constexpr int kWebAddressLabel = 166;
 constexpr int kWebAddress = 170;
 

@@ -25,10 +25,12 @@ constexpr int kApplyTop = 4, kApplyWidth = 124, kApplyHeight = 30;
 constexpr int kPageInset = 4, kPageInsetTop = 4;
 
 // The general page.
-constexpr int kShowModeTop = 14, kShowModeLabelTop = 19, kAskTop = 56, kWebAddressLabelTop = 226, kWebAddressTop = 250;
+// The full-screen box sits where a fifth fixed row would, below the room for four.
+constexpr int kShowModeTop = 14, kShowModeLabelTop = 19, kAskTop = 56, kFullScreenYieldTop = 260,
+              kWebAddressLabelTop = 298, kWebAddressTop = 322;
 constexpr Column kShowModeLead{12, 206}, kShowMode{220, 100}, kShowModeTail{326, 90};
 constexpr int kShowModeDropHeight = 200;
-constexpr Column kAsk{12, 300}, kWebAddressLabel{12, 200}, kWebAddress{12, 548};
+constexpr Column kAsk{12, 300}, kFullScreenYield{12, 300}, kWebAddressLabel{12, 200}, kWebAddress{12, 548};
 
 constexpr int kFixedRowFirstTop = 100, kFixedRowPitch = 40;
 constexpr Column kFixedEnable{12, 134}, kFixedModifier{154, 112}, kFixedPlus{268, 16}, kFixedKey{286, 64},
@@ -63,6 +65,7 @@ GeneralPageLayout GeneralPage() {
     page.showMode = At(kShowMode, kShowModeTop, kShowModeDropHeight);
     page.showModeTail = At(kShowModeTail, kShowModeLabelTop, kLabelHeight);
     page.askBeforeLaunch = At(kAsk, kAskTop, kBoxHeight);
+    page.fullScreenYield = At(kFullScreenYield, kFullScreenYieldTop, kBoxHeight);
     page.webAddressLabel = At(kWebAddressLabel, kWebAddressLabelTop, kLabelHeight);
     page.webAddress = At(kWebAddress, kWebAddressTop, kBoxHeight);
     return page;
