@@ -391,7 +391,7 @@ TEST_F(SettingsInTheRealProgram, OptionsTypedInTheOptionsDialogAreStoredBesideTh
     EXPECT_EQ(L"C:\\Windows", store.GetValue(L"StartIn0", L""));
     EXPECT_EQ(L"1", store.GetValue(L"RunAs0", L""));
     EXPECT_EQ(L"<missing>", store.GetValue(L"Activate0", L"<missing>"));
-    EXPECT_EQ(95u, ValueCount(store.SectionPath()));  // the 92 of every apply and these three
+    EXPECT_EQ(96u, ValueCount(store.SectionPath()));  // the 93 of every apply and these three
     EXPECT_EQ(0u, program.Stop());
 }
 
