@@ -63,6 +63,7 @@ bool SendCombination(UINT modifiers, UINT keyCode) {
     for (const auto& m : kModifierKeys)
         if ((modifiers & m.flag) && !(::GetAsyncKeyState(static_cast<int>(m.key)) & 0x8000)) pressed.push_back(m.key);
     std::vector<INPUT> inputs;
+    inputs.reserve(2 * pressed.size() + 2);
     for (UINT key : pressed) inputs.push_back(KeyInput(key, false));
     inputs.push_back(KeyInput(keyCode, false));
     inputs.push_back(KeyInput(keyCode, true));

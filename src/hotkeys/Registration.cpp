@@ -180,7 +180,8 @@ bool RetryRefusedHotkeys() {
         std::vector<RefusedHotkey> still;
         for (RefusedHotkey& r : *list) {
             const int id = r.fixed ? FixedHotkeyId(r.index) : SlotHotkeyId(r.index);
-            Take(id, static_cast<UINT>(FlagsOf(r)), static_cast<UINT>(r.keyCode), std::move(r), still);
+            const auto flags = static_cast<UINT>(FlagsOf(r)), keyCode = static_cast<UINT>(r.keyCode);
+            Take(id, flags, keyCode, std::move(r), still);
         }
         taken = taken || still.size() < list->size();
         *list = std::move(still);
