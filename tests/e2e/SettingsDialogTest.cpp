@@ -194,7 +194,8 @@ TEST_F(SettingsInTheRealProgram, ASlotSetUpInTheDialogLaunchesItsProgramAtOnce) 
     ApplyReRegisteringSlots(dialog);
     ASSERT_TRUE(Eventually([&] { return !::IsWindow(dialog); }, 5000));
 
-    EXPECT_EQ(92u, ValueCount(store.SectionPath()));
+    EXPECT_EQ(93u, ValueCount(store.SectionPath()));
+    EXPECT_EQ(L"0", store.GetValue(L"FullScreenYield", L""));
     EXPECT_EQ(L"1", store.GetValue(L"3", L""));
     EXPECT_EQ(L"1", store.GetValue(L"703", L""));
     EXPECT_EQ(L"74", store.GetValue(L"1003", L""));
