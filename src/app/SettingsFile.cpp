@@ -118,7 +118,7 @@ const std::vector<std::wstring>& SettingNames() {
         for (int f = 0; f < kFixedCount; ++f) {
             for (auto key : {keys::FixedEnable, keys::FixedModifier, keys::FixedKey}) all.push_back(key(f));
         }
-        all.insert(all.end(), {keys::kShowMode, keys::kAskBeforeLaunch, keys::kWebAddress});
+        all.insert(all.end(), {keys::kShowMode, keys::kAskBeforeLaunch, keys::kWebAddress, keys::kFullScreenYield});
         return all;
     }();
     return names;

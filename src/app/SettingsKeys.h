@@ -33,6 +33,8 @@ inline std::wstring SlotMinimize(int n) { return L"Minimize" + std::to_wstring(n
 inline const wchar_t kShowMode[] = L"ShowMode";
 inline const wchar_t kAskBeforeLaunch[] = L"Kjxw";
 inline const wchar_t kWebAddress[] = L"TxtIetNr";
+// "1": the hotkeys step aside while a full-screen program is in front; "0" or absent: they never do.
+inline const wchar_t kFullScreenYield[] = L"FullScreenYield";
 
 }  // namespace keys
 

@@ -139,6 +139,8 @@ void SetAppSettings(SettingsStore* store) { g_current = store; }
 
 std::wstring SlotPath(int n) { return AppSettings().GetValue(keys::SlotPath(n), defaults::kSlotPath); }
 
+bool ReadFullScreenYield(const SettingsStore& store) { return store.GetValue(keys::kFullScreenYield, L"0") == L"1"; }
+
 SlotOptions ReadSlotOptions(const SettingsStore& store, int n) {
     SlotOptions options;
     options.args = store.GetValue(keys::SlotArgs(n), L"");

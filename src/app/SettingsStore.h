@@ -73,6 +73,9 @@ void SetAppSettings(SettingsStore* store);  // nullptr: the program's own store 
 // The program path of slot n, or the empty string.
 std::wstring SlotPath(int n);
 
+// Whether the hotkeys step aside while a full-screen program is in front: only a stored "1" says so.
+bool ReadFullScreenYield(const SettingsStore& store);
+
 // The launch options of a program slot beyond its path and window state. Each is stored only
 // while it differs from its default, so settings written before the options existed read as
 // all defaults and a slot at its defaults writes nothing new.

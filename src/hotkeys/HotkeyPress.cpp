@@ -9,7 +9,7 @@
 
 namespace tvx {
 
-PressFollowUp OnHotkeyPressed(WPARAM wParam, LPARAM lParam, PressTaker takenElsewhere) {
+PressFollowUp OnHotkeyPressed(WPARAM wParam, LPARAM lParam, const PressTaker& takenElsewhere) {
     // On x86-64 the id arrives sign-extended; its low 32 bits are the id.
     const int32_t id = static_cast<int32_t>(static_cast<uint32_t>(wParam));
     const HotkeyTarget target = ClassifyHotkeyId(id);

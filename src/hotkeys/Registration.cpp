@@ -47,6 +47,9 @@ void Take(int id, UINT flags, UINT keyCode, RefusedHotkey what, std::vector<Refu
         refused.push_back(std::move(what));
 }
 
+// The modifier flags of a refused hotkey's choice (a refused hotkey had a valid one).
+int FlagsOf(const RefusedHotkey& r) { return r.fixed ? FixedModifierFlagsOf(r.choice) : SlotModifierFlagsOf(r.choice); }
+
 void Release(int id) {
     HotkeyApi().Unregister(MainWindowHandle, id);
     Forget(id);
@@ -192,9 +195,11 @@ std::wstring RefusedHotkeyLines(const std::vector<RefusedHotkey>& refused) {
     return lines;
 }
 
-void ReportRefusedHotkeys() {
-    std::wstring lines = RefusedHotkeyLines(g_refusedSlots);
-    std::wstring fixed = RefusedHotkeyLines(g_refusedFixed);
+void ReportRefusedHotkeys() { ReportRefusedHotkeys(g_refusedSlots, g_refusedFixed); }
+
+void ReportRefusedHotkeys(const std::vector<RefusedHotkey>& slots, const std::vector<RefusedHotkey>& fixedOnes) {
+    std::wstring lines = RefusedHotkeyLines(slots);
+    std::wstring fixed = RefusedHotkeyLines(fixedOnes);
     if (!lines.empty() && !fixed.empty()) lines += L"\r\n";
     lines += fixed;
     if (lines.empty()) return;
@@ -206,6 +211,29 @@ void ReportRefusedHotkeys() {
 bool HeldByThisProgram(UINT modifiers, UINT keyCode) {
     return std::any_of(g_held.begin(), g_held.end(),
                        [&](const Held& h) { return h.modifiers == modifiers && h.keyCode == keyCode; });
+}
+
+std::vector<RefusedHotkey> HotkeysHeldElsewhere() {
+    std::vector<RefusedHotkey> elsewhere;
+    for (const auto* list : {&g_refusedSlots, &g_refusedFixed})
+        for (const RefusedHotkey& r : *list)
+            if (!HeldByThisProgram(static_cast<UINT>(FlagsOf(r)), static_cast<UINT>(r.keyCode))) elsewhere.push_back(r);
+    return elsewhere;
+}
+
+bool RetryRefusedHotkeys() {
+    bool taken = false;
+    for (auto* list : {&g_refusedSlots, &g_refusedFixed}) {
+        std::vector<RefusedHotkey> still;
+        for (RefusedHotkey& r : *list) {
+            const int id = r.fixed ? FixedHotkeyId(r.index) : SlotHotkeyId(r.index);
+            const auto flags = static_cast<UINT>(FlagsOf(r)), keyCode = static_cast<UINT>(r.keyCode);
+            Take(id, flags, keyCode, std::move(r), still);
+        }
+        taken = taken || still.size() < list->size();
+        *list = std::move(still);
+    }
+    return taken;
 }
 
 }  // namespace tvx

@@ -58,6 +58,15 @@ std::wstring RefusedHotkeyLines(const std::vector<RefusedHotkey>& refused);
 // The box that tells the user, title "Tolvenix": the hint and the lines of both groups. Shows
 // nothing when every hotkey was taken.
 void ReportRefusedHotkeys();
+// The same box for the hotkeys given.
+void ReportRefusedHotkeys(const std::vector<RefusedHotkey>& slots, const std::vector<RefusedHotkey>& fixed);
+
+// The refused hotkeys whose combination another program holds: those that no registration of this
+// program holds either (a combination given twice in the settings is this program's own).
+std::vector<RefusedHotkey> HotkeysHeldElsewhere();
+// Tries every refused hotkey of both groups once more, each alone: what is taken now leaves the
+// refused lists silently. True when at least one was taken.
+bool RetryRefusedHotkeys();
 inline const wchar_t kRefusedHotkeysHint[] = L"下列快捷键的组合键已被其他程序占用，现在无法使用：";
 
 // Whether this program holds the combination (modifier flags as RegisterHotKey takes them, without
@@ -73,6 +82,8 @@ public:
     virtual bool UnregisterSlotHotkeys() = 0;
     virtual bool RegisterFixedHotkeys() = 0;
     virtual bool UnregisterFixedHotkeys() = 0;
+    // The settings dialog has written its values (before it registers any group again).
+    virtual void SettingsApplied() {}
 };
 
 }  // namespace tvx

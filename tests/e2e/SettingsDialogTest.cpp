@@ -194,7 +194,8 @@ TEST_F(SettingsInTheRealProgram, ASlotSetUpInTheDialogLaunchesItsProgramAtOnce) 
     ApplyReRegisteringSlots(dialog);
     ASSERT_TRUE(Eventually([&] { return !::IsWindow(dialog); }, 5000));
 
-    EXPECT_EQ(95u, ValueCount(store.SectionPath()));
+    EXPECT_EQ(96u, ValueCount(store.SectionPath()));
+    EXPECT_EQ(L"0", store.GetValue(L"FullScreenYield", L""));
     EXPECT_EQ(L"1", store.GetValue(L"3", L""));
     EXPECT_EQ(L"1", store.GetValue(L"703", L""));
     EXPECT_EQ(L"74", store.GetValue(L"1003", L""));
@@ -402,7 +403,7 @@ TEST_F(SettingsInTheRealProgram, OptionsTypedInTheOptionsDialogAreStoredBesideTh
     EXPECT_EQ(L"1", store.GetValue(L"RunAs0", L""));
     EXPECT_EQ(L"1", store.GetValue(L"Activate0", L""));
     EXPECT_EQ(L"1", store.GetValue(L"Minimize0", L""));
-    EXPECT_EQ(100u, ValueCount(store.SectionPath()));  // the 95 of every apply and these five
+    EXPECT_EQ(101u, ValueCount(store.SectionPath()));  // the 96 of every apply and these five
     EXPECT_EQ(0u, program.Stop());
 }
 

@@ -169,6 +169,7 @@ void SettingsDialog::Load() {
         ShowFixedKey(f, fixed.keyText);
     }
     ::SetWindowTextW(Control(kWebAddress), v.webAddress.c_str());
+    SetChecked(Control(kFullScreenYield), v.fullScreenYield);
 
     // Loading is no change; only values that had to be replaced count as one.
     changes_ = repaired;
@@ -353,6 +354,7 @@ DialogValues SettingsDialog::Gather() const {
         if (fixed.keyText.empty()) fixed.keyText = L"0";  // no key yet
     }
     v.webAddress = TextOf(Control(kWebAddress));
+    v.fullScreenYield = Checked(Control(kFullScreenYield));
     return v;
 }
 

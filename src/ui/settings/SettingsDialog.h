@@ -55,6 +55,8 @@ public:
 
     // The values as the controls hold them now.
     DialogValues Gather() const;
+    // The conflict marks set again (the system may answer otherwise now).
+    void RefreshMarks() { UpdateMarks(); }
     // The caption painter of the skinned frame, made by every load; null once the window is gone.
     CaptionPainter* skin() const { return skin_.get(); }
     COLORREF backColor() const { return backColor_; }

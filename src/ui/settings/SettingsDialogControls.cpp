@@ -155,6 +155,8 @@ void SettingsDialog::CreateGeneralPage(HWND page) {
         AddTip(controls_.Create({.parent = page, .className = WC_STATICW, .style = SS_LEFT | SS_NOTIFY,
                                  .bounds = row.mark, .id = FixedMarkId(f), .font = font}));
     }
+    controls_.Create({.parent = page, .className = WC_BUTTONW, .text = L"全屏程序在前台时暂不响应快捷键",
+                      .style = rightCheckBox, .bounds = at.fullScreenYield, .id = kFullScreenYield, .font = font});
     controls_.Create({.parent = page, .className = WC_STATICW, .text = L"在此输入URL:", .style = SS_LEFT,
                       .bounds = at.webAddressLabel, .id = kWebAddressLabel, .font = font});
     LimitToLaunch(controls_.Create({.parent = page, .className = WC_EDITW,

@@ -30,7 +30,9 @@ constexpr int FixedKeyId(int f) { return 150 + f; }
 constexpr int kFixedKeyNameIds[kFixedCount] = {162, 163, 164, 167};
 constexpr int FixedKeyNameId(int f) { return kFixedKeyNameIds[f]; }
 constexpr int FixedMarkId(int f) { return 180 + f; }
-// Below the rows: "在此输入URL:" and the web address that fixed hotkey 2 opens.
+// Below the rows: the box "全屏程序在前台时暂不响应快捷键", then "在此输入URL:" and the web address
+// that fixed hotkey 2 opens.
+constexpr int kFullScreenYield = 124;
 constexpr int kWebAddressLabel = 166;
 constexpr int kWebAddress = 170;
 

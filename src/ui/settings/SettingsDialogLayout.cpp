@@ -25,11 +25,12 @@ constexpr int kApplyTop = 4, kApplyWidth = 124, kApplyHeight = 30;
 constexpr int kPageInset = 4, kPageInsetTop = 4;
 
 // The general page.
-// The web address comes after the fixed hotkeys' rows.
-constexpr int kShowModeTop = 14, kShowModeLabelTop = 19, kAskTop = 56, kWebAddressLabelTop = 266, kWebAddressTop = 290;
+// The full-screen box comes after the four fixed hotkeys' rows, then the web address.
+constexpr int kShowModeTop = 14, kShowModeLabelTop = 19, kAskTop = 56, kFullScreenYieldTop = 260,
+              kWebAddressLabelTop = 298, kWebAddressTop = 322;
 constexpr Column kShowModeLead{12, 206}, kShowMode{220, 100}, kShowModeTail{326, 90};
 constexpr int kShowModeDropHeight = 200;
-constexpr Column kAsk{12, 300}, kWebAddressLabel{12, 200}, kWebAddress{12, 548};
+constexpr Column kAsk{12, 300}, kFullScreenYield{12, 300}, kWebAddressLabel{12, 200}, kWebAddress{12, 548};
 
 // The enable boxes hold the rows' captions, the longest being "(4).暂停/恢复热键".
 constexpr int kFixedRowFirstTop = 100, kFixedRowPitch = 40;
@@ -65,6 +66,7 @@ GeneralPageLayout GeneralPage() {
     page.showMode = At(kShowMode, kShowModeTop, kShowModeDropHeight);
     page.showModeTail = At(kShowModeTail, kShowModeLabelTop, kLabelHeight);
     page.askBeforeLaunch = At(kAsk, kAskTop, kBoxHeight);
+    page.fullScreenYield = At(kFullScreenYield, kFullScreenYieldTop, kBoxHeight);
     page.webAddressLabel = At(kWebAddressLabel, kWebAddressLabelTop, kLabelHeight);
     page.webAddress = At(kWebAddress, kWebAddressTop, kBoxHeight);
     return page;

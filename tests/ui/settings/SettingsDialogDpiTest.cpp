@@ -105,6 +105,7 @@ std::vector<Expected> SettingsPlaces96() {
     AddList(all, kShowMode, general.showMode);
     all.push_back({kShowModeTail, general.showModeTail});
     all.push_back({kAskBeforeLaunch, general.askBeforeLaunch});
+    all.push_back({kFullScreenYield, general.fullScreenYield});
     all.push_back({kWebAddressLabel, general.webAddressLabel});
     all.push_back({kWebAddress, general.webAddress});
     for (int f = 0; f < kFixedCount; ++f) {
@@ -220,6 +221,7 @@ TEST_F(SettingsDialogAtDpi, EveryTextFitsItsControlInTheControlsOwnFont) {
     // The ones most likely to be cut, by name.
     EXPECT_EQ(L"设置完毕", Text(C(kApply)));
     EXPECT_EQ(L"(1)由快捷键启动的程序以:", Text(C(kShowModeLead)));
+    EXPECT_EQ(L"全屏程序在前台时暂不响应快捷键", Text(C(kFullScreenYield)));
     EXPECT_EQ(L"20", Text(C(SlotEnableId(19))));
     EXPECT_EQ(L"(4).暂停/恢复热键", Text(C(FixedEnableId(kSuspendHotkey))));
 }

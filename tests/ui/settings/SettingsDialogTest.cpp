@@ -78,6 +78,8 @@ TEST_F(OpenedSettingsDialog, AnEmptyStoreOpensWithEveryDefault) {
     EXPECT_EQ(kDefaultWebAddress, Text(C(settings_ids::kWebAddress)));
     EXPECT_FALSE(Enabled(settings_ids::kWebAddress));
     EXPECT_EQ(L"在此输入URL:", Text(C(settings_ids::kWebAddressLabel)));
+    EXPECT_EQ(L"全屏程序在前台时暂不响应快捷键", Text(C(settings_ids::kFullScreenYield)));
+    EXPECT_FALSE(Checked(settings_ids::kFullScreenYield));
 }
 
 // Applied without a key, the suspend row stores key code 0 and counts as unchanged; given a key it
@@ -118,6 +120,7 @@ TEST_F(OpenedSettingsDialog, StoredValuesLoadAndLoadingIsNoChange) {
     scratch.store().SaveValue(L"7001", L"17");
     scratch.store().SaveValue(L"ShowMode", L"0");
     scratch.store().SaveValue(L"Kjxw", L"1");
+    scratch.store().SaveValue(L"FullScreenYield", L"1");
     Open();
     EXPECT_TRUE(Checked(settings_ids::SlotEnableId(12)));
     for (int id : FollowersOfEnableBox(12))
@@ -133,6 +136,7 @@ TEST_F(OpenedSettingsDialog, StoredValuesLoadAndLoadingIsNoChange) {
     EXPECT_EQ(L"Unknow", Text(C(settings_ids::FixedKeyNameId(1))));
     EXPECT_EQ(L"最大化", ListText(C(settings_ids::kShowMode)));
     EXPECT_TRUE(Checked(settings_ids::kAskBeforeLaunch));
+    EXPECT_TRUE(Checked(settings_ids::kFullScreenYield));
 
     PressApply();
     EXPECT_TRUE(registrar.calls.empty());
@@ -141,6 +145,7 @@ TEST_F(OpenedSettingsDialog, StoredValuesLoadAndLoadingIsNoChange) {
     EXPECT_EQ(L"1", scratch.store().GetValue(L"12", L""));
     EXPECT_EQ(L"220", scratch.store().GetValue(L"1012", L""));
     EXPECT_EQ(L"17", scratch.store().GetValue(L"7001", L""));
+    EXPECT_EQ(L"1", scratch.store().GetValue(L"FullScreenYield", L""));
 }
 
 TEST_F(OpenedSettingsDialog, ValuesTheProgramNeverWritesOpenAsTheirDefaultAndGetRegisteredAgain) {
@@ -594,6 +599,7 @@ TEST_F(OpenedSettingsDialog, PathsAndOptionsReRegisterNothing) {
     Open();
     ::SetWindowTextW(C(settings_ids::SlotPathId(2)), L"C:\\new.exe");
     Click(settings_ids::kAskBeforeLaunch);
+    Click(settings_ids::kFullScreenYield);
     Choose(settings_ids::kShowMode, 0);
     Click(settings_ids::FixedEnableId(2));  // the web-address box follows its hotkey...
     EXPECT_TRUE(Enabled(settings_ids::kWebAddress));
@@ -603,6 +609,7 @@ TEST_F(OpenedSettingsDialog, PathsAndOptionsReRegisterNothing) {
     EXPECT_EQ((std::vector<std::wstring>{L"UnregisterFixedHotkeys", L"RegisterFixedHotkeys"}), registrar.calls);
     EXPECT_EQ(L"C:\\new.exe", scratch.store().GetValue(L"102", L""));
     EXPECT_EQ(L"1", scratch.store().GetValue(L"Kjxw", L""));
+    EXPECT_EQ(L"1", scratch.store().GetValue(L"FullScreenYield", L""));
     EXPECT_EQ(L"0", scratch.store().GetValue(L"ShowMode", L""));
 }
 
