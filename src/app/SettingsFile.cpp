@@ -112,13 +112,13 @@ const std::vector<std::wstring>& SettingNames() {
         std::vector<std::wstring> all;
         for (int n = 0; n < kSlotCount; ++n) {
             for (auto key : {keys::SlotEnable, keys::SlotPath, keys::SlotModifier, keys::SlotKey, keys::SlotArgs,
-                             keys::SlotStartIn, keys::SlotRunAs, keys::SlotActivate})
+                             keys::SlotStartIn, keys::SlotRunAs, keys::SlotActivate, keys::SlotMinimize})
                 all.push_back(key(n));
         }
         for (int f = 0; f < kFixedCount; ++f) {
             for (auto key : {keys::FixedEnable, keys::FixedModifier, keys::FixedKey}) all.push_back(key(f));
         }
-        all.insert(all.end(), {keys::kShowMode, keys::kAskBeforeLaunch, keys::kWebAddress});
+        all.insert(all.end(), {keys::kShowMode, keys::kAskBeforeLaunch, keys::kWebAddress, keys::kFullScreenYield});
         return all;
     }();
     return names;

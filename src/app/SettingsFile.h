@@ -28,7 +28,7 @@ using SettingValues = std::vector<NamedValue>;
 
 // Every value the program reads from its settings section, in the order of a written file: per
 // program slot its enable flag, path, modifier, key and launch options; per fixed hotkey its enable
-// flag, modifier and key; then "ShowMode", "Kjxw" and "TxtIetNr".
+// flag, modifier and key; then "ShowMode", "Kjxw", "TxtIetNr" and "FullScreenYield".
 const std::vector<std::wstring>& SettingNames();
 
 inline const char kSettingsFileHeader[] = "[Tolvenix]";

@@ -8,7 +8,10 @@
 namespace tvx {
 
 constexpr int kSlotCount = 20;   // program slots 0 to 19
-constexpr int kFixedCount = 3;   // fixed hotkeys: 0 shut down, 1 restart, 2 open the web address
+// Fixed hotkeys: 0 shut down, 1 restart, 2 open the web address, 3 suspend or resume the others.
+// The first three are actions of their own; the fourth does what the tray menu's toggle does.
+constexpr int kFixedCount = 4;
+constexpr int kSuspendHotkey = 3;
 constexpr int kModifierChoices = 10;
 
 namespace keys {
@@ -25,10 +28,13 @@ inline std::wstring SlotArgs(int n) { return L"Args" + std::to_wstring(n); }
 inline std::wstring SlotStartIn(int n) { return L"StartIn" + std::to_wstring(n); }
 inline std::wstring SlotRunAs(int n) { return L"RunAs" + std::to_wstring(n); }
 inline std::wstring SlotActivate(int n) { return L"Activate" + std::to_wstring(n); }
+inline std::wstring SlotMinimize(int n) { return L"Minimize" + std::to_wstring(n); }
 
 inline const wchar_t kShowMode[] = L"ShowMode";
 inline const wchar_t kAskBeforeLaunch[] = L"Kjxw";
 inline const wchar_t kWebAddress[] = L"TxtIetNr";
+// "1": the hotkeys step aside while a full-screen program is in front; "0" or absent: they never do.
+inline const wchar_t kFullScreenYield[] = L"FullScreenYield";
 
 }  // namespace keys
 
@@ -43,8 +49,8 @@ inline const wchar_t kAskBeforeLaunch[] = L"0";
 
 // Keys "0" to "9" for slots 0 to 9; numeric keypad 0 to 9 (96 to 105) for slots 10 to 19.
 constexpr int SlotKeyCode(int n) { return n < 10 ? 48 + n : 86 + n; }
-// F10, F11, F12.
-constexpr int FixedKeyCode(int f) { return 121 + f; }
+// F10, F11, F12; the suspend hotkey has no key until the user gives it one (0: nothing registered).
+constexpr int FixedKeyCode(int f) { return f == kSuspendHotkey ? 0 : 121 + f; }
 
 inline std::wstring SlotKey(int n) { return std::to_wstring(SlotKeyCode(n)); }
 inline std::wstring FixedKey(int f) { return std::to_wstring(FixedKeyCode(f)); }
@@ -58,7 +64,8 @@ inline const std::array<const wchar_t*, kModifierChoices> kFixedModifierNames = 
     L"Alt", L"Shift", L"Ctrl", L"Win", L"Alt+Ctrl", L"Alt+Shift", L"Alt+Win", L"Ctrl+Win", L"Shift+Win", L"无"};
 
 // The fixed hotkeys as the settings dialog captions them, without their number.
-inline const std::array<const wchar_t*, kFixedCount> kFixedHotkeyNames = {L"关机热键", L"重启热键", L"上网热键"};
+inline const std::array<const wchar_t*, kFixedCount> kFixedHotkeyNames = {L"关机热键", L"重启热键", L"上网热键",
+                                                                        L"暂停/恢复热键"};
 
 // The window states of launched programs, by "ShowMode".
 inline const std::array<const wchar_t*, 3> kShowModeNames = {L"最大化", L"缺省", L"最小化"};

@@ -139,20 +139,24 @@ void SetAppSettings(SettingsStore* store) { g_current = store; }
 
 std::wstring SlotPath(int n) { return AppSettings().GetValue(keys::SlotPath(n), defaults::kSlotPath); }
 
+bool ReadFullScreenYield(const SettingsStore& store) { return store.GetValue(keys::kFullScreenYield, L"0") == L"1"; }
+
 SlotOptions ReadSlotOptions(const SettingsStore& store, int n) {
     SlotOptions options;
     options.args = store.GetValue(keys::SlotArgs(n), L"");
     options.startIn = store.GetValue(keys::SlotStartIn(n), L"");
     options.runAs = store.GetValue(keys::SlotRunAs(n), L"") == L"1";
     options.activate = store.GetValue(keys::SlotActivate(n), L"") == L"1";
+    options.minimize = store.GetValue(keys::SlotMinimize(n), L"") == L"1";
     return options;
 }
 
-std::array<std::pair<std::wstring, std::wstring>, 4> SlotOptionValues(int n, const SlotOptions& options) {
+std::array<std::pair<std::wstring, std::wstring>, 5> SlotOptionValues(int n, const SlotOptions& options) {
     return {{{keys::SlotArgs(n), options.args},
              {keys::SlotStartIn(n), options.startIn},
              {keys::SlotRunAs(n), options.runAs ? L"1" : L""},
-             {keys::SlotActivate(n), options.activate ? L"1" : L""}}};
+             {keys::SlotActivate(n), options.activate ? L"1" : L""},
+             {keys::SlotMinimize(n), options.minimize ? L"1" : L""}}};
 }
 
 bool WriteSlotOptions(SettingsStore& store, int n, const SlotOptions& options) {

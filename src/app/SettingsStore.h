@@ -73,6 +73,9 @@ void SetAppSettings(SettingsStore* store);  // nullptr: the program's own store 
 // The program path of slot n, or the empty string.
 std::wstring SlotPath(int n);
 
+// Whether the hotkeys step aside while a full-screen program is in front: only a stored "1" says so.
+bool ReadFullScreenYield(const SettingsStore& store);
+
 // The launch options of a program slot beyond its path and window state. Each is stored only
 // while it differs from its default, so settings written before the options existed read as
 // all defaults and a slot at its defaults writes nothing new.
@@ -81,17 +84,19 @@ struct SlotOptions {
     std::wstring startIn;  // working folder; empty: the folder of the program (a shortcut: its own)
     bool runAs = false;    // the "runas" verb: run as administrator
     bool activate = false; // bring the running program to the front instead of starting it again
+    bool minimize = false; // with activate: a press while the program is in front minimizes it
 
-    bool IsDefault() const { return args.empty() && startIn.empty() && !runAs && !activate; }
+    bool IsDefault() const { return args.empty() && startIn.empty() && !runAs && !activate && !minimize; }
     bool operator==(const SlotOptions& o) const {
-        return args == o.args && startIn == o.startIn && runAs == o.runAs && activate == o.activate;
+        return args == o.args && startIn == o.startIn && runAs == o.runAs && activate == o.activate &&
+               minimize == o.minimize;
     }
     bool operator!=(const SlotOptions& o) const { return !(*this == o); }
 };
 
 SlotOptions ReadSlotOptions(const SettingsStore& store, int n);
 // The stored values of slot n's options by name: empty for an option at its default (not stored).
-std::array<std::pair<std::wstring, std::wstring>, 4> SlotOptionValues(int n, const SlotOptions& options);
+std::array<std::pair<std::wstring, std::wstring>, 5> SlotOptionValues(int n, const SlotOptions& options);
 // Writes the options that differ from their defaults and removes the others. False when the
 // system refused a write or a removal.
 bool WriteSlotOptions(SettingsStore& store, int n, const SlotOptions& options);

@@ -89,10 +89,14 @@ void LaunchSlot(int n) {
     options.args = ExpandVariables(options.args);
     options.startIn = ExpandVariables(options.startIn);
     if (!LaunchFitsLimits(path, options)) return;
-    // A copy already running is brought to the front, without a question: nothing is started.
+    // A copy already running is brought to the front, without a question: nothing is started. With
+    // "minimize", a copy already in front is minimised instead, so one hotkey shows and hides it.
     if (options.activate) {
         if (HWND running = FindProgramWindow(path)) {
-            BringProgramWindowToFront(running);
+            if (options.minimize && ProgramWindowInFront(running))
+                MinimizeProgramWindow(running);
+            else
+                BringProgramWindowToFront(running);
             return;
         }
     }

@@ -1,5 +1,7 @@
 #include "hotkeys/HotkeyIds.h"
 
+#include "app/SettingsKeys.h"
+
 namespace tvx {
 namespace {
 constexpr int kSlotFlags[10] = {kModAlt,
@@ -28,9 +30,9 @@ int SlotModifierFlagsOf(int choice) { return choice >= 0 && choice <= 9 ? kSlotF
 int FixedModifierFlagsOf(int choice) { return choice >= 0 && choice <= 9 ? kFixedFlags[choice] : -1; }
 
 HotkeyTarget ClassifyHotkeyId(int32_t id) {
-    for (int n = 0; n < 20; ++n)
+    for (int n = 0; n < kSlotCount; ++n)
         if (id == SlotHotkeyId(n)) return {HotkeyTarget::Slot, n};
-    for (int f = 0; f < 3; ++f)
+    for (int f = 0; f < kFixedCount; ++f)
         if (id == FixedHotkeyId(f)) return {HotkeyTarget::Fixed, f};
     return {};
 }

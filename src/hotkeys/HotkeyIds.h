@@ -12,7 +12,7 @@ constexpr int32_t WidenId(uint16_t id16) { return static_cast<int32_t>(static_ca
 
 // Slots 0 to 9: 0xB000 + n; slots 10 to 19: 0xB010 + (n - 10).
 constexpr int32_t SlotHotkeyId(int n) { return WidenId(static_cast<uint16_t>(n < 10 ? 0xB000 + n : 0xB010 + (n - 10))); }
-// Fixed hotkeys 0 to 2: 0xB020 + f.
+// Fixed hotkeys 0 to 3: 0xB020 + f (3: the suspend hotkey).
 constexpr int32_t FixedHotkeyId(int f) { return WidenId(static_cast<uint16_t>(0xB020 + f)); }
 
 // The system's modifier flags.

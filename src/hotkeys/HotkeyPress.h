@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 namespace tvx {
 
 // A WM_HOTKEY with its parameters as the window received them. A program slot's hotkey launches the
@@ -13,8 +15,12 @@ namespace tvx {
 // takenElsewhere, when given, is offered every new press (after the repeat guard) with its
 // modifiers (MOD_ALT, MOD_CONTROL, MOD_SHIFT, MOD_WIN) and its virtual key; when it answers true the
 // press was used for something else (a key box of the settings dialog took the combination) and
-// the hotkey does not act.
-using PressTaker = bool (*)(UINT modifiers, UINT keyCode);
-void OnHotkeyPressed(WPARAM wParam, LPARAM lParam, PressTaker takenElsewhere = nullptr);
+// the hotkey does not act (or the press belonged to a full-screen program in front).
+//
+// The suspend hotkey (fixed hotkey 3) is no action of this layer: a press of it, while enabled,
+// answers ToggleSuspension, and the caller does what the tray menu's toggle does.
+using PressTaker = std::function<bool(UINT modifiers, UINT keyCode)>;
+enum class PressFollowUp { None, ToggleSuspension };
+PressFollowUp OnHotkeyPressed(WPARAM wParam, LPARAM lParam, const PressTaker& takenElsewhere = nullptr);
 
 }  // namespace tvx

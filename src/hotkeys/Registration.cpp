@@ -47,9 +47,21 @@ void Take(int id, UINT flags, UINT keyCode, RefusedHotkey what, std::vector<Refu
         refused.push_back(std::move(what));
 }
 
+// The modifier flags of a refused hotkey's choice (a refused hotkey had a valid one).
+int FlagsOf(const RefusedHotkey& r) { return r.fixed ? FixedModifierFlagsOf(r.choice) : SlotModifierFlagsOf(r.choice); }
+
 void Release(int id) {
     HotkeyApi().Unregister(MainWindowHandle, id);
     Forget(id);
+}
+
+const Held* HeldWithId(int id) {
+    auto it = std::find_if(g_held.begin(), g_held.end(), [id](const Held& h) { return h.id == id; });
+    return it == g_held.end() ? nullptr : &*it;
+}
+
+void ReleaseIfHeld(int id) {
+    if (HeldWithId(id)) Release(id);
 }
 
 // What differs between the two groups: where their values are stored, how a modifier choice
@@ -68,13 +80,28 @@ struct HotkeyGroup {
     std::vector<RefusedHotkey>* refused;
 };
 
-// Registers every enabled hotkey of the group; false when it stopped on a stored value that is not
-// a number (silently) or on an invalid modifier choice (after telling the user).
-bool RegisterGroup(const HotkeyGroup& group) {
-    group.refused->clear();
+bool IsSuspendHotkey(const HotkeyGroup& group, int i) { return group.fixed && i == kSuspendHotkey; }
+
+// Registers every enabled hotkey of the group from first to before end; false when it stopped on a
+// stored value that is not a number (silently) or on an invalid modifier choice (after telling the
+// user). What the range refused before is forgotten first.
+//
+// The suspend hotkey is the one that the group's release leaves registered, so it is brought in
+// line with the settings here: released when it is off or has no key (code 0), kept when it holds
+// its combination already (taking it again would let another program have it for a moment), and
+// taken again when its combination changed.
+bool RegisterGroup(const HotkeyGroup& group, int first, int end) {
+    auto& refused = *group.refused;
+    refused.erase(std::remove_if(refused.begin(), refused.end(),
+                                 [&](const RefusedHotkey& r) { return r.index >= first && r.index < end; }),
+                  refused.end());
     SettingsStore& store = AppSettings();
-    for (int i = 0; i < group.count; ++i) {
-        if (!group.enabled[i]) continue;
+    for (int i = first; i < end; ++i) {
+        const bool suspendHotkey = IsSuspendHotkey(group, i);
+        if (!group.enabled[i]) {
+            if (suspendHotkey) ReleaseIfHeld(group.idOf(i));
+            continue;
+        }
         auto choice = ParseInt(store.GetValue(group.modifierName(i), group.defaultModifier));
         if (!choice) return false;
         const int flags = group.flagsOf(*choice);
@@ -84,16 +111,29 @@ bool RegisterGroup(const HotkeyGroup& group) {
         }
         auto key = ParseInt(store.GetValue(group.keyName(i), group.defaultKey(i)));
         if (!key) return false;
+        if (suspendHotkey) {
+            const Held* held = HeldWithId(group.idOf(i));
+            if (held && *key != 0 && held->modifiers == static_cast<UINT>(flags) && held->keyCode == static_cast<UINT>(*key))
+                continue;
+            ReleaseIfHeld(group.idOf(i));
+            if (*key == 0) continue;
+        }
         Take(group.idOf(i), static_cast<UINT>(flags), static_cast<UINT>(*key),
-             RefusedHotkey{group.fixed, i, *choice, *key, group.fixed ? std::wstring() : SlotPath(i)},
-             *group.refused);
+             RefusedHotkey{group.fixed, i, *choice, *key, group.fixed ? std::wstring() : SlotPath(i)}, refused);
     }
     return true;
 }
 
+bool RegisterGroup(const HotkeyGroup& group) { return RegisterGroup(group, 0, group.count); }
+
+// Releases every hotkey of the group but the suspend hotkey, and forgets what they refused.
 void UnregisterGroup(const HotkeyGroup& group) {
-    for (int i = 0; i < group.count; ++i) Release(group.idOf(i));
-    group.refused->clear();
+    for (int i = 0; i < group.count; ++i)
+        if (!IsSuspendHotkey(group, i)) Release(group.idOf(i));
+    auto& refused = *group.refused;
+    refused.erase(std::remove_if(refused.begin(), refused.end(),
+                                 [&](const RefusedHotkey& r) { return !IsSuspendHotkey(group, r.index); }),
+                  refused.end());
 }
 
 // Program slots in two ascending passes, 0 to 9 then 10 to 19 (one pass over 0 to 19).
@@ -126,6 +166,16 @@ bool UnregisterFixedHotkeys() {
     return true;
 }
 
+bool RegisterSuspendHotkey() { return RegisterGroup(FixedGroup(), kSuspendHotkey, kSuspendHotkey + 1); }
+
+void UnregisterSuspendHotkey() {
+    ReleaseIfHeld(FixedHotkeyId(kSuspendHotkey));
+    auto& refused = g_refusedFixed;
+    refused.erase(std::remove_if(refused.begin(), refused.end(),
+                                 [](const RefusedHotkey& r) { return r.index == kSuspendHotkey; }),
+                  refused.end());
+}
+
 const std::vector<RefusedHotkey>& RefusedSlotHotkeys() { return g_refusedSlots; }
 const std::vector<RefusedHotkey>& RefusedFixedHotkeys() { return g_refusedFixed; }
 
@@ -145,9 +195,11 @@ std::wstring RefusedHotkeyLines(const std::vector<RefusedHotkey>& refused) {
     return lines;
 }
 
-void ReportRefusedHotkeys() {
-    std::wstring lines = RefusedHotkeyLines(g_refusedSlots);
-    std::wstring fixed = RefusedHotkeyLines(g_refusedFixed);
+void ReportRefusedHotkeys() { ReportRefusedHotkeys(g_refusedSlots, g_refusedFixed); }
+
+void ReportRefusedHotkeys(const std::vector<RefusedHotkey>& slots, const std::vector<RefusedHotkey>& fixedOnes) {
+    std::wstring lines = RefusedHotkeyLines(slots);
+    std::wstring fixed = RefusedHotkeyLines(fixedOnes);
     if (!lines.empty() && !fixed.empty()) lines += L"\r\n";
     lines += fixed;
     if (lines.empty()) return;
@@ -159,6 +211,29 @@ void ReportRefusedHotkeys() {
 bool HeldByThisProgram(UINT modifiers, UINT keyCode) {
     return std::any_of(g_held.begin(), g_held.end(),
                        [&](const Held& h) { return h.modifiers == modifiers && h.keyCode == keyCode; });
+}
+
+std::vector<RefusedHotkey> HotkeysHeldElsewhere() {
+    std::vector<RefusedHotkey> elsewhere;
+    for (const auto* list : {&g_refusedSlots, &g_refusedFixed})
+        for (const RefusedHotkey& r : *list)
+            if (!HeldByThisProgram(static_cast<UINT>(FlagsOf(r)), static_cast<UINT>(r.keyCode))) elsewhere.push_back(r);
+    return elsewhere;
+}
+
+bool RetryRefusedHotkeys() {
+    bool taken = false;
+    for (auto* list : {&g_refusedSlots, &g_refusedFixed}) {
+        std::vector<RefusedHotkey> still;
+        for (RefusedHotkey& r : *list) {
+            const int id = r.fixed ? FixedHotkeyId(r.index) : SlotHotkeyId(r.index);
+            const auto flags = static_cast<UINT>(FlagsOf(r)), keyCode = static_cast<UINT>(r.keyCode);
+            Take(id, flags, keyCode, std::move(r), still);
+        }
+        taken = taken || still.size() < list->size();
+        *list = std::move(still);
+    }
+    return taken;
 }
 
 }  // namespace tvx

@@ -141,4 +141,16 @@ void BringProgramWindowToFront(HWND window) {
     ::SetForegroundWindow(window);
 }
 
+bool ProgramWindowInFront(HWND window) {
+    HWND front = ::GetForegroundWindow();
+    if (!front || ::IsIconic(window)) return false;
+    return front == window || ::GetAncestor(front, GA_ROOTOWNER) == window;
+}
+
+void MinimizeProgramWindow(HWND window) {
+    // SW_MINIMIZE, not SW_SHOWMINIMIZED: the window below takes the foreground. Asynchronous for
+    // the same reason as above.
+    ::ShowWindowAsync(window, SW_MINIMIZE);
+}
+
 }  // namespace tvx

@@ -29,4 +29,11 @@ HWND FindProgramWindow(const std::wstring& path);
 // allowed to set the foreground window: a hotkey press gives that right to the program it is for.
 void BringProgramWindowToFront(HWND window);
 
+// Whether window, found by FindProgramWindow, is what the user works in now: the foreground window,
+// or the window that owns it (a box or dialog of the program), and not minimised.
+bool ProgramWindowInFront(HWND window);
+
+// Minimises window; the system then activates the window below it.
+void MinimizeProgramWindow(HWND window);
+
 }  // namespace tvx

@@ -55,6 +55,11 @@ struct HookTraits : NullIsInvalid<HHOOK> {
     static constexpr HandleKind kind = HandleKind::Hook;
     static bool Close(HHOOK h) { return ::UnhookWindowsHookEx(h) != FALSE; }
 };
+// Out-of-context WinEvent hooks (SetWinEventHook), counted with the other hooks.
+struct WinEventHookTraits : NullIsInvalid<HWINEVENTHOOK> {
+    static constexpr HandleKind kind = HandleKind::Hook;
+    static bool Close(HWINEVENTHOOK h) { return ::UnhookWinEvent(h) != FALSE; }
+};
 struct IconTraits : NullIsInvalid<HICON> {
     static constexpr HandleKind kind = HandleKind::Icon;
     static bool Close(HICON h) { return ::DestroyIcon(h) != FALSE; }
@@ -153,6 +158,7 @@ using UniqueRegion = UniqueHandle<HRGN, GdiObjectTraits>;
 using UniqueMemoryDC = UniqueHandle<HDC, MemoryDCTraits>;
 using UniqueMenu = UniqueHandle<HMENU, MenuTraits>;
 using UniqueHook = UniqueHandle<HHOOK, HookTraits>;
+using UniqueWinEventHook = UniqueHandle<HWINEVENTHOOK, WinEventHookTraits>;
 using UniqueIcon = UniqueHandle<HICON, IconTraits>;
 using UniqueImageList = UniqueHandle<HIMAGELIST, ImageListTraits>;
 using UniqueKey = UniqueHandle<HKEY, RegistryKeyTraits>;

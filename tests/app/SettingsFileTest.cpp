@@ -1,5 +1,7 @@
 #include "app/LaunchLimits.h"
 #include "app/SettingsFile.h"
+#include "app/SettingsKeys.h"
+#include "app/SettingsStore.h"
 #include "app/SettingsTransfer.h"
 #include "runtime/WholeFile.h"
 #include "support/Programs.h"
@@ -236,10 +238,13 @@ TEST_F(Transfer, AnExportThatFailsHalfWayLeavesTheFileItWasToReplace) {
 }
 
 TEST_F(Transfer, ImportBacksUpThenReplacesTheSettings) {
-    const SettingValues before = {{L"0", L"1"}, {L"100", L"C:\\old.exe"}, {L"ShowMode", L"2"}};
+    // The suspend hotkey and "minimize" go with the rest; a file without them turns them off.
+    const SettingValues before = {{L"0", L"1"},    {L"100", L"C:\\old.exe"}, {L"Activate0", L"1"}, {L"Minimize0", L"1"},
+                                  {L"5003", L"1"}, {L"7003", L"80"},        {L"ShowMode", L"2"}};
     Put(before);
     Put({{L"Foreign", L"not read"}});
-    const SettingValues file = {{L"1", L"1"}, {L"101", L"C:\\新.exe"}, {L"ShowMode", L"0"}};
+    const SettingValues file = {{L"1", L"1"},    {L"101", L"C:\\新.exe"}, {L"Activate1", L"1"}, {L"Minimize1", L"1"},
+                                {L"5003", L"1"}, {L"6003", L"5"},       {L"7003", L"19"},      {L"ShowMode", L"0"}};
     test::WriteFileBytes(folder / L"in.ini", WriteSettingsFile(file));
 
     TransferResult result = ImportSettings(folder / L"in.ini", store(), WriterOf(store()), backups);
@@ -248,6 +253,14 @@ TEST_F(Transfer, ImportBacksUpThenReplacesTheSettings) {
     EXPECT_EQ(L"not read", store().GetValue(L"Foreign", L""));
     ASSERT_EQ(0u, result.backupFile.rfind(backups + L"\\backup-", 0)) << result.backupFile;
     EXPECT_EQ(WriteSettingsFile(before), test::ReadFileBytes(result.backupFile));
+
+    const SettingValues without = {{L"101", L"C:\\b.exe"}};
+    test::WriteFileBytes(folder / L"without.ini", WriteSettingsFile(without));
+    ASSERT_EQ(kTransferDone, ImportSettings(folder / L"without.ini", store(), WriterOf(store()), backups).code);
+    EXPECT_EQ(L"0", store().GetValue(keys::FixedEnable(kSuspendHotkey), defaults::kEnable));
+    EXPECT_FALSE(ReadSlotOptions(store(), 1).minimize);
+    test::WriteFileBytes(folder / L"in.ini", WriteSettingsFile(file));
+    ASSERT_EQ(kTransferDone, ImportSettings(folder / L"in.ini", store(), WriterOf(store()), backups).code);
 
     // A second import in the same second gets a backup of its own.
     TransferResult again = ImportSettings(folder / L"in.ini", store(), WriterOf(store()), backups);

@@ -24,7 +24,8 @@ TEST(SettingsKeys, NamesAreTheDecimalTextOfTheirNumbers) {
         {keys::SlotPath(19), L"119"},       {keys::SlotModifier(3), L"703"},   {keys::SlotKey(3), L"1003"},
         {keys::SlotKey(19), L"1019"},       {keys::FixedEnable(2), L"5002"},   {keys::FixedModifier(1), L"6001"},
         {keys::FixedKey(0), L"7000"},       {keys::kShowMode, L"ShowMode"},    {keys::kAskBeforeLaunch, L"Kjxw"},
-        {keys::kWebAddress, L"TxtIetNr"},
+        {keys::kWebAddress, L"TxtIetNr"},   {keys::FixedEnable(3), L"5003"},   {keys::FixedModifier(3), L"6003"},
+        {keys::FixedKey(3), L"7003"},       {keys::SlotMinimize(7), L"Minimize7"},
     };
     for (const auto& row : rows) EXPECT_EQ(row.expectedName, row.key);
 }
@@ -35,6 +36,7 @@ TEST(SettingsKeys, DefaultKeyCodesAreDigitsKeypadAndFunctionKeys) {
     EXPECT_EQ(L"121", defaults::FixedKey(0));
     EXPECT_EQ(L"122", defaults::FixedKey(1));
     EXPECT_EQ(L"123", defaults::FixedKey(2));
+    EXPECT_EQ(L"0", defaults::FixedKey(kSuspendHotkey));  // no key until the user gives it one
 }
 
 TEST(SettingsKeys, TheTwoModifierListsHoldTheSameEntriesInTheirOwnOrder) {
@@ -171,18 +173,21 @@ TEST(SettingsStore, SlotOptionsAreStoredOnlyWhileTheyDifferFromTheirDefaults) {
     s.SaveValue(L"107", L"C:\\a.exe");
     EXPECT_TRUE(ReadSlotOptions(s, 7).IsDefault());  // settings from before the options existed
 
-    SlotOptions set{L"--alpha \"two words\"", L"D:\\工作 目录", true, true};
+    SlotOptions set{L"--alpha \"two words\"", L"D:\\工作 目录", true, true, true};
     ASSERT_TRUE(WriteSlotOptions(s, 7, set));
     EXPECT_TRUE(ReadSlotOptions(s, 7) == set);
     EXPECT_EQ(L"1", s.GetValue(L"RunAs7", L""));
     EXPECT_EQ(L"1", s.GetValue(L"Activate7", L""));
+    EXPECT_EQ(L"1", s.GetValue(L"Minimize7", L""));
     EXPECT_TRUE(ReadSlotOptions(s, 8).IsDefault());  // one slot's options are its own
 
     // Anything but "1" is off; back at the defaults, the values are removed, not emptied.
     s.SaveValue(L"RunAs7", L"yes");
+    s.SaveValue(L"Minimize7", L"true");
     EXPECT_FALSE(ReadSlotOptions(s, 7).runAs);
+    EXPECT_FALSE(ReadSlotOptions(s, 7).minimize);
     ASSERT_TRUE(WriteSlotOptions(s, 7, SlotOptions{}));
-    for (const wchar_t* name : {L"Args7", L"StartIn7", L"RunAs7", L"Activate7"})
+    for (const wchar_t* name : {L"Args7", L"StartIn7", L"RunAs7", L"Activate7", L"Minimize7"})
         EXPECT_EQ(L"absent", s.GetValue(name, L"absent")) << name;
     EXPECT_EQ(L"C:\\a.exe", s.GetValue(L"107", L""));
     EXPECT_TRUE(s.RemoveValue(L"Args7"));  // removing what is not there is no failure
@@ -199,14 +204,15 @@ TEST(StartUp, EnableFlagsComeFromTheEnableKeysOnly) {
     s.SaveValue(L"19", L"1");
     s.SaveValue(L"20", L"1");     // no slot 20
     s.SaveValue(L"5001", L"1");
-    s.SaveValue(L"5003", L"1");   // no fixed hotkey 3
+    s.SaveValue(L"5003", L"7");   // the suspend hotkey
+    s.SaveValue(L"5004", L"1");   // no fixed hotkey 4
     s.SaveValue(L"703", L"99");   // choices and keys are not read at start-up
     SlotEnabled[7] = true;        // every flag is rewritten
     LoadEnableFlags();
     std::array<bool, kSlotCount> slots{};
     slots[0] = slots[3] = slots[19] = true;
     EXPECT_EQ(slots, SlotEnabled);
-    EXPECT_EQ((std::array<bool, kFixedCount>{false, true, false}), FixedEnabled);
+    EXPECT_EQ((std::array<bool, kFixedCount>{false, true, false, true}), FixedEnabled);
 
     s.DeleteAll();
     LoadEnableFlags();

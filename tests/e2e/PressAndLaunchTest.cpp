@@ -169,6 +169,42 @@ TEST_F(Hotkeys, SwitchToItBringsTheRunningCopyToTheFrontAndWithoutItASecondCopyS
     EXPECT_EQ(0u, program.Stop());
 }
 
+// "Minimize" makes the hotkey show and hide the program: started, minimized, brought back. Windows
+// gives the foreground to the window below a window minimized with SW_MINIMIZE; Wine leaves it on
+// the minimized window, so only the minimizing is checked here, and that the next press, which then
+// finds the program minimized, brings it back.
+TEST_F(Hotkeys, WithMinimizeAPressMinimizesTheProgramInFrontAndTheNextBringsItBack) {
+    const test::MarkerCopy marker(L"e2e-minimize-marker.exe");
+    const std::wstring& log = marker.log();
+    CtrlSlot(0, 'Q', marker.path());
+    store.SaveValue(keys::SlotArgs(0), L"--window");
+    store.SaveValue(keys::SlotActivate(0), L"1");
+    store.SaveValue(keys::SlotMinimize(0), L"1");
+    HWND main = program.Start();
+    ASSERT_NE(nullptr, main);
+
+    test::PressKeys(MOD_CONTROL, 'Q');
+    ASSERT_TRUE(Eventually([] { return MarkerWindows().size() == 1 && ::IsWindowVisible(MarkerWindows()[0]); }, 15000))
+        << ReadFileBytes(log);
+    HWND running = MarkerWindows()[0];
+    ASSERT_TRUE(Eventually([&] { return ::GetForegroundWindow() == running; }, 5000))
+        << "the started program is not in front: " << ::GetForegroundWindow();
+
+    test::PressKeys(MOD_CONTROL, 'Q');
+    EXPECT_TRUE(Eventually([&] { return ::IsIconic(running) != FALSE; }, 10000)) << "the program was not minimized";
+
+    test::PressKeys(MOD_CONTROL, 'Q');
+    EXPECT_TRUE(Eventually([&] { return !::IsIconic(running) && ::GetForegroundWindow() == running; }, 10000))
+        << "iconic " << ::IsIconic(running) << ", foreground " << ::GetForegroundWindow();
+    EXPECT_TRUE(program.NoBoxFor(500));
+    EXPECT_EQ(1u, Starts(log)) << ReadFileBytes(log);
+    EXPECT_EQ(1u, MarkerWindows().size());
+
+    ::PostMessageW(running, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(Eventually([] { return MarkerWindows().empty(); }, 10000)) << "the marker window stayed";
+    EXPECT_EQ(0u, program.Stop());
+}
+
 TEST_F(Hotkeys, ACombinationHeldByAnotherProgramIsToldAtStartWhileTheOthersWork) {
     const test::MarkerCopy marker(L"e2e-taken-marker.exe");
     const std::wstring& log = marker.log();

@@ -194,7 +194,8 @@ TEST_F(SettingsInTheRealProgram, ASlotSetUpInTheDialogLaunchesItsProgramAtOnce) 
     ApplyReRegisteringSlots(dialog);
     ASSERT_TRUE(Eventually([&] { return !::IsWindow(dialog); }, 5000));
 
-    EXPECT_EQ(92u, ValueCount(store.SectionPath()));
+    EXPECT_EQ(96u, ValueCount(store.SectionPath()));
+    EXPECT_EQ(L"0", store.GetValue(L"FullScreenYield", L""));
     EXPECT_EQ(L"1", store.GetValue(L"3", L""));
     EXPECT_EQ(L"1", store.GetValue(L"703", L""));
     EXPECT_EQ(L"74", store.GetValue(L"1003", L""));
@@ -371,10 +372,13 @@ TEST_F(SettingsInTheRealProgram, OptionsTypedInTheOptionsDialogAreStoredBesideTh
     EXPECT_EQ(L"", test::WindowText(::GetDlgItem(options, options_ids::kStartIn)));
     EXPECT_FALSE(ticked(options_ids::kRunAs));
     EXPECT_FALSE(ticked(options_ids::kActivate));
+    HWND minimize = ::GetDlgItem(options, options_ids::kMinimize);
+    EXPECT_FALSE(::IsWindowEnabled(minimize)) << "\"minimize\" is available without \"switch to it\"";
     EXPECT_FALSE(::IsWindowEnabled(dialog)) << "the options dialog is not modal";
     ASSERT_TRUE(Eventually([&] { return HasFocus(args); }, 5000)) << "the arguments box has no focus";
 
-    // Arguments, Tab, folder, Tab past the browser to the first check box, Space, Enter.
+    // Arguments, Tab, folder, Tab past the browser to the first check box, Space; Tab and Space to
+    // "switch to it", which makes "minimize" available; Tab and Space to that; Enter.
     test::TypeText(L"--alpha \"two words\"");
     test::PressKeys(0, VK_TAB);
     test::TypeText(L"C:\\Windows");
@@ -382,6 +386,13 @@ TEST_F(SettingsInTheRealProgram, OptionsTypedInTheOptionsDialogAreStoredBesideTh
     test::PressKeys(0, VK_TAB);
     test::PressKeys(0, VK_SPACE);
     ASSERT_TRUE(Eventually([&] { return ticked(options_ids::kRunAs); }, 5000));
+    test::PressKeys(0, VK_TAB);
+    test::PressKeys(0, VK_SPACE);
+    ASSERT_TRUE(Eventually([&] { return ticked(options_ids::kActivate); }, 5000));
+    EXPECT_TRUE(::IsWindowEnabled(minimize));
+    test::PressKeys(0, VK_TAB);
+    test::PressKeys(0, VK_SPACE);
+    ASSERT_TRUE(Eventually([&] { return ticked(options_ids::kMinimize); }, 5000));
     test::PressKeys(0, VK_RETURN);
     ASSERT_TRUE(Eventually([&] { return !::IsWindow(options); }, 5000)) << "Enter did not close the options dialog";
     EXPECT_EQ(kOptionsButtonSet, test::WindowText(button));
@@ -390,8 +401,9 @@ TEST_F(SettingsInTheRealProgram, OptionsTypedInTheOptionsDialogAreStoredBesideTh
     EXPECT_EQ(L"--alpha \"two words\"", store.GetValue(L"Args0", L""));
     EXPECT_EQ(L"C:\\Windows", store.GetValue(L"StartIn0", L""));
     EXPECT_EQ(L"1", store.GetValue(L"RunAs0", L""));
-    EXPECT_EQ(L"<missing>", store.GetValue(L"Activate0", L"<missing>"));
-    EXPECT_EQ(95u, ValueCount(store.SectionPath()));  // the 92 of every apply and these three
+    EXPECT_EQ(L"1", store.GetValue(L"Activate0", L""));
+    EXPECT_EQ(L"1", store.GetValue(L"Minimize0", L""));
+    EXPECT_EQ(101u, ValueCount(store.SectionPath()));  // the 96 of every apply and these five
     EXPECT_EQ(0u, program.Stop());
 }
 

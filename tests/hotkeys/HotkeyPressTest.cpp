@@ -6,6 +6,7 @@
 #include "hotkeys/Actions.h"
 #include "hotkeys/HotkeyIds.h"
 #include "hotkeys/HotkeyPress.h"
+#include "hotkeys/RunningWindow.h"
 #include "hotkeys/LaunchThread.h"
 #include "hotkeys/RepeatGuard.h"
 #include "support/Programs.h"
@@ -105,7 +106,8 @@ TEST_F(HotkeyPress, OnlyEnabledTargetsOfTheIdTableAct) {
         {FixedHotkeyId(0), nullptr},                   // disabled shutdown
         {static_cast<int32_t>(0xFFFFB00A), nullptr},   // belongs to no hotkey
         {0x0000B000, nullptr},                         // not sign-extended: not slot 0
-        {static_cast<int32_t>(0xFFFFB023), nullptr},
+        {FixedHotkeyId(kSuspendHotkey), nullptr},      // disabled suspend hotkey
+        {static_cast<int32_t>(0xFFFFB024), nullptr},
     };
     for (const Case& c : cases) {
         actions.shell.clear();
@@ -118,6 +120,19 @@ TEST_F(HotkeyPress, OnlyEnabledTargetsOfTheIdTableAct) {
         }
     }
     EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(actions.exits.empty());
+}
+
+// The suspend hotkey acts in the tray program, which the press hands it to, and only while enabled.
+TEST_F(HotkeyPress, TheSuspendHotkeyAsksForTheTogglesWorkOnlyWhileEnabled) {
+    const WPARAM suspend = HotkeyParam(FixedHotkeyId(kSuspendHotkey));
+    EXPECT_EQ(PressFollowUp::None, OnHotkeyPressed(suspend, 0));
+    EXPECT_TRUE(test::PumpUntil([] { return !HotkeyPressHeld(); }, 2000));
+    FixedEnabled[kSuspendHotkey] = true;
+    EXPECT_EQ(PressFollowUp::ToggleSuspension, OnHotkeyPressed(suspend, 0));
+    EXPECT_TRUE(test::PumpUntil([] { return !HotkeyPressHeld(); }, 2000));
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(actions.shell.empty());
     EXPECT_TRUE(actions.exits.empty());
 }
 
@@ -599,7 +614,7 @@ TEST_F(HotkeyPress, EachKindOfPathStartsThroughItsCall) {
     ::RegDeleteKeyW(HKEY_CURRENT_USER, appPaths.c_str());
 }
 
-TEST_F(HotkeyPress, SwitchToItRaisesARunningCopyWithoutAskingAndLaunchesOnlyWhenNoneRuns) {
+TEST_F(HotkeyPress, SwitchToItRaisesARunningCopyOrMinimizesItInFrontAndLaunchesOnlyWhenNoneRuns) {
     // This test program is the slot's program; a window of its own stands for the running copy.
     wchar_t self[MAX_PATH];
     ::GetModuleFileNameW(nullptr, self, MAX_PATH);
@@ -619,6 +634,16 @@ TEST_F(HotkeyPress, SwitchToItRaisesARunningCopyWithoutAskingAndLaunchesOnlyWhen
     EXPECT_EQ(1u, boxes.shown.size()) << "a running copy was asked about";
     EXPECT_TRUE(actions.shell.empty());
     EXPECT_TRUE(test::PumpUntil([&] { return !::IsIconic(running) && ::GetForegroundWindow() == running; }, 3000));
+
+    // With "minimize" a press while it is in front minimizes it, the next brings it back (which
+    // window takes the foreground meanwhile is seen end to end, with another program's window below).
+    ASSERT_TRUE(WriteSlotOptions(store(), 3, {L"", L"", false, true, true}));
+    Press(SlotHotkeyId(3));
+    EXPECT_TRUE(test::PumpUntil([&] { return ::IsIconic(running) != FALSE; }, 3000));
+    Press(SlotHotkeyId(3));
+    EXPECT_TRUE(test::PumpUntil([&] { return !::IsIconic(running) && ::GetForegroundWindow() == running; }, 3000));
+    EXPECT_EQ(1u, boxes.shown.size());
+    EXPECT_TRUE(actions.shell.empty());
 
     // Without the option the press starts another copy.
     ASSERT_TRUE(WriteSlotOptions(store(), 3, {}));

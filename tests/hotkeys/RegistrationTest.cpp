@@ -28,9 +28,10 @@ TEST(HotkeyIds, ClassifyMapsIdsBackAndIgnoresEverythingElse) {
         EXPECT_EQ(HotkeyTarget::Slot, t.kind);
         EXPECT_EQ(n, t.index);
     }
-    for (int f = 0; f < 3; ++f) EXPECT_EQ(f, ClassifyHotkeyId(FixedHotkeyId(f)).index);
+    for (int f = 0; f < 4; ++f) EXPECT_EQ(f, ClassifyHotkeyId(FixedHotkeyId(f)).index);
+    EXPECT_EQ(static_cast<int32_t>(0xFFFFB023), FixedHotkeyId(kSuspendHotkey));
     for (int32_t id : {static_cast<int32_t>(0xFFFFB00A), 0x0000B000, static_cast<int32_t>(0xFFFFB01F),
-                       static_cast<int32_t>(0xFFFFB023), 0})
+                       static_cast<int32_t>(0xFFFFB024), 0})
         EXPECT_EQ(HotkeyTarget::None, ClassifyHotkeyId(id).kind) << std::hex << id;
 }
 
@@ -181,6 +182,54 @@ TEST_F(Registration, CombinationsHeldElsewhereAreListedAndTheOthersStillRegister
     EXPECT_TRUE(RegisterFixedHotkeys());
     ReportRefusedHotkeys();
     EXPECT_EQ(1u, boxes.shown.size());
+}
+
+// Suspending releases the groups; the suspend hotkey has to stay to bring them back, so the fixed
+// group's release leaves it and its registration keeps it in line with its settings.
+TEST_F(Registration, TheSuspendHotkeyOutlastsTheGroupsReleaseAndFollowsItsSettings) {
+    const int suspend = FixedHotkeyId(kSuspendHotkey);
+    FixedEnabled[0] = FixedEnabled[kSuspendHotkey] = true;
+    EXPECT_TRUE(RegisterFixedHotkeys());  // enabled, but no key yet: nothing to register
+    EXPECT_EQ((std::vector<HotkeyCall>{{true, FixedHotkeyId(0), MOD_WIN, VK_F10}}), api.calls);
+
+    store().SaveValue(L"6003", L"2");   // Ctrl
+    store().SaveValue(L"7003", L"80");  // P
+    UnregisterFixedHotkeys();
+    api.calls.clear();
+    EXPECT_TRUE(RegisterFixedHotkeys());
+    EXPECT_EQ((std::vector<HotkeyCall>{{true, FixedHotkeyId(0), MOD_WIN, VK_F10}, {true, suspend, MOD_CONTROL, 'P'}}),
+              api.calls);
+
+    api.calls.clear();
+    UnregisterFixedHotkeys();
+    EXPECT_EQ(3u, api.calls.size());
+    for (const HotkeyCall& call : api.calls) EXPECT_NE(suspend, call.id);
+    EXPECT_TRUE(HeldByThisProgram(MOD_CONTROL, 'P'));
+    EXPECT_FALSE(HeldByThisProgram(MOD_WIN, VK_F10));
+
+    // Taken again with the same combination it is left as it is; a new one replaces it.
+    api.calls.clear();
+    EXPECT_TRUE(RegisterFixedHotkeys());
+    EXPECT_EQ((std::vector<HotkeyCall>{{true, FixedHotkeyId(0), MOD_WIN, VK_F10}}), api.calls);
+    store().SaveValue(L"7003", L"81");
+    api.calls.clear();
+    EXPECT_TRUE(RegisterSuspendHotkey());
+    EXPECT_EQ((std::vector<HotkeyCall>{{false, suspend, 0, 0}, {true, suspend, MOD_CONTROL, 'Q'}}), api.calls);
+
+    // Refused, it is told with the others; switched off, it is released.
+    UnregisterSuspendHotkey();
+    api.refused = {{MOD_CONTROL, 'Q'}};
+    EXPECT_TRUE(RegisterFixedHotkeys());
+    EXPECT_EQ(L"暂停/恢复热键：Ctrl+Q", RefusedHotkeyLines(RefusedFixedHotkeys()));
+    api.refused.clear();
+    EXPECT_TRUE(RegisterSuspendHotkey());
+    EXPECT_TRUE(RefusedFixedHotkeys().empty());
+    EXPECT_TRUE(HeldByThisProgram(MOD_CONTROL, 'Q'));
+    FixedEnabled[kSuspendHotkey] = false;
+    api.calls.clear();
+    EXPECT_TRUE(RegisterSuspendHotkey());
+    EXPECT_EQ((std::vector<HotkeyCall>{{false, suspend, 0, 0}}), api.calls);
+    EXPECT_FALSE(HeldByThisProgram(MOD_CONTROL, 'Q'));
 }
 
 TEST_F(Registration, UnregisteringCoversEveryIdOfTheGroupInOrder) {

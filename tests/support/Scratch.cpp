@@ -2,6 +2,7 @@
 #include "runtime/Handles.h"
 
 #include "app/ProgramState.h"
+#include "hotkeys/Registration.h"
 
 #include <algorithm>
 #include <atomic>
@@ -91,6 +92,7 @@ std::vector<std::wstring> FileNamesIn(const std::wstring& folder) {
 }
 
 void ResetProgramValues() {
+    UnregisterSuspendHotkey();  // the one hotkey the groups' release leaves registered
     SlotEnabled.fill(false);
     FixedEnabled.fill(false);
     MainWindowHandle = nullptr;

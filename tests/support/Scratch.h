@@ -47,7 +47,8 @@ private:
 // The names of the files (not folders) in folder now, sorted; none when it does not exist.
 std::vector<std::wstring> FileNamesIn(const std::wstring& folder);
 
-// Resets the program-wide values of start-up to their state before load.
+// Resets the program-wide values of start-up to their state before load, and releases the suspend
+// hotkey where a test left it registered.
 void ResetProgramValues();
 
 }  // namespace tvx::test

@@ -2,7 +2,9 @@
 
 #include "app/ResourceIds.h"
 #include "app/SettingsTransfer.h"
+#include "app/SettingsKeys.h"
 #include "app/SingleInstance.h"
+#include "hotkeys/HotkeyIds.h"
 #include "hotkeys/HotkeyPress.h"
 #include "hotkeys/LaunchThread.h"
 #include "hotkeys/Registration.h"
@@ -99,6 +101,11 @@ MessageRows<MainWindow> MainWindow::MessageMap() {
         {kBulletinFetchedMessage, Skip,
          [](W& w, M m) {
              w.delegate_.OnBulletinFetched(m.wParam != 0);
+             return LRESULT{0};
+         }},
+        {kForegroundChangedMessage, Skip,
+         [](W& w, M) {
+             w.delegate_.OnForegroundChanged();
              return LRESULT{0};
          }},
         {kReportRefusedMessage, Skip,
@@ -232,8 +239,18 @@ void MainWindow::ConfirmExit() {
 }
 
 void MainWindow::OnHotkey(WPARAM wParam, LPARAM lParam) {
-    // A combination pressed in a key box of the settings dialog is the user's choice of a key there.
-    if (stage_ == Stage::Running) OnHotkeyPressed(wParam, lParam, &OfferCombinationToKeyBox);
+    // A combination pressed in a key box of the settings dialog is the user's choice of a key there;
+    // one pressed in a full-screen program in front may be that program's, but never the suspend
+    // hotkey's, which stays the user's way back while the others step aside.
+    if (stage_ != Stage::Running) return;
+    const HotkeyTarget target = ClassifyHotkeyId(static_cast<int32_t>(static_cast<uint32_t>(wParam)));
+    const bool suspendKey = target.kind == HotkeyTarget::Fixed && target.index == kSuspendHotkey;
+    const PressFollowUp followUp = OnHotkeyPressed(wParam, lParam, [this, suspendKey](UINT modifiers, UINT keyCode) {
+        return OfferCombinationToKeyBox(modifiers, keyCode) ||
+               (!suspendKey && delegate_.PressBelongsToFront(modifiers, keyCode));
+    });
+    // The suspend hotkey does exactly what the tray menu's toggle does.
+    if (followUp == PressFollowUp::ToggleSuspension) delegate_.OnCommand(kToggleHotkeysCommand);
 }
 
 void MainWindow::LoadTrayIcons() {

@@ -26,6 +26,9 @@ inline const wchar_t kMainWindowClass[] = L"TolvenixFormMain";
 // Posted to the window when the bulletin's fetching process has ended; wParam 1 when a download is
 // in place.
 constexpr UINT kBulletinFetchedMessage = WM_APP + 0x10;
+// Posted to the window when another window may have come to the front (ForegroundEvents): the
+// program looks at what is in front from its message loop, where it may show a box.
+constexpr UINT kForegroundChangedMessage = WM_APP + 0x11;
 
 // What the main window leaves to the program that owns it.
 class MainWindowDelegate {
@@ -39,6 +42,11 @@ public:
     virtual void OnSettingsReplaced() = 0;
     // The shell has (re)started and shows no icon of this program.
     virtual void OnTaskbarCreated() = 0;
+    // kForegroundChangedMessage: another window may be in front.
+    virtual void OnForegroundChanged() = 0;
+    // A hotkey press (MOD_ flags, virtual key) that the window in front should have had: true when
+    // the program gave the press to it instead of acting.
+    virtual bool PressBelongsToFront(UINT modifiers, UINT keyCode) = 0;
     // WM_DESTROY: the program unloads while the window still exists, after the skin has let go of
     // it and before its menus go.
     virtual void OnWindowDestroyed() = 0;

@@ -1,6 +1,7 @@
 #include "ui/main/TrayIcon.h"
 
 #include "app/ProgramState.h"
+#include "hotkeys/KeyName.h"
 #include "runtime/ScopeExit.h"
 
 
@@ -17,12 +18,12 @@ NOTIFYICONDATAW Record(HWND window) {
     return data;
 }
 
-NOTIFYICONDATAW FullRecord(HWND window, HICON icon) {
+NOTIFYICONDATAW FullRecord(HWND window, HICON icon, const std::wstring& tip) {
     NOTIFYICONDATAW data = Record(window);
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     data.uCallbackMessage = kTrayCallbackMessage;
     data.hIcon = icon;
-    wcsncpy(data.szTip, kTrayTip, sizeof(data.szTip) / sizeof(data.szTip[0]) - 1);
+    wcsncpy(data.szTip, tip.c_str(), sizeof(data.szTip) / sizeof(data.szTip[0]) - 1);
     return data;
 }
 
@@ -56,8 +57,8 @@ int TrayIconSize() { return g_trayIconSize(); }
 
 void SetTrayIconSizeQuery(TrayIconSizeQuery query) { g_trayIconSize = query ? query : &SystemSmallIconSize; }
 
-bool AddTrayIcon(HWND window, HICON icon) {
-    NOTIFYICONDATAW data = FullRecord(window, icon);
+bool AddTrayIcon(HWND window, HICON icon, const std::wstring& tip) {
+    NOTIFYICONDATAW data = FullRecord(window, icon, tip);
     // An icon the shell still has (a new taskbar that kept it, an earlier add that took effect
     // late) refuses the add: it is changed instead.
     if (!NotifyIcons().Notify(NIM_ADD, data) && !NotifyIcons().Notify(NIM_MODIFY, data)) return false;
@@ -68,14 +69,28 @@ bool AddTrayIcon(HWND window, HICON icon) {
     return true;
 }
 
-bool UpdateTrayIcon(HWND window, HICON icon) {
-    NOTIFYICONDATAW data = FullRecord(window, icon);
+bool UpdateTrayIcon(HWND window, HICON icon, const std::wstring& tip) {
+    NOTIFYICONDATAW data = FullRecord(window, icon, tip);
     return NotifyIcons().Notify(NIM_MODIFY, data);
 }
 
 bool RemoveTrayIcon(HWND window) {
     NOTIFYICONDATAW data = Record(window);
     return NotifyIcons().Notify(NIM_DELETE, data);
+}
+
+std::wstring TrayTipText(const std::vector<RefusedHotkey>& heldElsewhere) {
+    std::wstring tip = kTrayTip;
+    if (heldElsewhere.empty()) return tip;
+    tip += L"\n已被其他程序占用：";
+    for (size_t i = 0; i < heldElsewhere.size(); ++i) {
+        const RefusedHotkey& r = heldElsewhere[i];
+        if (i > 0) tip += L"、";
+        tip += CombinationName(r.fixed ? kFixedModifierNames[r.choice] : kSlotModifierNames[r.choice], r.keyCode);
+    }
+    constexpr size_t kTipRoom = sizeof(NOTIFYICONDATAW::szTip) / sizeof(wchar_t) - 1;
+    if (tip.size() > kTipRoom) tip = tip.substr(0, kTipRoom - 1) + L"…";
+    return tip;
 }
 
 UINT TrayCallbackEvent(WPARAM, LPARAM lParam) {
@@ -112,6 +127,12 @@ UINT TaskbarCreatedMessage() {
     return message;
 }
 
+bool ReleaseHotkeys(IHotkeyRegistrar& registrar) {
+    return registrar.UnregisterSlotHotkeys() && registrar.UnregisterFixedHotkeys();
+}
+
+bool RetakeHotkeys(IHotkeyRegistrar& registrar) { return registrar.RegisterSlotHotkeys() && registrar.RegisterFixedHotkeys(); }
+
 void ToggleHotkeys(IHotkeyRegistrar& registrar, ITrayToggleView& view) {
     // A registration can show a box, and the tray menu works under it: a second toggle then would
     // leave the flag, the caption, the icon and the registrations out of step. It is ignored.
@@ -121,12 +142,11 @@ void ToggleHotkeys(IHotkeyRegistrar& registrar, ITrayToggleView& view) {
     const auto done = ScopeExit([] { toggling = false; });
     HotkeysSuspended = !HotkeysSuspended;
     if (HotkeysSuspended) {
-        if (!registrar.UnregisterSlotHotkeys()) return;
-        if (!registrar.UnregisterFixedHotkeys()) return;
+        if (!ReleaseHotkeys(registrar)) return;
         view.SetToggleCaption(kResumeCaption);
         view.UpdateTrayIcon(false);
     } else {
-        bool registered = registrar.RegisterSlotHotkeys() && registrar.RegisterFixedHotkeys();
+        bool registered = RetakeHotkeys(registrar);
         // What could not be taken is told as at start, whether or not the toggle went through.
         ReportRefusedHotkeys();
         if (!registered) return;

@@ -6,6 +6,9 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <string>
+#include <vector>
+
 namespace tvx {
 
 constexpr UINT kTrayIconId = 11;
@@ -39,8 +42,12 @@ void SetTrayIconSizeQuery(TrayIconSizeQuery query);
 // icon changes it instead. An add that succeeds asks for the notification protocol
 // that reports the keyboard (NIM_SETVERSION, NOTIFYICON_VERSION): Enter or Space on the selected
 // icon comes as NIN_KEYSELECT, the context-menu key as WM_CONTEXTMENU.
-bool AddTrayIcon(HWND window, HICON icon);
-bool UpdateTrayIcon(HWND window, HICON icon);
+// tip: the icon's tooltip (the system keeps 127 characters of it).
+bool AddTrayIcon(HWND window, HICON icon, const std::wstring& tip = kTrayTip);
+bool UpdateTrayIcon(HWND window, HICON icon, const std::wstring& tip = kTrayTip);
+// The tooltip: "Dorvalin", and while another program holds some of the hotkeys' combinations a
+// second line that names them, shortened with "…" to what the tooltip holds.
+std::wstring TrayTipText(const std::vector<RefusedHotkey>& heldElsewhere);
 bool RemoveTrayIcon(HWND window);
 // "TaskbarCreated", which the shell sends every top-level window when it (re)starts: its icons are
 // gone then and must be added again. 0 when the system could not register it.
@@ -71,6 +78,12 @@ public:
     virtual void SetToggleCaption(const wchar_t* caption) = 0;
     virtual void UpdateTrayIcon(bool active) = 0;
 };
+
+// What the suspend lets go of and the resume takes again: both groups, through the registrar. A
+// full-screen program in front makes the program let go and take them the same way. False when a
+// group operation failed (the ones after it are not tried).
+bool ReleaseHotkeys(IHotkeyRegistrar& registrar);
+bool RetakeHotkeys(IHotkeyRegistrar& registrar);
 
 // Click of the toggle item: inverts HotkeysSuspended first, then unregisters (suspend) or
 // registers (resume) both groups; a group operation that fails stops the toggle there, leaving

@@ -1,6 +1,7 @@
 #include "ui/main/TrayProgram.h"
 
 #include "app/ProgramState.h"
+#include "app/SettingsStore.h"
 #include "runtime/Dialogs.h"
 #include "runtime/MessageLoop.h"
 #include "runtime/ScopeExit.h"
@@ -34,6 +35,9 @@ bool TrayProgram::Start() {
     trayActive_ = true;
     bulletinPending_ = false;
     StopTrayRetries();
+    StopWatches();
+    trayTip_ = kTrayTip;
+    fullScreenYield_ = ReadFullScreenYield(AppSettings());
     if (!window_.Create()) return false;
 
     // A failed add is tried again meanwhile; the box comes only when no try succeeded.
@@ -47,22 +51,45 @@ bool TrayProgram::Start() {
     HotkeysSuspended = false;
     window_.AttachSkin();
     window_.ShowLoaded();
+    UpdateWatches();
     // The news check comes last, once everything else works.
     StartBulletinCheck();
     return true;
 }
 
-bool TrayProgram::RegisterSlotHotkeys() { return !window_.Ending() && tvx::RegisterSlotHotkeys(); }
-bool TrayProgram::UnregisterSlotHotkeys() { return tvx::UnregisterSlotHotkeys(); }
-bool TrayProgram::RegisterFixedHotkeys() { return !window_.Ending() && tvx::RegisterFixedHotkeys(); }
-bool TrayProgram::UnregisterFixedHotkeys() { return tvx::UnregisterFixedHotkeys(); }
+bool TrayProgram::RegisterSlotHotkeys() {
+    const bool done = !window_.Ending() && tvx::RegisterSlotHotkeys();
+    AfterRegistrationChange();
+    return done;
+}
+
+bool TrayProgram::UnregisterSlotHotkeys() {
+    tvx::UnregisterSlotHotkeys();
+    AfterRegistrationChange();
+    return true;
+}
+
+bool TrayProgram::RegisterFixedHotkeys() {
+    const bool done = !window_.Ending() && tvx::RegisterFixedHotkeys();
+    AfterRegistrationChange();
+    return done;
+}
+
+bool TrayProgram::UnregisterFixedHotkeys() {
+    tvx::UnregisterFixedHotkeys();
+    AfterRegistrationChange();
+    return true;
+}
 
 void TrayProgram::RegisterGroups() {
     if (!RegisterSlotHotkeys()) ShowMessage(L"无法注册快捷键", MB_OK, L"Tolvenix");
     if (window_.hwnd() && !RegisterFixedHotkeys()) ShowMessage(L"无法注册开关机与Internet快捷键", MB_OK, L"Tolvenix");
 }
 
-void TrayProgram::ToggleHotkeys() { tvx::ToggleHotkeys(*this, *this); }
+void TrayProgram::ToggleHotkeys() {
+    tvx::ToggleHotkeys(*this, *this);
+    UpdateWatches();
+}
 
 void TrayProgram::TakeReplacedSettings() {
     // The boxes below let messages in: settings replaced again meanwhile are taken once these are.
@@ -79,12 +106,22 @@ void TrayProgram::TakeReplacedSettings() {
         CloseSettingsWithoutSaving(kSettingsReplacedReason);
         if (window_.Ending()) break;
         LoadEnableFlags();
-        if (HotkeysSuspended) continue;  // resuming registers what the settings say then
+        fullScreenYield_ = ReadFullScreenYield(AppSettings());
+        UpdateWatches();
+        // Resuming registers what the settings say then; the suspend hotkey, which stays
+        // registered meanwhile, takes its new combination now.
+        if (HotkeysSuspended) {
+            if (!tvx::RegisterSuspendHotkey() && !window_.Ending())
+                ShowMessage(L"无法注册开关机与Internet快捷键", MB_OK, L"Tolvenix");
+            if (!window_.Ending()) ReportRefusedHotkeys();
+            continue;
+        }
         UnregisterSlotHotkeys();
         UnregisterFixedHotkeys();
         RegisterGroups();
         if (!window_.Ending()) ReportRefusedHotkeys();
     } while (takeAgain_);
+    UpdateWatches();
 }
 
 void TrayProgram::StartBulletinCheck() {
@@ -117,7 +154,7 @@ void TrayProgram::SetTrayRetryDelays(std::vector<DWORD> delays) {
 bool TrayProgram::AddTrayIconNow() {
     window_.LoadTrayIcons();
     trayTried_ = true;
-    trayAdded_ = AddTrayIcon(window_.hwnd(), TrayIconFor(trayActive_));
+    trayAdded_ = AddTrayIcon(window_.hwnd(), TrayIconFor(trayActive_), trayTip_);
     if (trayAdded_) {
         StopTrayRetries();
     } else if (!trayRetry_ && !g_trayRetryDelays.empty()) {
@@ -161,8 +198,10 @@ void TrayProgram::OnTaskbarCreated() {
 void TrayProgram::OnWindowDestroyed() {
     StopBulletinFetch();
     bulletinPending_ = false;
-    UnregisterSlotHotkeys();
-    UnregisterFixedHotkeys();
+    StopWatches();
+    tvx::UnregisterSlotHotkeys();
+    tvx::UnregisterFixedHotkeys();
+    tvx::UnregisterSuspendHotkey();
     StopTrayRetries();
     // An add that reported a failure may still have taken effect later.
     if (trayTried_) RemoveTrayIcon(window_.hwnd());
@@ -178,7 +217,7 @@ void TrayProgram::SetToggleCaption(const wchar_t* caption) {
 
 void TrayProgram::UpdateTrayIcon(bool active) {
     trayActive_ = active;
-    if (trayAdded_) tvx::UpdateTrayIcon(window_.hwnd(), TrayIconFor(active));
+    if (trayAdded_) tvx::UpdateTrayIcon(window_.hwnd(), TrayIconFor(active), trayTip_);
 }
 
 HICON TrayProgram::TrayIconFor(bool active) const { return active ? window_.trayIcon() : window_.suspendedIcon(); }

@@ -7,6 +7,7 @@
 #include "ui/main/BulletinDecision.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/TrayIcon.h"
+#include "winmsg/ForegroundEvents.h"
 #include "winmsg/ThreadTimer.h"
 
 #include <windows.h>
@@ -37,6 +38,8 @@ public:
     bool UnregisterSlotHotkeys() override;
     bool RegisterFixedHotkeys() override;
     bool UnregisterFixedHotkeys() override;
+    // The settings dialog wrote its values: the full-screen option is read again.
+    void SettingsApplied() override;
 
     // Does what the button or menu item of the command (MainWindowCommand) does; an unknown id
     // does nothing (TrayProgramCommands.cpp).
@@ -61,6 +64,22 @@ public:
     // (kTrayRetryDelaysMs). Tests shorten them; an empty list puts the program's own back.
     static void SetTrayRetryDelays(std::vector<DWORD> delays);
     bool trayIconActive() const { return trayActive_; }
+    const std::wstring& trayTip() const { return trayTip_; }
+
+    // Stepping aside (TrayProgramForeground.cpp). While the full-screen option is on, a full-screen
+    // program in front has the hotkeys let go (as the suspend does, but apart from it) and taken
+    // again once another window is in front; a hotkey whose combination another program holds is
+    // tried again at every change of the window in front and every kReclaimIntervalMs. The hooks
+    // on the window in front exist only while either is needed, the timer only while a hotkey is
+    // held elsewhere; neither while the user has the hotkeys suspended (but the option's hooks).
+    bool fullScreenYield() const { return fullScreenYield_; }
+    bool steppedAside() const { return steppedAside_; }
+    bool foregroundHooked() const { return foreground_.Active(); }
+    // The period of the tries of hotkeys held elsewhere; 0 while none runs.
+    long reclaimInterval() const { return reclaim_ ? reclaim_->Interval() : 0; }
+    static constexpr long kReclaimIntervalMs = 30000;
+    // Tests shorten the period; 0 puts the program's own back.
+    static void SetReclaimInterval(long milliseconds);
 
 private:
     TrayProgram();
@@ -77,11 +96,27 @@ private:
     void RetryTrayIcon();
     void StopTrayRetries();
 
+    // Stepping aside (TrayProgramForeground.cpp).
+    // Whether the hooks and the timer are needed now; starts or stops them, and shows in the tray
+    // icon's tip what is held elsewhere.
+    void UpdateWatches();
+    // A registration from elsewhere than stepping aside (the toggle, the dialog, an import, the
+    // start) decides for itself: the program no longer counts itself stepped aside.
+    void AfterRegistrationChange();
+    // The hook's event: posts kForegroundChangedMessage once per change of what is in front.
+    void HearForegroundEvent();
+    void StepAside();
+    void ComeBack();
+    void RetryHeldElsewhere();
+    void StopWatches();
+
     // MainWindowDelegate
     void OnCommand(UINT id) override;
     void OnBulletinFetched(bool downloaded) override;
     void OnSettingsReplaced() override;
     void OnTaskbarCreated() override;
+    void OnForegroundChanged() override;
+    bool PressBelongsToFront(UINT modifiers, UINT keyCode) override;
     void OnWindowDestroyed() override;
     // ITrayToggleView
     void SetToggleCaption(const wchar_t* caption) override;
@@ -97,6 +132,19 @@ private:
     bool takingSettings_ = false;   // TakeReplacedSettings runs (its boxes may let another come)
     bool takeAgain_ = false;        // settings were replaced again meanwhile
     NewsPlaces news_;
+    std::wstring trayTip_ = kTrayTip;
+
+    bool fullScreenYield_ = false;  // the option, as last read
+    bool steppedAside_ = false;     // the hotkeys are let go for a full-screen program in front
+    bool selfRegistering_ = false;  // stepping aside or back registers: no registration from elsewhere
+    std::vector<RefusedHotkey> heldElsewhereBefore_;  // what another program held when stepping aside
+    ForegroundEvents foreground_;
+    std::shared_ptr<ThreadTimer> reclaim_;  // while a hotkey is held elsewhere
+    HWND lastFront_ = nullptr;       // the window in front at the last event
+    bool lastFullScreen_ = false;    // and whether it was a full-screen program's
+    bool changePosted_ = false;      // kForegroundChangedMessage waits in the queue
+    bool takingFront_ = false;       // OnForegroundChanged runs (its box lets others come)
+    bool frontAgain_ = false;        // another change came meanwhile
 };
 
 }  // namespace tvx

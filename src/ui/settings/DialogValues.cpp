@@ -30,7 +30,7 @@ struct LabelledValue {
     std::wstring what;  // how a failure names it
 };
 
-// The 92 values the apply step writes, in their fixed order.
+// The 96 values the apply step writes, in their fixed order.
 std::vector<LabelledValue> StoredValues(const DialogValues& v) {
     auto flag = [](bool on) { return std::wstring(on ? L"1" : L"0"); };
     std::vector<LabelledValue> values = {{keys::kShowMode, std::to_wstring(v.showMode), L"程序启动方式"}};
@@ -51,6 +51,7 @@ std::vector<LabelledValue> StoredValues(const DialogValues& v) {
     }
     values.push_back({keys::kWebAddress, v.webAddress, L"网址"});
     values.push_back({keys::kAskBeforeLaunch, flag(v.askBeforeLaunch), L"启动前询问"});
+    values.push_back({keys::kFullScreenYield, flag(v.fullScreenYield), L"全屏程序在前台时暂不响应快捷键"});
     return values;
 }
 
@@ -85,7 +86,9 @@ DialogValues LoadDialogValues(ChangeFlags* repaired) {
         auto choice = InRange(store.GetValue(keys::FixedModifier(f), defaults::kFixedModifier), 0, kModifierChoices - 1);
         fixed.modifier = choice ? *choice : 3;
         std::wstring keyText = store.GetValue(keys::FixedKey(f), defaults::FixedKey(f));
-        if (InRange(keyText, kLowestKey, kHighestKey)) {
+        // The suspend hotkey may have no key (code 0).
+        const int lowest = f == kSuspendHotkey ? 0 : kLowestKey;
+        if (InRange(keyText, lowest, kHighestKey)) {
             fixed.keyText = keyText;
         } else {
             fixed.keyText = defaults::FixedKey(f);
@@ -94,6 +97,7 @@ DialogValues LoadDialogValues(ChangeFlags* repaired) {
         if (!choice) fixes.fixed = true;
     }
     v.webAddress = store.GetValue(keys::kWebAddress, kDefaultWebAddress);
+    v.fullScreenYield = ReadFullScreenYield(store);
     if (repaired) *repaired = fixes;
     return v;
 }
@@ -114,6 +118,7 @@ bool operator==(const DialogValues& a, const DialogValues& b) {
         return x.enabled == y.enabled && x.modifier == y.modifier && x.keyText == y.keyText;
     };
     return a.showMode == b.showMode && a.askBeforeLaunch == b.askBeforeLaunch && a.webAddress == b.webAddress &&
+           a.fullScreenYield == b.fullScreenYield &&
            std::equal(a.slots.begin(), a.slots.end(), b.slots.begin(), sameSlot) &&
            std::equal(a.fixed.begin(), a.fixed.end(), b.fixed.begin(), sameFixed);
 }
@@ -144,6 +149,7 @@ bool ApplySettings(const DialogValues& v, const ChangeFlags& changes, IHotkeyReg
     if (writers.end) writers.end();
     for (int n = 0; n < kSlotCount; ++n) SlotEnabled[n] = v.slots[n].enabled;
     for (int f = 0; f < kFixedCount; ++f) FixedEnabled[f] = v.fixed[f].enabled;
+    registrar.SettingsApplied();
 
     const UINT info = MB_OK | MB_ICONINFORMATION;
     // Success only when every enabled hotkey of the group was taken; otherwise the failure text

@@ -34,6 +34,7 @@ struct DialogValues {
     std::wstring webAddress;
     std::array<SlotValues, kSlotCount> slots;
     std::array<FixedValues, kFixedCount> fixed;
+    bool fullScreenYield = false;  // the hotkeys step aside while a full-screen program is in front
 };
 
 // Whether every value is the same (what the dialog asks about before it closes with edits).
@@ -71,9 +72,10 @@ struct ApplyWriters {
     std::function<bool()> end;
 };
 
-// The apply step: keeps the whole new set (writers.begin), writes all 92 values in their fixed
+// The apply step: keeps the whole new set (writers.begin), writes all 96 values in their fixed
 // order, then the options of every slot (a slot at its defaults adds no value), drops the record,
-// rewrites SlotEnabled and FixedEnabled, re-registers the groups whose flags are set, then announces
+// rewrites SlotEnabled and FixedEnabled, tells the registrar that the settings were applied
+// (SettingsApplied), re-registers the groups whose flags are set, then announces
 // success. When a write fails the remaining values are still written and the hotkeys still
 // re-registered, but instead of the success message the user is told which settings could not be
 // saved, and the result is false (the dialog then stays open with the edits). When the record of

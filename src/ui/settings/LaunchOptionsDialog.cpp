@@ -43,7 +43,7 @@ HWND Item(HWND dialog, int id) { return ::GetDlgItem(dialog, id); }
 void CreateControls(OptionsSession& s) {
     const DWORD box = ES_AUTOHSCROLL | WS_TABSTOP, check = BS_AUTOCHECKBOX | WS_TABSTOP;
     const DWORD button = BS_PUSHBUTTON | WS_TABSTOP;
-    // In the tab order: arguments, start-in folder, its browser, the two check boxes, 确定, 取消.
+    // In the tab order: arguments, start-in folder, its browser, the three check boxes, 确定, 取消.
     using namespace options_layout;
     const ControlArgs controls[] = {
         {.className = WC_STATICW, .text = L"参数:", .style = SS_LEFT, .bounds = kArgsLabel, .id = options_ids::kArgsLabel},
@@ -54,6 +54,7 @@ void CreateControls(OptionsSession& s) {
         {.className = WC_BUTTONW, .text = L"浏览...", .style = button, .bounds = kBrowse, .id = options_ids::kBrowse},
         {.className = WC_BUTTONW, .text = kRunAsText, .style = check, .bounds = kRunAs, .id = options_ids::kRunAs},
         {.className = WC_BUTTONW, .text = kActivateText, .style = check, .bounds = kActivate, .id = options_ids::kActivate},
+        {.className = WC_BUTTONW, .text = kMinimizeText, .style = check, .bounds = kMinimize, .id = options_ids::kMinimize},
         {.className = WC_BUTTONW, .text = L"确定", .style = BS_DEFPUSHBUTTON | WS_TABSTOP, .bounds = kOk, .id = IDOK},
         {.className = WC_BUTTONW, .text = L"取消", .style = button, .bounds = kCancel, .id = IDCANCEL},
     };
@@ -72,6 +73,8 @@ void Fill(const OptionsSession& s) {
     ::SetWindowTextW(Item(d, options_ids::kStartIn), s.options->startIn.c_str());
     Button_SetCheck(Item(d, options_ids::kRunAs), s.options->runAs ? BST_CHECKED : BST_UNCHECKED);
     Button_SetCheck(Item(d, options_ids::kActivate), s.options->activate ? BST_CHECKED : BST_UNCHECKED);
+    Button_SetCheck(Item(d, options_ids::kMinimize), s.options->minimize ? BST_CHECKED : BST_UNCHECKED);
+    ::EnableWindow(Item(d, options_ids::kMinimize), s.options->activate);
     // A shortcut starts in the folder it names itself; what the box holds stays, unused.
     for (int id : {options_ids::kStartInLabel, options_ids::kStartIn, options_ids::kBrowse}) ::EnableWindow(Item(d, id), !s.shortcut);
 }
@@ -84,6 +87,8 @@ SlotOptions Gather(const OptionsSession& s) {
     o.startIn = TrimSpaces(TextOf(Item(d, options_ids::kStartIn)));
     o.runAs = Button_GetCheck(Item(d, options_ids::kRunAs)) == BST_CHECKED;
     o.activate = Button_GetCheck(Item(d, options_ids::kActivate)) == BST_CHECKED;
+    // Minimizing is a way of switching: without "switch to it" it is not kept.
+    o.minimize = o.activate && Button_GetCheck(Item(d, options_ids::kMinimize)) == BST_CHECKED;
     return o;
 }
 
@@ -177,6 +182,12 @@ MessageRows<OptionsSession> OptionsSession::MessageMap() {
                      return TRUE;
                  case options_ids::kBrowse:
                      if (HIWORD(m.wParam) == BN_CLICKED) BrowseFolder(hwnd);
+                     return TRUE;
+                 case options_ids::kActivate:
+                     // "minimize" is greyed while there is no switching to minimize from.
+                     if (HIWORD(m.wParam) == BN_CLICKED)
+                         ::EnableWindow(Item(hwnd, options_ids::kMinimize),
+                                        Button_GetCheck(Item(hwnd, options_ids::kActivate)) == BST_CHECKED);
                      return TRUE;
                  default:
                      return FALSE;

@@ -1,7 +1,7 @@
 #pragma once
 // LaunchOptionsDialog: the small modal dialog, over the settings dialog, with the launch options of one
 // program slot: arguments, start-in folder (with a folder browser), run as administrator, and
-// switch to the program when it already runs.
+// switch to the program when it already runs, and with that, minimize it when it is in front.
 
 #include "app/SettingsStore.h"
 
@@ -18,6 +18,7 @@ constexpr int kStartIn = 1002;       // start-in folder box
 constexpr int kBrowse = 1003;        // folder browser for the start-in box
 constexpr int kRunAs = 1004;         // "以管理员身份运行"
 constexpr int kActivate = 1005;      // "程序已运行时切换到它"
+constexpr int kMinimize = 1006;      // "程序在前台时再按一次则最小化", only with kActivate ticked
 constexpr int kArgsLabel = 1011;
 constexpr int kStartInLabel = 1012;
 // The buttons are IDOK ("确定") and IDCANCEL ("取消").
@@ -25,6 +26,7 @@ constexpr int kStartInLabel = 1012;
 
 inline const wchar_t kRunAsText[] = L"以管理员身份运行";
 inline const wchar_t kActivateText[] = L"程序已运行时切换到它";
+inline const wchar_t kMinimizeText[] = L"程序在前台时再按一次则最小化";
 
 // The dialog's caption for slot n: "快捷键<n + 1>的启动选项".
 std::wstring SlotOptionsCaption(int n);

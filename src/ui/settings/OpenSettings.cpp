@@ -13,6 +13,10 @@ bool OfferCombinationToKeyBox(UINT modifiers, UINT keyCode) {
     return dialog && dialog->TakeCombination(modifiers, keyCode);
 }
 
+void RefreshSettingsMarks() {
+    if (SettingsDialog* dialog = SettingsDialog::Current()) dialog->RefreshMarks();
+}
+
 void CloseSettingsDialog() { SettingsDialog::Close(); }
 
 void CloseSettingsWithoutSaving(const wchar_t* reason) {

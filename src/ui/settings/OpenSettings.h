@@ -16,6 +16,10 @@ void OpenSettingsDialog(IHotkeyRegistrar& registrar);
 // when no key box has the focus.
 bool OfferCombinationToKeyBox(UINT modifiers, UINT keyCode);
 
+// The open dialog's conflict marks set again from what the system answers now (a combination that
+// another program let go of was taken meanwhile). Nothing when no dialog is open.
+void RefreshSettingsMarks();
+
 // Closes and destroys the dialog if it is open (the main window's unload does this).
 void CloseSettingsDialog();
 

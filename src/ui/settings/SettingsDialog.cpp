@@ -216,6 +216,7 @@ void SettingsDialog::Load() {
         ShowFixedKey(f, fixed.keyText);
     }
     ::SetWindowTextW(Control(kWebAddress), v.webAddress.c_str());
+    SetChecked(Control(kFullScreenYield), v.fullScreenYield);
 
     // Loading is no change; only values that had to be replaced count as one.
     changes_ = repaired;
@@ -260,9 +261,11 @@ void SettingsDialog::ShowSlotKey(int n, int keyCode) {
 }
 
 // A fixed hotkey's key box shows the key code as stored, and the label after it the key's name.
+// Key code 0 (the suspend hotkey before it is given a key) shows as an empty box without a name.
 void SettingsDialog::ShowFixedKey(int f, const std::wstring& keyText) {
-    ::SetWindowTextW(Control(FixedKeyId(f)), keyText.c_str());
-    ::SetWindowTextW(Control(FixedKeyNameId(f)), KeyName(ParseInt(keyText).value_or(0)).c_str());
+    const bool noKey = keyText == L"0";
+    ::SetWindowTextW(Control(FixedKeyId(f)), noKey ? L"" : keyText.c_str());
+    ::SetWindowTextW(Control(FixedKeyNameId(f)), noKey ? L"" : KeyName(ParseInt(keyText).value_or(0)).c_str());
 }
 
 void SettingsDialog::SetSlotEnabledState(int n, bool on) {
@@ -508,6 +511,7 @@ void SettingsDialog::ShowOptions(int n) {
     if (!o.startIn.empty()) line(L"起始位置:" + o.startIn);
     if (o.runAs) line(kRunAsText);
     if (o.activate) line(kActivateText);
+    if (o.minimize) line(kMinimizeText);
     SetTip(button, tip.c_str());
 }
 
@@ -528,8 +532,10 @@ DialogValues SettingsDialog::Gather() const {
         fixed.enabled = Checked(Control(FixedEnableId(f)));
         fixed.modifier = Selection(Control(FixedModifierId(f)));
         fixed.keyText = TextOf(Control(FixedKeyId(f)));
+        if (fixed.keyText.empty()) fixed.keyText = L"0";  // no key yet
     }
     v.webAddress = TextOf(Control(kWebAddress));
+    v.fullScreenYield = Checked(Control(kFullScreenYield));
     return v;
 }
 

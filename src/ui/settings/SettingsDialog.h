@@ -1,6 +1,6 @@
 #pragma once
 // SettingsDialog: the modeless settings dialog, three pages on a tab strip (general options with the
-// three fixed hotkeys, program slots 0 to 9, program slots 19 down to 10) and the apply button
+// four fixed hotkeys, program slots 0 to 9, program slots 19 down to 10) and the apply button
 // "设置完毕". It loads every value when it opens, gathers them from its controls and applies them
 // (ui/settings/DialogValues.h). Its controls are built in SettingsDialogControls.cpp, at the places
 // SettingsDialogLayout.h gives, with the ids of SettingsDialogIds.h.
@@ -66,6 +66,8 @@ public:
 
     // The values as the controls hold them now.
     DialogValues Gather() const;
+    // The conflict marks set again (the system may answer otherwise now).
+    void RefreshMarks() { UpdateMarks(); }
     // The caption painter of the skinned frame, made by every load; null once the window is gone.
     CaptionPainter* skin() const { return skin_.get(); }
     COLORREF backColor() const { return backColor_; }

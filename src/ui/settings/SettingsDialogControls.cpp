@@ -26,7 +26,8 @@ namespace {
 const wchar_t* const kTabCaptions[kPageCount] = {L"通用设定", L"快捷键1-10", L"快捷键11-20"};
 constexpr UINT_PTR kFirstTabTool = 100;
 
-const wchar_t* const kFixedCaptions[kFixedCount] = {L"(3).关机热键", L"(4).重启热键", L"(5).上网热键"};
+const wchar_t* const kFixedCaptions[kFixedCount] = {L"(3).关机热键", L"(4).重启热键", L"(5).上网热键",
+                                                    L"(4).暂停/恢复热键"};
 
 // Windows that take files dropped from Explorer. The messages of a drop are let through from
 // processes of a lower integrity level, so that a copy of the program run as administrator takes
@@ -183,6 +184,8 @@ void SettingsDialog::CreateGeneralPage(HWND page) {
         AddTip(controls_.Create({.parent = page, .className = WC_STATICW, .style = SS_LEFT | SS_NOTIFY,
                                  .bounds = row.mark, .id = FixedMarkId(f), .font = font}));
     }
+    controls_.Create({.parent = page, .className = WC_BUTTONW, .text = L"全屏程序在前台时暂不响应快捷键",
+                      .style = rightCheckBox, .bounds = at.fullScreenYield, .id = kFullScreenYield, .font = font});
     controls_.Create({.parent = page, .className = WC_STATICW, .text = L"在此输入URL:", .style = SS_LEFT,
                       .bounds = at.webAddressLabel, .id = kWebAddressLabel, .font = font});
     LimitToLaunch(controls_.Create({.parent = page, .className = WC_EDITW,

@@ -1,7 +1,7 @@
 #pragma once
 // The control ids of the settings dialog. Tests and automation find the controls by these values.
 // The controls of a row are numbered by the row: slot n (0 to 19) and fixed hotkey f (0 shut down,
-// 1 restart, 2 open the web address).
+// 1 restart, 2 open the web address, 3 suspend and resume the others).
 
 #include "app/SettingsKeys.h"
 
@@ -24,12 +24,15 @@ constexpr int kAskBeforeLaunch = 121;
 // modifier list, "+", the key box (the key code), the key's name and the conflict mark.
 constexpr int FixedEnableId(int f) { return 130 + f; }
 constexpr int FixedModifierId(int f) { return 140 + f; }
-constexpr int kFixedPlusIds[kFixedCount] = {160, 161, 165};
+constexpr int kFixedPlusIds[kFixedCount] = {160, 161, 165, 168};
 constexpr int FixedPlusId(int f) { return kFixedPlusIds[f]; }
 constexpr int FixedKeyId(int f) { return 150 + f; }
-constexpr int FixedKeyNameId(int f) { return 162 + f; }
+constexpr int kFixedKeyNameIds[kFixedCount] = {162, 163, 164, 167};
+constexpr int FixedKeyNameId(int f) { return kFixedKeyNameIds[f]; }
 constexpr int FixedMarkId(int f) { return 180 + f; }
-// Below the rows: "在此输入URL:" and the web address that fixed hotkey 2 opens.
+// Below the rows: the box "全屏程序在前台时暂不响应快捷键", then "在此输入URL:" and the web address
+// that fixed hotkey 2 opens.
+constexpr int kFullScreenYield = 124;
 constexpr int kWebAddressLabel = 166;
 constexpr int kWebAddress = 170;
 

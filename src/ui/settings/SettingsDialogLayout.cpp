@@ -25,14 +25,17 @@ constexpr int kApplyTop = 4, kApplyWidth = 124, kApplyHeight = 30;
 constexpr int kPageInset = 4, kPageInsetTop = 4;
 
 // The general page.
-constexpr int kShowModeTop = 14, kShowModeLabelTop = 19, kAskTop = 56, kWebAddressLabelTop = 226, kWebAddressTop = 250;
+// The full-screen box comes after the four fixed hotkeys' rows, then the web address.
+constexpr int kShowModeTop = 14, kShowModeLabelTop = 19, kAskTop = 56, kFullScreenYieldTop = 260,
+              kWebAddressLabelTop = 298, kWebAddressTop = 322;
 constexpr Column kShowModeLead{12, 206}, kShowMode{220, 100}, kShowModeTail{326, 90};
 constexpr int kShowModeDropHeight = 200;
-constexpr Column kAsk{12, 300}, kWebAddressLabel{12, 200}, kWebAddress{12, 548};
+constexpr Column kAsk{12, 300}, kFullScreenYield{12, 300}, kWebAddressLabel{12, 200}, kWebAddress{12, 548};
 
+// The enable boxes hold the rows' captions, the longest being "(4).暂停/恢复热键".
 constexpr int kFixedRowFirstTop = 100, kFixedRowPitch = 40;
-constexpr Column kFixedEnable{12, 134}, kFixedModifier{154, 112}, kFixedPlus{268, 16}, kFixedKey{286, 64},
-    kFixedKeyName{358, 100}, kFixedMark{462, 100};
+constexpr Column kFixedEnable{12, 160}, kFixedModifier{180, 112}, kFixedPlus{294, 16}, kFixedKey{312, 64},
+    kFixedKeyName{384, 100}, kFixedMark{488, 100};
 
 // The slot pages. The enable box is a check box with the row's number ("1" to "20"), centred on its
 // row: wide enough for the box, "20" and the focus rectangle around it (40 px at 96 DPI), with room
@@ -64,6 +67,7 @@ GeneralPageLayout GeneralPage() {
     page.showMode = At(kShowMode, kShowModeTop, kShowModeDropHeight);
     page.showModeTail = At(kShowModeTail, kShowModeLabelTop, kLabelHeight);
     page.askBeforeLaunch = At(kAsk, kAskTop, kBoxHeight);
+    page.fullScreenYield = At(kFullScreenYield, kFullScreenYieldTop, kBoxHeight);
     page.webAddressLabel = At(kWebAddressLabel, kWebAddressLabelTop, kLabelHeight);
     page.webAddress = At(kWebAddress, kWebAddressTop, kBoxHeight);
     return page;

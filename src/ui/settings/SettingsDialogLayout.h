@@ -42,10 +42,12 @@ constexpr int kApplyIconMargin = 4;  // between the button's left edge and its i
 // How wide the tooltips of the marks and options buttons grow before they wrap.
 constexpr int kTipMaxWidth = 420;
 
-// The general page: the show mode, the question box, the three fixed hotkey rows, the web address.
+// The general page: the show mode, the question box, the four fixed hotkey rows, the full-screen
+// box, the web address.
 struct GeneralPageLayout {
     RECT showModeLead, showMode, showModeTail;
     RECT askBeforeLaunch;
+    RECT fullScreenYield;
     RECT webAddressLabel, webAddress;
 };
 GeneralPageLayout GeneralPage();

@@ -4,6 +4,8 @@
 
 #include "LoadedProgram.h"
 
+#include "hotkeys/HotkeyIds.h"
+#include "hotkeys/RepeatGuard.h"
 #include "skin/CaptionPainter.h"
 #include "skin/FrameEngine.h"
 #include "runtime/ScopeExit.h"
@@ -163,6 +165,49 @@ TEST_F(TrayProgramTest, TheToggleChangesTheTrayCaptionAndTheIconReturnsAfterAShe
     EXPECT_FALSE(HotkeysSuspended);
     EXPECT_EQ(L"取消快捷键", MenuText(window().trayMenu(), 0));
     EXPECT_TRUE(program().trayIconActive());
+}
+
+// A press of the suspend hotkey is the tray menu's toggle. It alone stays registered meanwhile,
+// takes new settings at once while the others stay let go, and goes at the unload.
+TEST_F(TrayProgramTest, TheSuspendHotkeyTogglesAsTheMenuDoesAndStaysRegisteredMeanwhile) {
+    for (const wchar_t* name : {L"0", L"5003"}) scratch.store().SaveValue(name, L"1");
+    scratch.store().SaveValue(L"6003", L"2");   // Ctrl
+    scratch.store().SaveValue(L"7003", L"80");  // P
+    LoadEnableFlags();
+    Start();
+    ASSERT_TRUE(HeldByThisProgram(MOD_CONTROL, 'P'));
+    ASSERT_TRUE(HeldByThisProgram(MOD_ALT, '0'));
+    const int suspend = FixedHotkeyId(kSuspendHotkey);
+    auto press = [&](UINT key) {
+        ::SendMessageW(hwnd, WM_HOTKEY, static_cast<WPARAM>(static_cast<INT_PTR>(suspend)), MAKELPARAM(MOD_CONTROL, key));
+        EXPECT_TRUE(test::PumpUntil([] { return !HotkeyPressHeld(); }, 2000));
+    };
+
+    api.calls.clear();
+    press('P');
+    EXPECT_TRUE(HotkeysSuspended);
+    EXPECT_EQ(L"恢复快捷键", MenuText(window().trayMenu(), 0));
+    EXPECT_FALSE(program().trayIconActive());
+    EXPECT_FALSE(HeldByThisProgram(MOD_ALT, '0'));
+    EXPECT_TRUE(HeldByThisProgram(MOD_CONTROL, 'P'));
+    for (const test::HotkeyCall& call : api.calls) EXPECT_NE(suspend, call.id);
+
+    scratch.store().SaveValue(L"7003", L"81");  // Q, from an import
+    program().TakeReplacedSettings();
+    EXPECT_TRUE(HeldByThisProgram(MOD_CONTROL, 'Q'));
+    EXPECT_FALSE(HeldByThisProgram(MOD_CONTROL, 'P'));
+    EXPECT_FALSE(HeldByThisProgram(MOD_ALT, '0'));
+    EXPECT_TRUE(HotkeysSuspended);
+
+    press('Q');
+    EXPECT_FALSE(HotkeysSuspended);
+    EXPECT_EQ(L"取消快捷键", MenuText(window().trayMenu(), 0));
+    EXPECT_TRUE(program().trayIconActive());
+    EXPECT_TRUE(HeldByThisProgram(MOD_ALT, '0'));
+    EXPECT_TRUE(boxes.shown.empty());
+
+    ::DestroyWindow(hwnd);
+    EXPECT_FALSE(HeldByThisProgram(MOD_CONTROL, 'Q'));
 }
 
 // At a slow logon the shell refuses the first adds: they are tried again, with no box meanwhile,

@@ -32,6 +32,7 @@ protected:
         v.fixed[0] = {true, 1, L"121"};
         v.fixed[1] = {false, 4, L"17"};
         v.fixed[2] = {true, 9, L"123"};
+        v.fixed[3] = {true, 2, L"80"};
         return v;
     }
 
@@ -55,7 +56,7 @@ protected:
     std::vector<std::pair<int, SlotOptions>> optionWrites;
 };
 
-TEST_F(Apply, WritesAll92ValuesInOrderAndRewritesTheEnableArrays) {
+TEST_F(Apply, WritesAll96ValuesInOrderAndRewritesTheEnableArrays) {
     DialogValues v = Sample();
     SlotEnabled[1] = true;  // unchecked in the dialog: cleared by apply
     EXPECT_TRUE(Run(v, {}));
@@ -70,8 +71,10 @@ TEST_F(Apply, WritesAll92ValuesInOrderAndRewritesTheEnableArrays) {
     expected.insert(expected.end(), {{L"5000", L"1"}, {L"6000", L"1"}, {L"7000", L"121"},
                                      {L"5001", L"0"}, {L"6001", L"4"}, {L"7001", L"17"},
                                      {L"5002", L"1"}, {L"6002", L"9"}, {L"7002", L"123"},
-                                     {L"TxtIetNr", L"http://example.test/"}, {L"Kjxw", L"1"}});
-    ASSERT_EQ(92u, expected.size());
+                                     {L"5003", L"1"}, {L"6003", L"2"}, {L"7003", L"80"},
+                                     {L"TxtIetNr", L"http://example.test/"}, {L"Kjxw", L"1"},
+                                     {L"FullScreenYield", L"0"}});
+    ASSERT_EQ(96u, expected.size());
     EXPECT_EQ(expected, writes);
     // Then the options of every slot, each at its defaults here (which stores nothing).
     ASSERT_EQ(20u, optionWrites.size());
@@ -84,13 +87,16 @@ TEST_F(Apply, WritesAll92ValuesInOrderAndRewritesTheEnableArrays) {
     EXPECT_TRUE(FixedEnabled[0]);
     EXPECT_FALSE(FixedEnabled[1]);
     EXPECT_TRUE(FixedEnabled[2]);
+    EXPECT_TRUE(FixedEnabled[kSuspendHotkey]);
 }
 
 TEST_F(Apply, WritesIntoTheProgramsStore) {
     test::ScratchStore scratch;
     DialogValues v = Sample();
     v.slots[4].path = L"";  // an empty path is still written
+    v.fullScreenYield = true;
     EXPECT_TRUE(ApplySettings(v, {}, registrar, StoreWriters(), nullptr));
+    EXPECT_EQ(L"1", scratch.store().GetValue(L"FullScreenYield", L""));
     EXPECT_EQ(L"", scratch.store().GetValue(L"104", L"missing"));
     EXPECT_EQ(L"84", scratch.store().GetValue(L"1019", L""));
     EXPECT_EQ(L"17", scratch.store().GetValue(L"7001", L""));
@@ -109,6 +115,7 @@ TEST_F(Apply, AnApplyCutShortAfterAnyWriteGivesTheNextStartTheOldSetOrTheNew) {
     for (int n = 0; n < kSlotCount; ++n) wanted.slots[n].path = L"D:\\new" + std::to_wstring(n) + L".exe";
     wanted.slots[9].options = {L"--new", L"", false, false};
     wanted.askBeforeLaunch = false;
+    wanted.fullScreenYield = true;
 
     auto apply = [&](const DialogValues& v) { return ApplySettings(v, {}, registrar, StoreWriters(), nullptr); };
     SettingValues oldSet, newSet;
@@ -207,7 +214,7 @@ TEST_F(Apply, AGroupWithACombinationHeldElsewhereReportsFailureWithTheList) {
 
 TEST_F(Apply, AFailedWriteIsReportedByNameAndEverythingElseIsStillWritten) {
     EXPECT_FALSE(Run(Sample(), {true, false, false}, {L"103", L"Kjxw", L"Args6"}));
-    EXPECT_EQ(92u, writes.size());
+    EXPECT_EQ(96u, writes.size());
     EXPECT_EQ((std::vector<std::wstring>{L"UnregisterSlotHotkeys", L"RegisterSlotHotkeys"}), registrar.calls);
     ASSERT_EQ(3u, boxes.shown.size());
     const test::ShownBox& report = boxes.shown.back();

@@ -153,8 +153,8 @@ TEST_F(SlotOptionsDialog, OldSettingsShowDefaultsAndApplyWritesNoNewValue) {
     EXPECT_FALSE(SettingsDialog::Current()->changes().slotKeys);
     PressApply();
 
-    // What apply has always written: the 92 values of the dialog, and nothing else.
-    std::vector<std::wstring> expected = {L"ShowMode", L"TxtIetNr", L"Kjxw"};
+    // What apply has always written: the 96 values of the dialog, and nothing else.
+    std::vector<std::wstring> expected = {L"ShowMode", L"TxtIetNr", L"Kjxw", L"FullScreenYield"};
     for (int n = 0; n < kSlotCount; ++n)
         for (int base : {0, 100, 700, 1000}) expected.push_back(std::to_wstring(base + n));
     for (int f = 0; f < kFixedCount; ++f)

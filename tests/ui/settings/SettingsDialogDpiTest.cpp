@@ -5,6 +5,7 @@
 // The normal run is at 96 DPI; ctest runs these suites again at 120, 144 and 192 DPI in a prefix of
 // their own (ui_settings_dpi120 and the like: scripts/wine-run.sh --dpi), which sets TVX_TEST_DPI.
 
+#include "hotkeys/KeyName.h"
 #include "runtime/Dpi.h"
 #include "skin/CaptionPainter.h"
 #include "support/DpiChecks.h"
@@ -105,6 +106,7 @@ std::vector<Expected> SettingsPlaces96() {
     AddList(all, kShowMode, general.showMode);
     all.push_back({kShowModeTail, general.showModeTail});
     all.push_back({kAskBeforeLaunch, general.askBeforeLaunch});
+    all.push_back({kFullScreenYield, general.fullScreenYield});
     all.push_back({kWebAddressLabel, general.webAddressLabel});
     all.push_back({kWebAddress, general.webAddress});
     for (int f = 0; f < kFixedCount; ++f) {
@@ -212,13 +214,17 @@ TEST_F(SettingsDialogAtDpi, EveryTextFitsItsControlInTheControlsOwnFont) {
         std::wstring text = Text(control);
         if (SlotWithId(SlotMarkId, e.id) >= 0 || FixedWithId(FixedMarkId, e.id) >= 0) text = longestMark;
         if (SlotWithId(SlotOptionsId, e.id) >= 0) text = kOptionsButtonSet;
+        // A fixed row's key name with the longest name there is (the suspend row shows none yet).
+        if (FixedWithId(FixedKeyNameId, e.id) >= 0) text = KeyName(VK_BACK);
         EXPECT_FALSE(text.empty()) << e.id;
         EXPECT_TRUE(TextFits(control, text, dpi, e.id == kApply ? Scale(kApplyIconSize, dpi) : 0)) << "control " << e.id;
     }
     // The ones most likely to be cut, by name.
     EXPECT_EQ(L"设置完毕", Text(C(kApply)));
     EXPECT_EQ(L"(1)由快捷键启动的程序以:", Text(C(kShowModeLead)));
+    EXPECT_EQ(L"全屏程序在前台时暂不响应快捷键", Text(C(kFullScreenYield)));
     EXPECT_EQ(L"20", Text(C(SlotEnableId(19))));
+    EXPECT_EQ(L"(4).暂停/恢复热键", Text(C(FixedEnableId(kSuspendHotkey))));
 }
 
 // The "+" between a modifier list and a key box, in the dialog's font at every DPI and as strong as
@@ -432,7 +438,7 @@ protected:
     }
     static constexpr int kIds[] = {options_ids::kArgsLabel, options_ids::kArgs,   options_ids::kStartInLabel,
                                    options_ids::kStartIn,   options_ids::kBrowse, options_ids::kRunAs,
-                                   options_ids::kActivate,  IDOK,                 IDCANCEL};
+                                   options_ids::kActivate,  options_ids::kMinimize, IDOK,             IDCANCEL};
 };
 
 TEST_F(LaunchOptionsDialogAtDpi, ControlsSitAtTheirPlacesScaledTextsFitAndADpiChangeKeepsWhatTheyHold) {
@@ -456,6 +462,7 @@ TEST_F(LaunchOptionsDialogAtDpi, ControlsSitAtTheirPlacesScaledTextsFitAndADpiCh
             seen.push_back(r);
         }
         EXPECT_EQ(L"起始位置:", Text(::GetDlgItem(d, options_ids::kStartInLabel)));
+        EXPECT_EQ(kMinimizeText, Text(::GetDlgItem(d, options_ids::kMinimize)));
 
         ::SetWindowTextW(::GetDlgItem(d, options_ids::kArgs), L"--参数 1");
         ::SendMessageW(::GetDlgItem(d, options_ids::kRunAs), BM_CLICK, 0, 0);

@@ -37,6 +37,20 @@ std::string Describe(HWND control) {
     return std::to_string(::GetDlgCtrlID(control));
 }
 
+// The full-screen box leaves room above it for a fourth fixed row at the rows' spacing, and the
+// web address sits below it.
+TEST(SettingsDialogLayout, TheFullScreenBoxLeavesRoomForAFourthFixedRow) {
+    const FixedRowLayout third = FixedRow(2), fourth = FixedRow(3);
+    const GeneralPageLayout page = GeneralPage();
+    EXPECT_EQ(FixedRowTop(2) - FixedRowTop(1), FixedRowTop(3) - FixedRowTop(2));
+    EXPECT_LE(third.enable.bottom, fourth.enable.top);
+    EXPECT_LE(fourth.modifier.top + kListFieldHeight, page.fullScreenYield.top);
+    EXPECT_LE(fourth.enable.bottom, page.fullScreenYield.top);
+    EXPECT_LE(page.fullScreenYield.bottom, page.webAddressLabel.top);
+    const RECT area = PageArea();
+    EXPECT_LE(page.webAddress.bottom, area.bottom - area.top);
+}
+
 // Every control lies inside its page, and no two controls of a page cover each other: what the
 // layout gives fits the dialog as it is made.
 TEST_F(OpenedSettingsDialog, EveryControlLiesInsideItsPageAndOverlapsNoOther) {

@@ -69,9 +69,46 @@ TEST_F(OpenedSettingsDialog, AnEmptyStoreOpensWithEveryDefault) {
         EXPECT_EQ(std::to_wstring(121 + f), Text(C(settings_ids::FixedKeyId(f))));
         EXPECT_EQ(names[f], Text(C(settings_ids::FixedKeyNameId(f))));
     }
+    // The suspend hotkey has no key until the user gives it one.
+    const int suspend = kSuspendHotkey;
+    EXPECT_EQ(L"(4).暂停/恢复热键", Text(C(settings_ids::FixedEnableId(suspend))));
+    EXPECT_FALSE(Checked(settings_ids::FixedEnableId(suspend)));
+    EXPECT_FALSE(Enabled(settings_ids::FixedKeyId(suspend)));
+    EXPECT_EQ(L"Win", ListText(C(settings_ids::FixedModifierId(suspend))));
+    EXPECT_EQ(L"", Text(C(settings_ids::FixedKeyId(suspend))));
+    EXPECT_EQ(L"", Text(C(settings_ids::FixedKeyNameId(suspend))));
     EXPECT_EQ(kDefaultWebAddress, Text(C(settings_ids::kWebAddress)));
     EXPECT_FALSE(Enabled(settings_ids::kWebAddress));
     EXPECT_EQ(L"在此输入URL:", Text(C(settings_ids::kWebAddressLabel)));
+    EXPECT_EQ(L"全屏程序在前台时暂不响应快捷键", Text(C(settings_ids::kFullScreenYield)));
+    EXPECT_FALSE(Checked(settings_ids::kFullScreenYield));
+}
+
+// Applied without a key, the suspend row stores key code 0 and counts as unchanged; given a key it
+// stores it with the others of the fixed group.
+TEST_F(OpenedSettingsDialog, TheSuspendRowIsStoredWithKeyCodeZeroUntilItTakesAKey) {
+    const int suspend = kSuspendHotkey;
+    Open();
+    Click(settings_ids::FixedEnableId(suspend));
+    EXPECT_TRUE(Enabled(settings_ids::FixedKeyId(suspend)));
+    EXPECT_EQ(L"", Text(C(settings_ids::FixedKeyId(suspend))));
+    SettingsDialog::Current()->Close();
+    PumpFor(20);
+
+    scratch.store().SaveValue(L"5003", L"1");
+    scratch.store().SaveValue(L"7003", L"0");
+    Open();
+    EXPECT_TRUE(Checked(settings_ids::FixedEnableId(suspend)));
+    EXPECT_EQ(L"", Text(C(settings_ids::FixedKeyId(suspend))));
+    EXPECT_TRUE(SettingsDialog::Current()->Gather() == LoadDialogValues());
+    Key(settings_ids::FixedKeyId(suspend), 'P');
+    EXPECT_EQ(L"80", Text(C(settings_ids::FixedKeyId(suspend))));
+    EXPECT_EQ(L"P", Text(C(settings_ids::FixedKeyNameId(suspend))));
+    PressApply();
+    EXPECT_EQ(L"80", scratch.store().GetValue(L"7003", L""));
+    EXPECT_EQ(L"3", scratch.store().GetValue(L"6003", L""));
+    EXPECT_TRUE(FixedEnabled[suspend]);
+    EXPECT_EQ((std::vector<std::wstring>{L"UnregisterFixedHotkeys", L"RegisterFixedHotkeys"}), registrar.calls);
 }
 
 TEST_F(OpenedSettingsDialog, StoredValuesLoadAndLoadingIsNoChange) {
@@ -85,6 +122,7 @@ TEST_F(OpenedSettingsDialog, StoredValuesLoadAndLoadingIsNoChange) {
     scratch.store().SaveValue(L"7001", L"17");
     scratch.store().SaveValue(L"ShowMode", L"0");
     scratch.store().SaveValue(L"Kjxw", L"1");
+    scratch.store().SaveValue(L"FullScreenYield", L"1");
     Open();
     EXPECT_TRUE(Checked(settings_ids::SlotEnableId(12)));
     for (int id : FollowersOfEnableBox(12))
@@ -100,6 +138,7 @@ TEST_F(OpenedSettingsDialog, StoredValuesLoadAndLoadingIsNoChange) {
     EXPECT_EQ(L"Unknow", Text(C(settings_ids::FixedKeyNameId(1))));
     EXPECT_EQ(L"最大化", ListText(C(settings_ids::kShowMode)));
     EXPECT_TRUE(Checked(settings_ids::kAskBeforeLaunch));
+    EXPECT_TRUE(Checked(settings_ids::kFullScreenYield));
 
     PressApply();
     EXPECT_TRUE(registrar.calls.empty());
@@ -108,6 +147,7 @@ TEST_F(OpenedSettingsDialog, StoredValuesLoadAndLoadingIsNoChange) {
     EXPECT_EQ(L"1", scratch.store().GetValue(L"12", L""));
     EXPECT_EQ(L"220", scratch.store().GetValue(L"1012", L""));
     EXPECT_EQ(L"17", scratch.store().GetValue(L"7001", L""));
+    EXPECT_EQ(L"1", scratch.store().GetValue(L"FullScreenYield", L""));
 }
 
 TEST_F(OpenedSettingsDialog, ValuesTheProgramNeverWritesOpenAsTheirDefaultAndGetRegisteredAgain) {
@@ -561,6 +601,7 @@ TEST_F(OpenedSettingsDialog, PathsAndOptionsReRegisterNothing) {
     Open();
     ::SetWindowTextW(C(settings_ids::SlotPathId(2)), L"C:\\new.exe");
     Click(settings_ids::kAskBeforeLaunch);
+    Click(settings_ids::kFullScreenYield);
     Choose(settings_ids::kShowMode, 0);
     Click(settings_ids::FixedEnableId(2));  // the web-address box follows its hotkey...
     EXPECT_TRUE(Enabled(settings_ids::kWebAddress));
@@ -570,6 +611,7 @@ TEST_F(OpenedSettingsDialog, PathsAndOptionsReRegisterNothing) {
     EXPECT_EQ((std::vector<std::wstring>{L"UnregisterFixedHotkeys", L"RegisterFixedHotkeys"}), registrar.calls);
     EXPECT_EQ(L"C:\\new.exe", scratch.store().GetValue(L"102", L""));
     EXPECT_EQ(L"1", scratch.store().GetValue(L"Kjxw", L""));
+    EXPECT_EQ(L"1", scratch.store().GetValue(L"FullScreenYield", L""));
     EXPECT_EQ(L"0", scratch.store().GetValue(L"ShowMode", L""));
 }
 
