@@ -12,6 +12,7 @@ constexpr int kSlotCount = 20;   // program slots 0 to 19
 // The first three are actions of their own; the fourth does what the tray menu's toggle does.
 constexpr int kFixedCount = 4;
 constexpr int kSuspendHotkey = 3;
+constexpr int kFixedActionCount = kSuspendHotkey;  // the fixed hotkeys that are actions: 0 to 2
 constexpr int kModifierChoices = 10;
 
 namespace keys {

@@ -2,6 +2,7 @@
 // The main window's commands: one id per action, shared by the action's button and its items in
 // the menu bar and the tray menu, and the two menus. What each does: TrayProgram::RunCommand.
 
+#include "app/SettingsKeys.h"
 #include "runtime/Handles.h"
 #include "ui/main/MainWindowLayout.h"
 
@@ -32,7 +33,7 @@ enum MainWindowCommand : UINT {
 };
 
 constexpr bool IsLaunchSlotCommand(UINT id) { return id >= kFirstLaunchSlotCommand && id < kFirstLaunchSlotCommand + 20; }
-constexpr bool IsFixedActionCommand(UINT id) { return id >= kFirstFixedActionCommand && id < kFirstFixedActionCommand + 3; }
+constexpr bool IsFixedActionCommand(UINT id) { return id >= kFirstFixedActionCommand && id < kFirstFixedActionCommand + kFixedActionCount; }
 
 // The menu bar: "设置(&S)" and "帮助(&B)" with their popups.
 UniqueMenu CreateMainMenu();

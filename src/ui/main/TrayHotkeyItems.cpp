@@ -25,8 +25,9 @@ namespace tvx {
 
 namespace {
 
-// The fixed hotkeys as menu items: the first two ask before they act.
-const wchar_t* const kFixedActionNames[kFixedCount] = {L"关机...", L"重启...", L"上网"};
+// The fixed actions as menu items: the first two ask before they act. The suspend hotkey is no
+// item of the list: the menu's first item is its toggle already.
+const wchar_t* const kFixedActionNames[kFixedActionCount] = {L"关机...", L"重启...", L"上网"};
 
 bool TakenElsewhere(const std::vector<RefusedHotkey>& refused, int index) {
     return std::any_of(refused.begin(), refused.end(), [index](const RefusedHotkey& r) { return r.index == index; });
@@ -144,7 +145,7 @@ std::vector<TrayHotkeyEntry> CurrentTrayHotkeyEntries() {
         entry.takenElsewhere = TakenElsewhere(RefusedSlotHotkeys(), n);
         entries.push_back(std::move(entry));
     }
-    for (int f = 0; f < kFixedCount; ++f) {
+    for (int f = 0; f < kFixedActionCount; ++f) {
         if (!FixedEnabled[static_cast<size_t>(f)]) continue;
         TrayHotkeyEntry entry;
         entry.command = kFirstFixedActionCommand + static_cast<UINT>(f);

@@ -29,7 +29,8 @@ protected:
 
     // The rows of the test: an editor with a description and an icon, a shortcut, a program whose
     // combination another program holds and whose name has an "&", a disabled row and an enabled
-    // one without a path (neither listed), the shutdown and the web address.
+    // one without a path (neither listed), the shutdown and the web address, and the suspend hotkey
+    // (no item of the list: the menu's first item is its toggle).
     void SetRows() {
         EnableSlot(0, L"C:\\tools\\editor.exe");
         Set(keys::SlotModifier(0), L"5");  // Alt+Ctrl
@@ -42,6 +43,8 @@ protected:
         Set(keys::FixedEnable(2), L"1");
         Set(keys::FixedModifier(2), L"4");  // Alt+Ctrl in the fixed hotkeys' list
         Set(keys::FixedKey(2), L"87");      // W
+        Set(keys::FixedEnable(kSuspendHotkey), L"1");
+        Set(keys::FixedKey(kSuspendHotkey), L"80");  // P
         api.refused = {{MOD_ALT, '3'}};
         LoadEnableFlags();
     }
