@@ -7,6 +7,7 @@
 
 #include "LoadedProgram.h"
 
+#include "app/SettingsKeys.h"
 #include "hotkeys/HotkeyIds.h"
 #include "hotkeys/Registration.h"
 #include "support/Input.h"
@@ -176,6 +177,25 @@ TEST_F(TrayProgramForegroundTest, BackFromFullScreenWhileTheUserSuspendedRegiste
     EXPECT_TRUE(program().foregroundHooked());  // the option's hooks stay
     program().ToggleHotkeys();  // the resume takes them
     EXPECT_TRUE(HeldByThisProgram(MOD_ALT, '0'));
+}
+
+// The suspend hotkey is the user's way back while the others step aside: pressed with a program in
+// front that went full screen unheard, it suspends, and is neither sent on nor let go.
+TEST_F(TrayProgramForegroundTest, TheSuspendHotkeyPressedInFrontOfAFullScreenProgramSuspends) {
+    scratch.store().SaveValue(L"FullScreenYield", L"1");
+    for (const wchar_t* name : {L"0", L"5003"}) scratch.store().SaveValue(name, L"1");
+    scratch.store().SaveValue(L"6003", L"2");   // Ctrl
+    scratch.store().SaveValue(L"7003", L"80");  // P
+    LoadEnableFlags();
+    Start();
+    FullScreenProgram game;  // no FrontChanged: the program has not heard of it
+    ::SendMessageW(hwnd, WM_HOTKEY, static_cast<WPARAM>(static_cast<INT_PTR>(FixedHotkeyId(kSuspendHotkey))),
+                   MAKELPARAM(MOD_CONTROL, 'P'));
+    EXPECT_TRUE(HotkeysSuspended);
+    EXPECT_FALSE(program().steppedAside());
+    EXPECT_TRUE(HeldByThisProgram(MOD_CONTROL, 'P'));
+    EXPECT_FALSE(HeldByThisProgram(MOD_ALT, '0'));
+    game.Close();
 }
 
 }  // namespace
