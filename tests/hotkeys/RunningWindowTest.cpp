@@ -1,16 +1,15 @@
 // "Switch to it": which paths name the same program, and which windows of a process running it count.
 
 #include "hotkeys/RunningWindow.h"
-#include "runtime/Handles.h"
 #include "support/Pump.h"
-
-#include <objbase.h>
-#include <shobjidl.h>
+#include "support/Shortcut.h"
 
 #include <gtest/gtest.h>
 
 namespace tvx {
 namespace {
+
+using test::MakeShortcut;
 
 std::wstring SystemFolder() {
     wchar_t folder[MAX_PATH];
@@ -28,24 +27,6 @@ std::wstring OwnPath() {
     wchar_t path[MAX_PATH];
     DWORD n = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
     return std::wstring(path, n);
-}
-
-// Saves a shortcut at path that starts target.
-void MakeShortcut(const std::wstring& path, const std::wstring& target) {
-    ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-    {
-        IShellLinkW* rawLink = nullptr;
-        ASSERT_EQ(S_OK, ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                           reinterpret_cast<void**>(&rawLink)));
-        UniqueCom<IShellLinkW> link(rawLink);
-        // S_FALSE: the target does not exist, which a test may want.
-        ASSERT_TRUE(SUCCEEDED(link.get()->SetPath(target.c_str())));
-        IPersistFile* rawFile = nullptr;
-        ASSERT_EQ(S_OK, link.get()->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&rawFile)));
-        UniqueCom<IPersistFile> file(rawFile);
-        ASSERT_EQ(S_OK, file.get()->Save(path.c_str(), TRUE));
-    }
-    ::CoUninitialize();
 }
 
 TEST(ProgramPath, NamesAndShortcutsResolveToTheExecutableTheSystemStarts) {

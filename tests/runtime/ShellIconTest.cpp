@@ -3,6 +3,7 @@
 
 #include "runtime/ComApartment.h"
 #include "runtime/ShellIcon.h"
+#include "support/DpiChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +13,6 @@
 
 namespace tvx {
 namespace {
-
-SIZE IconSize(HICON icon) {
-    ICONINFO info{};
-    if (!::GetIconInfo(icon, &info)) return {};
-    BITMAP bits{};
-    ::GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bits, &bits);
-    const bool maskOnly = info.hbmColor == nullptr;  // a monochrome icon's mask is twice as tall
-    if (info.hbmColor) ::DeleteObject(info.hbmColor);
-    if (info.hbmMask) ::DeleteObject(info.hbmMask);
-    return {bits.bmWidth, maskOnly ? bits.bmHeight / 2 : bits.bmHeight};
-}
 
 std::wstring ThisProgram() {
     wchar_t path[MAX_PATH] = {};
@@ -40,7 +30,7 @@ TEST(ShellIcon, AProgramADocumentAndAFolderHaveAnIconOfTheSizeAsked) {
         for (int size : {16, 24, 32, 48}) {
             UniqueIcon icon = ShellIconForPath(path, size);
             ASSERT_TRUE(icon) << path << " at " << size;
-            const SIZE got = IconSize(icon.get());
+            const SIZE got = test::IconPixels(icon.get());
             EXPECT_EQ(size, got.cx) << path;
             EXPECT_EQ(size, got.cy) << path;
         }

@@ -18,14 +18,17 @@ std::string Show(const RECT& r) {
     return ::testing::AssertionFailure() << Show(got) << " is not within " << slack << " px of " << Show(want);
 }
 
-int IconSize(HICON icon) {
+SIZE IconPixels(HICON icon) {
     ICONINFO info{};
-    if (!icon || !::GetIconInfo(icon, &info)) return 0;
+    if (!icon || !::GetIconInfo(icon, &info)) return {};
     BITMAP bm{};
     ::GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof(bm), &bm);
+    const bool maskOnly = info.hbmColor == nullptr;
     if (info.hbmColor) ::DeleteObject(info.hbmColor);
     if (info.hbmMask) ::DeleteObject(info.hbmMask);
-    return bm.bmWidth;
+    return {bm.bmWidth, maskOnly ? bm.bmHeight / 2 : bm.bmHeight};
 }
+
+int IconSize(HICON icon) { return IconPixels(icon).cx; }
 
 }  // namespace tvx::test

@@ -3,14 +3,11 @@
 // that hangs (a share that does not answer, played through the lookup's test wait) that holds
 // neither the dialog nor its closing, and every icon and GDI object freed with the dialog.
 
-#include "runtime/ComApartment.h"
 #include "runtime/Dpi.h"
+#include "support/DpiChecks.h"
 #include "support/GdiObjects.h"
+#include "support/Shortcut.h"
 #include "ui/settings/SettingsDialogFixture.h"
-
-#include <objbase.h>
-#include <objidl.h>
-#include <shlobj.h>
 
 #include <string>
 
@@ -28,31 +25,6 @@ std::wstring ThisProgram() {
 
 void MakeFile(const std::wstring& path) {
     ::CloseHandle(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-}
-
-// A shortcut at path to target, saved through the shell's own shortcut object.
-void MakeShortcut(const std::wstring& path, const std::wstring& target) {
-    ComApartment com;
-    ASSERT_TRUE(com.ready());
-    IShellLinkW* rawLink = nullptr;
-    ASSERT_EQ(S_OK, ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                       reinterpret_cast<void**>(&rawLink)));
-    UniqueCom<IShellLinkW> link(rawLink);
-    ASSERT_TRUE(SUCCEEDED(link.get()->SetPath(target.c_str())));
-    IPersistFile* rawFile = nullptr;
-    ASSERT_EQ(S_OK, link.get()->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&rawFile)));
-    UniqueCom<IPersistFile> file(rawFile);
-    ASSERT_EQ(S_OK, file.get()->Save(path.c_str(), TRUE));
-}
-
-int IconWidth(HICON icon) {
-    ICONINFO info{};
-    if (!icon || !::GetIconInfo(icon, &info)) return 0;
-    BITMAP bits{};
-    ::GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bits, &bits);
-    if (info.hbmColor) ::DeleteObject(info.hbmColor);
-    if (info.hbmMask) ::DeleteObject(info.hbmMask);
-    return bits.bmWidth;
 }
 
 class RowIcons : public OpenedSettingsDialog {
@@ -84,13 +56,13 @@ TEST_F(RowIcons, EachRowShowsTheShellsIconForItsPathAndTheMissingIconWhereNothin
     const int size = SystemMetricForDpi(SM_CXSMICON, SettingsDialog::Current()->dpi());
     HICON missing = SettingsDialog::Current()->missingFileIcon();
     ASSERT_NE(nullptr, missing);
-    EXPECT_EQ(size, IconWidth(missing));
+    EXPECT_EQ(size, IconSize(missing));
     for (int n : {0, 1, 2}) {
         SCOPED_TRACE(n);
         EXPECT_EQ(PathIconState::Found, State(n));
         EXPECT_NE(nullptr, Shown(n));
         EXPECT_NE(missing, Shown(n));
-        EXPECT_EQ(size, IconWidth(Shown(n)));
+        EXPECT_EQ(size, IconSize(Shown(n)));
         EXPECT_EQ(L"", Tip(n));
     }
     EXPECT_EQ(PathIconState::Missing, State(3));

@@ -280,14 +280,7 @@ TEST_F(SettingsDialogAtDpi, RowIconsHaveTheSmallIconSizeOfTheDpiAndFollowAChange
     scratch.store().SaveValue(keys::SlotPath(0), program);
     OpenAtDpi();
     auto iconWidth = [&] {
-        ICONINFO info{};
-        HICON icon = reinterpret_cast<HICON>(::SendMessageW(C(SlotIconId(0)), STM_GETICON, 0, 0));
-        if (!icon || !::GetIconInfo(icon, &info)) return 0;
-        BITMAP bits{};
-        ::GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bits, &bits);
-        if (info.hbmColor) ::DeleteObject(info.hbmColor);
-        if (info.hbmMask) ::DeleteObject(info.hbmMask);
-        return static_cast<int>(bits.bmWidth);
+        return IconSize(reinterpret_cast<HICON>(::SendMessageW(C(SlotIconId(0)), STM_GETICON, 0, 0)));
     };
     const int size = SystemMetricForDpi(SM_CXSMICON, dpi);
     EXPECT_TRUE(PumpUntil([&] { return iconWidth() == size; }, 10000)) << iconWidth() << " for " << size;
