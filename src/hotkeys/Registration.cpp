@@ -92,9 +92,7 @@ bool IsSuspendHotkey(const HotkeyGroup& group, int i) { return group.fixed && i 
 // taken again when its combination changed.
 bool RegisterGroup(const HotkeyGroup& group, int first, int end) {
     auto& refused = *group.refused;
-    refused.erase(std::remove_if(refused.begin(), refused.end(),
-                                 [&](const RefusedHotkey& r) { return r.index >= first && r.index < end; }),
-                  refused.end());
+    std::erase_if(refused, [&](const RefusedHotkey& r) { return r.index >= first && r.index < end; });
     SettingsStore& store = AppSettings();
     for (int i = first; i < end; ++i) {
         const bool suspendHotkey = IsSuspendHotkey(group, i);
@@ -130,10 +128,7 @@ bool RegisterGroup(const HotkeyGroup& group) { return RegisterGroup(group, 0, gr
 void UnregisterGroup(const HotkeyGroup& group) {
     for (int i = 0; i < group.count; ++i)
         if (!IsSuspendHotkey(group, i)) Release(group.idOf(i));
-    auto& refused = *group.refused;
-    refused.erase(std::remove_if(refused.begin(), refused.end(),
-                                 [&](const RefusedHotkey& r) { return !IsSuspendHotkey(group, r.index); }),
-                  refused.end());
+    std::erase_if(*group.refused, [&](const RefusedHotkey& r) { return !IsSuspendHotkey(group, r.index); });
 }
 
 // Program slots in two ascending passes, 0 to 9 then 10 to 19 (one pass over 0 to 19).
@@ -170,10 +165,7 @@ bool RegisterSuspendHotkey() { return RegisterGroup(FixedGroup(), kSuspendHotkey
 
 void UnregisterSuspendHotkey() {
     ReleaseIfHeld(FixedHotkeyId(kSuspendHotkey));
-    auto& refused = g_refusedFixed;
-    refused.erase(std::remove_if(refused.begin(), refused.end(),
-                                 [](const RefusedHotkey& r) { return r.index == kSuspendHotkey; }),
-                  refused.end());
+    std::erase_if(g_refusedFixed, [](const RefusedHotkey& r) { return r.index == kSuspendHotkey; });
 }
 
 const std::vector<RefusedHotkey>& RefusedSlotHotkeys() { return g_refusedSlots; }
@@ -190,9 +182,13 @@ std::wstring RefusedHotkeyLines(const std::vector<RefusedHotkey>& refused) {
             std::wstring file = FileNameOf(r.path);
             if (!file.empty()) lines += L"（" + file + L"）";
         }
-        lines += L"：" + CombinationName(r.fixed ? kFixedModifierNames[r.choice] : kSlotModifierNames[r.choice], r.keyCode);
+        lines += L"：" + CombinationOf(r);
     }
     return lines;
+}
+
+std::wstring CombinationOf(const RefusedHotkey& r) {
+    return CombinationName(r.fixed ? kFixedModifierNames[r.choice] : kSlotModifierNames[r.choice], r.keyCode);
 }
 
 void ReportRefusedHotkeys() { ReportRefusedHotkeys(g_refusedSlots, g_refusedFixed); }

@@ -55,6 +55,8 @@ const std::vector<RefusedHotkey>& RefusedSlotHotkeys();
 const std::vector<RefusedHotkey>& RefusedFixedHotkeys();
 // One line per hotkey, CR LF between: "程序快捷键 4（notepad.exe）：Alt+3", "关机热键：Win+F10".
 std::wstring RefusedHotkeyLines(const std::vector<RefusedHotkey>& refused);
+// A refused hotkey's combination as the user reads it ("Alt+3").
+std::wstring CombinationOf(const RefusedHotkey& r);
 // The box that tells the user, title "Tolvenix": the hint and the lines of both groups. Shows
 // nothing when every hotkey was taken.
 void ReportRefusedHotkeys();

@@ -1,7 +1,6 @@
 #include "ui/main/TrayIcon.h"
 
 #include "app/ProgramState.h"
-#include "hotkeys/KeyName.h"
 #include "runtime/ScopeExit.h"
 
 
@@ -86,7 +85,7 @@ std::wstring TrayTipText(const std::vector<RefusedHotkey>& heldElsewhere) {
     for (size_t i = 0; i < heldElsewhere.size(); ++i) {
         const RefusedHotkey& r = heldElsewhere[i];
         if (i > 0) tip += L"、";
-        tip += CombinationName(r.fixed ? kFixedModifierNames[r.choice] : kSlotModifierNames[r.choice], r.keyCode);
+        tip += CombinationOf(r);
     }
     constexpr size_t kTipRoom = sizeof(NOTIFYICONDATAW::szTip) / sizeof(wchar_t) - 1;
     if (tip.size() > kTipRoom) tip = tip.substr(0, kTipRoom - 1) + L"…";
